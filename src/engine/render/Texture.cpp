@@ -1,0 +1,89 @@
+// CPU textures; pictures are decoded with stb_image.
+#include <stb_image.h>
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+
+#include "engine/render/GpuResourceIds.h"
+#include "platform/App.h"
+#include "platform/Files.h"
+#include "platform/Material.h"
+
+namespace ostrel {
+
+Texture::Texture() : id_(render::NewResourceId()) {}
+
+Texture::Texture(int width, int height, glm::u8vec4 fill) : Texture() {
+  Reset(width, height, fill);
+}
+
+Texture::~Texture() {
+  render::ReleaseResourceId(id_);
+}
+
+void Texture::Reset(int width, int height, glm::u8vec4 fill) {
+  width_ = std::max(width, 0);
+  height_ = std::max(height, 0);
+  pixels_.resize(static_cast<size_t>(width_) * height_ * 4);
+  for (size_t i = 0; i < pixels_.size(); i += 4) std::memcpy(&pixels_[i], &fill[0], 4);
+  ++version_;
+}
+
+bool Texture::SetPixels(int width, int height, std::span<const uint8_t> rgba) {
+  if (width < 0 || height < 0 || rgba.size() != static_cast<size_t>(width) * height * 4) return false;
+  width_ = width;
+  height_ = height;
+  pixels_.assign(rgba.begin(), rgba.end());
+  ++version_;
+  return true;
+}
+
+std::vector<uint8_t>& Texture::EditPixels() {
+  ++version_;
+  return pixels_;
+}
+
+glm::u8vec4 Texture::GetPixel(int x, int y) const {
+  if (x < 0 || y < 0 || x >= width_ || y >= height_) return {0, 0, 0, 0};
+  const uint8_t* p = &pixels_[(static_cast<size_t>(y) * width_ + x) * 4];
+  return {p[0], p[1], p[2], p[3]};
+}
+
+void Texture::SetPixel(int x, int y, glm::u8vec4 rgba) {
+  if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
+  std::memcpy(&pixels_[(static_cast<size_t>(y) * width_ + x) * 4], &rgba[0], 4);
+  ++version_;
+}
+
+bool Texture::LoadImage(std::span<const uint8_t> bytes) {
+  int w = 0, h = 0, channels = 0;
+  stbi_uc* data = bytes.empty() ? nullptr
+                                : stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h,
+                                                        &channels, 4);
+  if (!data) {
+    Log::Warn("texture '" + name_ + "': not a readable picture (" + std::to_string(bytes.size()) + " bytes)");
+    return false;
+  }
+  SetPixels(w, h, std::span<const uint8_t>(data, static_cast<size_t>(w) * h * 4));
+  stbi_image_free(data);
+  return true;
+}
+
+std::shared_ptr<Texture> Texture::FromImageBytes(std::span<const uint8_t> bytes, std::string name) {
+  auto texture = std::make_shared<Texture>();
+  texture->SetName(std::move(name));
+  if (!texture->LoadImage(bytes)) return nullptr;
+  return texture;
+}
+
+std::shared_ptr<Texture> Texture::FromImageFile(std::string_view path) {
+  auto bytes = Files::ReadBytes(path);
+  if (!bytes) {
+    Log::Warn("texture: cannot read '" + std::string(path) + "'");
+    return nullptr;
+  }
+  return FromImageBytes(*bytes, std::string(path));
+}
+
+}  // namespace ostrel
