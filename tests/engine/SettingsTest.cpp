@@ -1,0 +1,203 @@
+// Settings: values survive closing and reopening (and a kill), a corrupt file is moved aside for a
+// fresh database, keys are data and never SQL, and an int is not read as a string or back.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <stdlib.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "platform/App.h"
+#include "platform/Settings.h"
+
+namespace ostrel {
+namespace {
+namespace fs = std::filesystem;
+
+std::string ReadAll(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+class SettingsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char tmpl[] = "/tmp/ostrel-settings-XXXXXX";
+    ASSERT_NE(mkdtemp(tmpl), nullptr);
+    dir_ = tmpl;
+    path_ = (dir_ / "settings.db").string();
+  }
+  void TearDown() override {
+    Settings::Close();
+    Log::SetMuted(false);
+    fs::remove_all(dir_);
+  }
+
+  // Files beside the database that were moved aside.
+  std::vector<fs::path> Aside() const {
+    std::vector<fs::path> found;
+    for (const auto& e : fs::directory_iterator(dir_))
+      if (e.path().filename().string().starts_with("settings.db.corrupt-")) found.push_back(e.path());
+    return found;
+  }
+
+  fs::path dir_;
+  std::string path_;
+};
+
+TEST_F(SettingsTest, ValuesSurviveCloseAndOpen) {
+  Settings::Open(path_);
+  Settings::SetInt("level", 7);
+  Settings::SetInt("coins", -2147483647 - 1);
+  Settings::SetString("name", "Ada \"the\" builder");
+  Settings::SetString("blob", std::string("a\0b", 3));
+  Settings::SetString("empty", "");
+  Settings::SetInt("level", 8);  // overwrite
+  Settings::Close();
+
+  Settings::Open(path_);
+  EXPECT_EQ(Settings::GetInt("level"), 8);
+  EXPECT_EQ(Settings::GetInt("coins"), -2147483647 - 1);
+  EXPECT_EQ(Settings::GetString("name"), "Ada \"the\" builder");
+  EXPECT_EQ(Settings::GetString("blob"), std::string("a\0b", 3));
+  EXPECT_EQ(Settings::GetString("empty", "def"), "");
+  EXPECT_TRUE(Settings::HasKey("empty"));
+  EXPECT_FALSE(Settings::HasKey("nothing"));
+  EXPECT_EQ(Settings::GetInt("nothing", 5), 5);
+
+  Settings::DeleteKey("level");
+  EXPECT_FALSE(Settings::HasKey("level"));
+  EXPECT_EQ(Settings::GetInt("level", -1), -1);
+  EXPECT_TRUE(Settings::HasKey("name"));
+  Settings::DeleteAll();
+  Settings::Close();
+  Settings::Open(path_);
+  EXPECT_FALSE(Settings::HasKey("name"));
+  EXPECT_FALSE(Settings::HasKey("coins"));
+}
+
+TEST_F(SettingsTest, KeysAreDataNotSql) {
+  Settings::Open(path_);
+  const std::string nasty = "x'); DROP TABLE settings; --";
+  Settings::SetString(nasty, "still here");
+  Settings::SetInt("", 3);
+  Settings::SetInt("other", 1);
+  EXPECT_EQ(Settings::GetString(nasty), "still here");
+  EXPECT_EQ(Settings::GetInt(""), 3);
+  EXPECT_EQ(Settings::GetInt("other"), 1);
+  EXPECT_FALSE(Settings::HasKey("x"));
+  EXPECT_FALSE(Settings::HasKey("%"));  // no pattern matching either
+}
+
+TEST_F(SettingsTest, ReadOfTheOtherTypeGivesTheDefault) {
+  Settings::Open(path_);
+  Settings::SetString("str", "12");
+  Settings::SetInt("int", 12);
+  EXPECT_EQ(Settings::GetInt("str", -1), -1);
+  EXPECT_EQ(Settings::GetString("int", "def"), "def");
+  // Setting the other type replaces the value and its type.
+  Settings::SetInt("str", 4);
+  EXPECT_EQ(Settings::GetInt("str"), 4);
+  EXPECT_EQ(Settings::GetString("str", "def"), "def");
+  Settings::SetString("int", "now text");
+  EXPECT_EQ(Settings::GetInt("int", -1), -1);
+  EXPECT_EQ(Settings::GetString("int"), "now text");
+}
+
+TEST_F(SettingsTest, WithoutAnOpenDatabaseReadsDefaultAndWritesAreDropped) {
+  Log::SetMuted(true);
+  int errors = Log::ErrorCount();
+  Settings::SetInt("early", 1);
+  EXPECT_GT(Log::ErrorCount(), errors);
+  EXPECT_EQ(Settings::GetInt("early", 9), 9);
+  EXPECT_EQ(Settings::GetString("early", "d"), "d");
+  EXPECT_FALSE(Settings::HasKey("early"));
+  Settings::DeleteAll();  // harmless
+
+  Settings::Open(path_);
+  EXPECT_FALSE(Settings::HasKey("early"));
+  Settings::SetInt("kept", 2);
+  Settings::Close();
+  Settings::SetInt("late", 3);
+  EXPECT_EQ(Settings::GetInt("kept", -1), -1);
+  Settings::Open(path_);
+  EXPECT_EQ(Settings::GetInt("kept"), 2);
+  EXPECT_FALSE(Settings::HasKey("late"));
+}
+
+TEST_F(SettingsTest, CorruptFileIsMovedAsideAndAFreshOneWorks) {
+  struct Case {
+    const char* name;
+    std::string bytes;
+  };
+  const Case cases[] = {
+      {"garbage", std::string(4096, '\x5a')},
+      {"damaged header", std::string("SQLite format 3\0", 16) + std::string(8000, '\xff')},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (const fs::path& p : Aside()) fs::remove(p);
+    fs::remove(path_);
+    { std::ofstream(path_, std::ios::binary) << c.bytes; }
+
+    Log::SetMuted(true);
+    int errors = Log::ErrorCount();
+    Settings::Open(path_);
+    Log::SetMuted(false);
+    EXPECT_EQ(Log::ErrorCount(), errors + 1);  // one warning, nothing else
+
+    std::vector<fs::path> aside = Aside();
+    ASSERT_EQ(aside.size(), 1u);
+    EXPECT_EQ(ReadAll(aside[0]), c.bytes);  // kept for a look, untouched
+
+    Settings::SetInt("fresh", 1);
+    Settings::Close();
+    errors = Log::ErrorCount();
+    Settings::Open(path_);
+    EXPECT_EQ(Log::ErrorCount(), errors);  // the new file is healthy
+    EXPECT_EQ(Settings::GetInt("fresh"), 1);
+    Settings::Close();
+  }
+}
+
+// A process killed while writing loses no write that returned, and leaves a readable database.
+TEST_F(SettingsTest, KilledWriterLosesNoCompletedWrite) {
+  int acks[2];
+  ASSERT_EQ(pipe(acks), 0);
+  pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    close(acks[0]);
+    Settings::Open(path_);
+    for (int i = 1;; ++i) {
+      Settings::SetInt("counter", i);
+      Settings::SetString("text", std::to_string(i));
+      if (write(acks[1], &i, sizeof i) != sizeof i) _exit(1);
+    }
+  }
+  close(acks[1]);
+  int last = 0, got = 0;
+  while (last < 50 && read(acks[0], &got, sizeof got) == sizeof got) last = got;
+  kill(child, SIGKILL);
+  int status = 0;
+  waitpid(child, &status, 0);
+  close(acks[0]);
+  ASSERT_TRUE(WIFSIGNALED(status));
+  ASSERT_GE(last, 50);
+
+  int errors = Log::ErrorCount();
+  Settings::Open(path_);
+  EXPECT_EQ(Log::ErrorCount(), errors);  // not moved aside
+  int counter = Settings::GetInt("counter");
+  EXPECT_GE(counter, last);
+  int text = std::stoi(Settings::GetString("text", "0"));
+  EXPECT_TRUE(text == counter || text == counter - 1) << text << " vs " << counter;
+  EXPECT_TRUE(Aside().empty());
+}
+
+}  // namespace
+}  // namespace ostrel
