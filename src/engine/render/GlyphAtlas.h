@@ -1,0 +1,98 @@
+#pragma once
+// Engine-internal: a dynamic glyph atlas over FreeType. Glyphs are rasterised on request, at a
+// pixel size and style, into one RGBA texture (white ink, coverage in alpha). When the texture is
+// full it grows; every glyph keeps its pixels but all UVs change, so the atlas tells its
+// listeners to rebuild their meshes. Main thread only.
+#include <cstdint>
+#include <functional>
+#include <glm/glm.hpp>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/Material.h"
+
+namespace ostrel::render {
+
+enum class FontStyle { Normal, Bold, Italic, BoldItalic };
+
+struct GlyphInfo {
+  uint32_t codepoint = 0;
+  int size = 0;
+  FontStyle style = FontStyle::Normal;
+  // UV rectangle in the atlas texture; (0, 0) is its bottom-left, uvMin the glyph's bottom-left.
+  glm::vec2 uvMin{0}, uvMax{0};
+  glm::ivec2 atlasPosition{0};  // top-left pixel in the texture (rows from the top)
+  glm::ivec2 pixelSize{0};      // bitmap width and height; 0 for blank glyphs such as space
+  // From the pen position on the baseline to the bitmap's top-left corner, in pixels, y up.
+  glm::vec2 bearing{0};
+  float advance = 0;  // pen advance in pixels
+};
+
+struct FontMetrics {
+  float ascender = 0;   // above the baseline, positive
+  float descender = 0;  // below the baseline, negative
+  float lineHeight = 0;
+};
+
+class GlyphAtlas {
+ public:
+  // The texture starts at initialSize square and may grow up to maxSize on each side.
+  explicit GlyphAtlas(int initialSize = 512, int maxSize = 4096);
+  ~GlyphAtlas();
+  GlyphAtlas(const GlyphAtlas&) = delete;
+  GlyphAtlas& operator=(const GlyphAtlas&) = delete;
+
+  // Loads the face for Normal or Bold (Italic styles slant the matching face). False with a
+  // warning when the file is not a font.
+  bool LoadFont(FontStyle style, const std::string& path);
+  // DejaVuSans.ttf and DejaVuSans-Bold.ttf from <assets>/Fonts.
+  bool LoadDefaultFonts();
+  bool hasFont() const;
+
+  // Rasterises the characters of `utf8` that are not in the atlas yet. False when no face is
+  // loaded or the atlas reached its largest size (glyphs that fitted stay). Listeners hear about
+  // a growth once, after the call.
+  bool RequestCharacters(std::string_view utf8, int size, FontStyle style = FontStyle::Normal);
+  // Info of a glyph requested before; false otherwise. The reference-free copy stays valid.
+  bool GetGlyph(uint32_t codepoint, int size, FontStyle style, GlyphInfo& out) const;
+  FontMetrics Metrics(int size, FontStyle style = FontStyle::Normal) const;
+  // Extra advance between two characters, in pixels (usually negative or 0).
+  float Kerning(uint32_t left, uint32_t right, int size, FontStyle style = FontStyle::Normal) const;
+
+  const std::shared_ptr<Texture>& texture() const { return texture_; }
+  // Called after the atlas grew (all UVs changed). Returns an id for removal.
+  int AddRebuildListener(std::function<void()> listener);
+  void RemoveRebuildListener(int id);
+  int rebuildCount() const { return rebuildCount_; }
+
+  // Decodes one code point from UTF-8 at `i`, advancing it; invalid bytes read as U+FFFD.
+  static uint32_t NextCodepoint(std::string_view utf8, size_t& i);
+
+ private:
+  struct Face;
+  struct Shelf {
+    int y, height, x;
+  };
+  Face* FaceFor(FontStyle style) const;
+  bool AddGlyph(uint32_t codepoint, int size, FontStyle style);
+  bool Allocate(int w, int h, glm::ivec2& at);
+  bool Grow();
+  void SetUV(GlyphInfo& g) const;
+  void RefreshUVs();
+
+  std::unique_ptr<Face> faces_[2];
+  void* library_ = nullptr;  // FT_Library
+  std::shared_ptr<Texture> texture_;
+  int maxSize_;
+  std::vector<Shelf> shelves_;
+  std::unordered_map<uint64_t, GlyphInfo> glyphs_;
+  std::vector<std::pair<int, std::function<void()>>> listeners_;
+  int nextListener_ = 1;
+  int rebuildCount_ = 0;
+  bool grewDuringRequest_ = false;
+};
+
+}  // namespace ostrel::render
