@@ -1,0 +1,112 @@
+#include "app/CommandLine.h"
+
+#include <charconv>
+#include <cstring>
+#include <string_view>
+
+namespace ostrel {
+
+const char* UsageText() {
+  return R"(usage: ostrel [flags]
+  --headless             no window and no audio device, fixed frame time of 1/60 s
+  --frames N             stop after N frames
+  --seconds S            stop after S game seconds
+  --seed N               seed of the random stream (reproducible runs)
+  --data-dir DIR         persistent data folder (default $XDG_DATA_HOME/ostrel)
+  --ads MODE             desktop ad library mode: fill, nofill, watched, closed, close-then-reward
+  --script FILE          run the actions of FILE, one per line
+  --dump FILE            write the whole scene state as JSON at exit
+  --record FILE          write this session's frame times and inputs as a script
+  --screenshot FILE      write the last frame as PNG
+  --play-tower N         start straight in a stacking game of tower type N (developer flag)
+  --autoplay             let the bot play the game through input
+  --bot-skill P          the bot's accuracy, 0..1 (default 0.8)
+  --games N              stop the bot after N stacking games
+  --towers N             stop the bot after N placed towers
+  --skip-loading         skip the loading screen's own animation (developer flag)
+  --help                 print this text
+)";
+}
+
+namespace {
+template <class T>
+bool ParseNumber(std::string_view s, T& out) {
+  if constexpr (std::is_floating_point_v<T>) {
+    try {
+      size_t used = 0;
+      out = static_cast<T>(std::stod(std::string(s), &used));
+      return used == s.size();
+    } catch (...) {
+      return false;
+    }
+  } else {
+    auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
+    return ec == std::errc() && p == s.data() + s.size();
+  }
+}
+}  // namespace
+
+ParseResult ParseCommandLine(int argc, char** argv) {
+  ParseResult r;
+  Options& o = r.options;
+  for (int i = 1; i < argc; ++i) {
+    std::string_view flag = argv[i];
+    auto value = [&](std::string_view& out) {
+      if (i + 1 >= argc) {
+        r.error = std::string(flag) + " needs a value";
+        return false;
+      }
+      out = argv[++i];
+      return true;
+    };
+    auto number = [&](auto& out) {
+      std::string_view v;
+      if (!value(v)) return false;
+      if (!ParseNumber(v, out)) {
+        r.error = std::string(flag) + ": not a number: " + std::string(v);
+        return false;
+      }
+      return true;
+    };
+    auto text = [&](std::string& out) {
+      std::string_view v;
+      if (!value(v)) return false;
+      out = std::string(v);
+      return true;
+    };
+    bool ok = true;
+    if (flag == "--headless") o.headless = true;
+    else if (flag == "--frames") ok = number(o.frames) && (o.frames >= 0 || (r.error = "--frames must be >= 0", false));
+    else if (flag == "--seconds") ok = number(o.seconds);
+    else if (flag == "--seed") {
+      unsigned long long s = 0;
+      ok = number(s);
+      o.seed = s;
+    } else if (flag == "--data-dir") ok = text(o.dataDir);
+    else if (flag == "--ads") ok = text(o.adsMode);
+    else if (flag == "--script") ok = text(o.scriptFile);
+    else if (flag == "--dump") ok = text(o.dumpFile);
+    else if (flag == "--record") ok = text(o.recordFile);
+    else if (flag == "--screenshot") ok = text(o.screenshotFile);
+    else if (flag == "--play-tower") ok = number(o.playTower);
+    else if (flag == "--autoplay") o.autoplay = true;
+    else if (flag == "--bot-skill") {
+      ok = number(o.botSkill);
+      if (ok && (o.botSkill < 0 || o.botSkill > 1)) {
+        r.error = "--bot-skill must be between 0 and 1";
+        ok = false;
+      }
+    } else if (flag == "--games") ok = number(o.games);
+    else if (flag == "--towers") ok = number(o.towers);
+    else if (flag == "--skip-loading") o.skipLoadingAnimation = true;
+    else if (flag == "--help" || flag == "-h") o.help = true;
+    else {
+      r.error = "unknown flag: " + std::string(flag);
+      ok = false;
+    }
+    if (!ok) return r;
+  }
+  return r;
+}
+
+}  // namespace ostrel

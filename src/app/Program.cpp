@@ -1,0 +1,117 @@
+#include "app/Program.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <random>
+
+#include "app/CommandLine.h"
+#include "app/ScriptRunner.h"
+#include "content/GameScenes.h"
+#include "engine/core/AppState.h"
+#include "engine/core/World.h"
+#include "platform/App.h"
+#include "platform/Files.h"
+#include "platform/Scenes.h"
+#include "platform/Settings.h"
+
+namespace ostrel {
+
+namespace {
+constexpr float kHeadlessFrameTime = 1.0f / 60.0f;
+
+std::string DefaultDataDir() {
+  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::string(xdg) + "/ostrel";
+  if (const char* home = std::getenv("HOME"); home && *home) return std::string(home) + "/.local/share/ostrel";
+  return "ostrel-data";
+}
+
+bool HasDisplay() {
+  const char* x = std::getenv("DISPLAY");
+  const char* w = std::getenv("WAYLAND_DISPLAY");
+  const char* driver = std::getenv("SDL_VIDEODRIVER");
+  return (x && *x) || (w && *w) || (driver && *driver);
+}
+
+bool WriteDump(const std::string& file) {
+  if (file.empty()) return true;
+  if (Files::WriteAtomic(file, World::Get().Dump().Dump(2))) return true;
+  Log::Error("cannot write the dump to " + file);
+  return false;
+}
+}  // namespace
+
+int RunProgram(int argc, char** argv) {
+  ParseResult parsed = ParseCommandLine(argc, argv);
+  if (!parsed.error.empty()) {
+    std::fprintf(stderr, "ostrel: %s\n%s", parsed.error.c_str(), UsageText());
+    return 2;
+  }
+  const Options& opt = parsed.options;
+  if (opt.help) {
+    std::fputs(UsageText(), stdout);
+    return 0;
+  }
+  if (!opt.headless && !HasDisplay()) {
+    std::fprintf(stderr,
+                 "ostrel: no display found; run with --headless (with --frames, --seconds, --script or "
+                 "--autoplay), or under xvfb-run\n");
+    return 1;
+  }
+
+  std::unique_ptr<ScriptRunner> script;
+  if (!opt.scriptFile.empty()) {
+    auto text = Files::ReadText(opt.scriptFile);
+    if (!text) {
+      std::fprintf(stderr, "ostrel: cannot read script %s\n", opt.scriptFile.c_str());
+      return 2;
+    }
+    ScriptParse sp = ParseScript(*text);
+    if (!sp.error.empty()) {
+      std::fprintf(stderr, "ostrel: %s: %s\n", opt.scriptFile.c_str(), sp.error.c_str());
+      return 2;
+    }
+    script = std::make_unique<ScriptRunner>(std::move(sp.actions));
+  }
+
+  // Services, in a fixed order: files, settings, random, app state, scenes.
+  Files::SetDataDir(opt.dataDir.empty() ? DefaultDataDir() : opt.dataDir);
+  Settings::Open(Files::DataPath("settings.db"));
+  Random::Seed(opt.seed.value_or(static_cast<unsigned long long>(std::random_device{}())));
+  AppState::Get().headless = true;
+  RegisterGameScenes();
+
+  World& world = World::Get();
+  Scenes::Load(0);
+  world.FlushSceneSwitch();
+
+  int exitCode = 0;
+  bool bounded = opt.frames >= 0 || opt.seconds >= 0 || script || opt.autoplay;
+  if (!bounded) {
+    Log::Warn("headless run without --frames, --seconds, --script or --autoplay: stopping after 600 frames");
+  }
+  long maxFrames = bounded ? opt.frames : 600;
+  while (true) {
+    if (maxFrames >= 0 && world.frameCount() >= maxFrames) break;
+    if (opt.seconds >= 0 && world.time() + 1e-6 >= opt.seconds) break;
+    if (App::QuitRequested()) break;
+    if (script) {
+      script->BeforeFrame(kHeadlessFrameTime);
+      if (script->failed()) {
+        std::fprintf(stderr, "ostrel: %s\n", script->failure().c_str());
+        exitCode = 1;
+        break;
+      }
+      if (script->finished() && maxFrames < 0 && opt.seconds < 0) break;
+    }
+    world.Frame(kHeadlessFrameTime);
+  }
+  world.Quit();
+  if (!WriteDump(opt.dumpFile)) exitCode = 1;
+  if (App::QuitRequested() && exitCode == 0) exitCode = App::ExitCode();
+  World::Reset();
+  Settings::Close();
+  return exitCode;
+}
+
+}  // namespace ostrel

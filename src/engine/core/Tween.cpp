@@ -1,0 +1,331 @@
+// Tweens: easing curves, the per-frame advance, factories for each kind of target.
+#include <algorithm>
+#include <cmath>
+#include <glm/gtc/quaternion.hpp>
+
+#include "engine/core/TweenRunner.h"
+#include "platform/App.h"
+
+namespace ostrel {
+
+float Evaluate(Ease ease, float t) {
+  t = std::clamp(t, 0.0f, 1.0f);
+  constexpr float kPi = 3.14159265358979f;
+  switch (ease) {
+    case Ease::Linear:
+      return t;
+    case Ease::InQuad:
+      return t * t;
+    case Ease::OutQuad:
+      return -t * (t - 2);
+    case Ease::InOutQuad:
+      return t < 0.5f ? 2 * t * t : -1 + (4 - 2 * t) * t;
+    case Ease::OutBack: {
+      constexpr float s = 1.70158f;
+      float u = t - 1;
+      return u * u * ((s + 1) * u + s) + 1;
+    }
+    case Ease::InOutSine:
+      return -0.5f * (std::cos(kPi * t) - 1);
+    case Ease::OutSine:
+      return std::sin(t * kPi / 2);
+    case Ease::OutCubic: {
+      float u = t - 1;
+      return u * u * u + 1;
+    }
+  }
+  return t;
+}
+
+TweenRunner& TweenRunner::Get() {
+  static TweenRunner r;
+  return r;
+}
+
+Tweener& TweenRunner::Add(std::unique_ptr<Tweener> t) {
+  Tweener& ref = *t;
+  (advancing_ ? added_ : tweens_).push_back(std::move(t));
+  return ref;
+}
+
+void TweenRunner::Complete(Tweener& t) {
+  if (!t.started_ && t.begin_) t.begin_();
+  t.started_ = true;
+  if (t.apply_ && (!t.target_ || t.target_->alive)) t.apply_(t.linearProgress_ ? 1.0f : Evaluate(t.ease_, 1));
+  t.active_ = false;
+  *t.alive_ = false;
+  if (t.onComplete_) t.onComplete_();
+}
+
+void TweenRunner::Advance(float dt) {
+  advancing_ = true;
+  float realDt = dt;  // headless frames have no separate real clock
+  for (size_t i = 0; i < tweens_.size(); ++i) {
+    Tweener& t = *tweens_[i];
+    if (!t.active_) continue;
+    if (t.target_ && !t.target_->alive) {  // a destroyed target ends it silently
+      t.active_ = false;
+      *t.alive_ = false;
+      continue;
+    }
+    float step = t.unscaled_ ? realDt : dt;
+    if (t.delay_ > 0) {
+      t.delay_ -= step;
+      if (t.delay_ > 1e-6f) continue;
+      step = -t.delay_;  // the rest of the frame goes to the tween
+      t.delay_ = 0;
+    }
+    if (!t.started_) {
+      t.started_ = true;
+      if (t.begin_) t.begin_();
+    }
+    t.elapsed_ += step;
+    bool loopEnded = t.duration_ <= 0 || t.elapsed_ + 1e-5f >= t.duration_;
+    float raw = t.duration_ <= 0 ? 1.0f : std::min(t.elapsed_ / t.duration_, 1.0f);
+    bool backwards = t.loopType_ == LoopType::Yoyo && (t.loopsDone_ % 2 == 1);
+    float p = backwards ? 1 - raw : raw;
+    if (t.apply_) t.apply_(t.linearProgress_ ? p : Evaluate(t.ease_, p));
+    if (t.onUpdate_) t.onUpdate_();
+    if (!t.active_) continue;  // killed from its own update
+    if (loopEnded) {
+      ++t.loopsDone_;
+      if (t.loops_ < 0 || t.loopsDone_ < t.loops_) {
+        t.elapsed_ = 0;
+        continue;
+      }
+      t.active_ = false;
+      *t.alive_ = false;
+      if (t.onComplete_) t.onComplete_();
+    }
+  }
+  advancing_ = false;
+  tweens_.erase(std::remove_if(tweens_.begin(), tweens_.end(), [](auto& t) { return !t->active_; }),
+                tweens_.end());
+  for (auto& t : added_) tweens_.push_back(std::move(t));
+  added_.clear();
+}
+
+void TweenRunner::Clear() {
+  for (auto& t : tweens_) *t->alive_ = false;
+  for (auto& t : added_) *t->alive_ = false;
+  tweens_.clear();
+  added_.clear();
+}
+
+int TweenRunner::Kill(const std::function<bool(const Tweener&)>& match, bool complete) {
+  int n = 0;
+  auto killIn = [&](std::vector<std::unique_ptr<Tweener>>& list) {
+    for (auto& t : list) {
+      if (!t->active_ || !match(*t)) continue;
+      ++n;
+      if (complete) {
+        Complete(*t);
+      } else {
+        t->active_ = false;
+        *t->alive_ = false;
+      }
+    }
+  };
+  killIn(tweens_);
+  killIn(added_);
+  if (!advancing_)
+    tweens_.erase(std::remove_if(tweens_.begin(), tweens_.end(), [](auto& t) { return !t->active_; }),
+                  tweens_.end());
+  return n;
+}
+
+int TweenRunner::ActiveCount() const {
+  int n = 0;
+  for (auto& t : tweens_) n += t->active_;
+  for (auto& t : added_) n += t->active_;
+  return n;
+}
+
+TweenHandle Tweener::Handle() {
+  TweenHandle h;
+  h.alive_ = alive_;
+  h.tween_ = this;
+  return h;
+}
+
+void TweenHandle::Kill(bool complete) {
+  if (!active()) return;
+  Tweener* t = tween_;
+  TweenRunner::Get().Kill([t](const Tweener& x) { return &x == t; }, complete);
+}
+
+// --- factories -----------------------------------------------------------------------------
+
+namespace {
+std::unique_ptr<Tweener> Make(std::shared_ptr<Liveness> target, float duration) {
+  auto t = std::make_unique<Tweener>();
+  t->target_ = std::move(target);
+  t->duration_ = duration;
+  return t;
+}
+
+template <class V, class Lerp>
+Tweener& ValueTween(std::shared_ptr<Liveness> target, std::function<V()> get, std::function<void(V)> set, V to,
+                    float duration, Lerp lerp) {
+  auto t = Make(std::move(target), duration);
+  auto from = std::make_shared<V>();
+  t->begin_ = [get, from] { *from = get(); };
+  t->apply_ = [set, from, to, lerp](float k) { set(lerp(*from, to, k)); };
+  return TweenRunner::Get().Add(std::move(t));
+}
+
+auto kMix = [](auto a, auto b, float k) { return a + (b - a) * k; };
+}  // namespace
+
+Tweener& Tweens::Float(std::shared_ptr<Liveness> target, std::function<float()> get,
+                       std::function<void(float)> set, float to, float duration) {
+  return ValueTween<float>(std::move(target), std::move(get), std::move(set), to, duration, kMix);
+}
+Tweener& Tweens::Vec2(std::shared_ptr<Liveness> target, std::function<glm::vec2()> get,
+                      std::function<void(glm::vec2)> set, glm::vec2 to, float duration) {
+  return ValueTween<glm::vec2>(std::move(target), std::move(get), std::move(set), to, duration, kMix);
+}
+Tweener& Tweens::Vec3(std::shared_ptr<Liveness> target, std::function<glm::vec3()> get,
+                      std::function<void(glm::vec3)> set, glm::vec3 to, float duration) {
+  return ValueTween<glm::vec3>(std::move(target), std::move(get), std::move(set), to, duration, kMix);
+}
+Tweener& Tweens::Color(std::shared_ptr<Liveness> target, std::function<glm::vec4()> get,
+                       std::function<void(glm::vec4)> set, glm::vec4 to, float duration) {
+  return ValueTween<glm::vec4>(std::move(target), std::move(get), std::move(set), to, duration, kMix);
+}
+
+Tweener& Tweens::Move(Transform& tr, glm::vec3 to, float duration) {
+  Transform* p = &tr;
+  return Vec3(tr.liveness(), [p] { return p->position(); }, [p](glm::vec3 v) { p->SetPosition(v); }, to,
+              duration);
+}
+Tweener& Tweens::LocalMove(Transform& tr, glm::vec3 to, float duration) {
+  Transform* p = &tr;
+  return Vec3(tr.liveness(), [p] { return p->localPosition(); }, [p](glm::vec3 v) { p->SetLocalPosition(v); },
+              to, duration);
+}
+Tweener& Tweens::MoveY(Transform& tr, float to, float duration) {
+  Transform* p = &tr;
+  return Float(tr.liveness(), [p] { return p->position().y; },
+               [p](float y) {
+                 glm::vec3 v = p->position();
+                 p->SetPosition({v.x, y, v.z});
+               },
+               to, duration);
+}
+Tweener& Tweens::LocalMoveY(Transform& tr, float to, float duration) {
+  Transform* p = &tr;
+  return Float(tr.liveness(), [p] { return p->localPosition().y; },
+               [p](float y) {
+                 glm::vec3 v = p->localPosition();
+                 p->SetLocalPosition({v.x, y, v.z});
+               },
+               to, duration);
+}
+Tweener& Tweens::Scale(Transform& tr, glm::vec3 to, float duration) {
+  Transform* p = &tr;
+  return Vec3(tr.liveness(), [p] { return p->localScale(); }, [p](glm::vec3 v) { p->SetLocalScale(v); }, to,
+              duration);
+}
+
+namespace {
+Tweener& QuatTween(Transform& tr, glm::quat to, float duration, bool local) {
+  Transform* p = &tr;
+  auto t = Make(tr.liveness(), duration);
+  auto from = std::make_shared<glm::quat>();
+  t->begin_ = [p, from, local] { *from = local ? p->localRotation() : p->rotation(); };
+  t->apply_ = [p, from, to, local](float k) {
+    glm::quat target = glm::dot(*from, to) < 0 ? -to : to;  // shortest way
+    glm::quat q = glm::normalize(glm::slerp(*from, target, k));
+    local ? p->SetLocalRotation(q) : p->SetRotation(q);
+  };
+  return TweenRunner::Get().Add(std::move(t));
+}
+}  // namespace
+
+Tweener& Tweens::Rotate(Transform& tr, glm::quat to, float duration) { return QuatTween(tr, to, duration, false); }
+Tweener& Tweens::LocalRotate(Transform& tr, glm::quat to, float duration) {
+  return QuatTween(tr, to, duration, true);
+}
+
+Tweener& Tweens::Value(float from, float to, float duration, std::function<void(float)> set,
+                       std::shared_ptr<Liveness> target) {
+  auto t = Make(std::move(target), duration);
+  t->apply_ = [set, from, to](float k) { set(from + (to - from) * k); };
+  return TweenRunner::Get().Add(std::move(t));
+}
+
+Tweener& Tweens::Delay(float seconds, std::function<void()> done, std::shared_ptr<Liveness> target) {
+  auto t = Make(std::move(target), seconds);
+  t->ease_ = Ease::Linear;
+  t->onComplete_ = std::move(done);
+  return TweenRunner::Get().Add(std::move(t));
+}
+
+Tweener& Tweens::ShakePosition(Transform& tr, float duration, glm::vec3 strength, int vibrato, float randomness,
+                               bool snapping, bool fadeOut) {
+  Transform* p = &tr;
+  auto t = Make(tr.liveness(), duration);
+  t->linearProgress_ = true;
+  t->ease_ = Ease::Linear;
+  struct State {
+    glm::vec3 origin{0};
+    glm::vec3 offset{0};
+    int segment = -1;
+    float angle = 0;
+  };
+  auto st = std::make_shared<State>();
+  t->begin_ = [p, st] { st->origin = p->localPosition(); };
+  int changes = std::max(1, static_cast<int>(vibrato * duration));
+  t->apply_ = [=](float k) {
+    if (k >= 1.0f) {
+      p->SetLocalPosition(st->origin);
+      return;
+    }
+    int seg = static_cast<int>(k * changes);
+    if (seg != st->segment) {
+      st->segment = seg;
+      // Each change turns the direction by about half a turn, give or take the randomness.
+      st->angle += 180.0f + Random::Range(-randomness, randomness);
+      float a = glm::radians(st->angle);
+      float b = glm::radians(Random::Range(-randomness, randomness));
+      glm::vec3 dir(std::cos(a) * std::cos(b), std::sin(b), std::sin(a) * std::cos(b));
+      float fade = fadeOut ? 1.0f - static_cast<float>(seg) / changes : 1.0f;
+      st->offset = dir * strength * fade;
+    }
+    glm::vec3 v = st->origin + st->offset;
+    if (snapping) v = glm::round(v);
+    p->SetLocalPosition(v);
+  };
+  return TweenRunner::Get().Add(std::move(t));
+}
+
+int Tweens::Kill(const std::shared_ptr<Liveness>& target, bool complete) {
+  if (!target) return 0;
+  return TweenRunner::Get().Kill([&](const Tweener& t) { return t.target_ == target; }, complete);
+}
+int Tweens::KillId(int id, bool complete) {
+  return TweenRunner::Get().Kill(
+      [id](const Tweener& t) { return std::holds_alternative<int>(t.id_) && std::get<int>(t.id_) == id; },
+      complete);
+}
+int Tweens::KillId(const std::string& id, bool complete) {
+  return TweenRunner::Get().Kill(
+      [&id](const Tweener& t) {
+        return std::holds_alternative<std::string>(t.id_) && std::get<std::string>(t.id_) == id;
+      },
+      complete);
+}
+bool Tweens::IsTweening(const std::shared_ptr<Liveness>& target) {
+  bool any = false;
+  TweenRunner::Get().Kill(
+      [&](const Tweener& t) {
+        any = any || t.target_ == target;
+        return false;
+      },
+      false);
+  return any;
+}
+int Tweens::ActiveCount() { return TweenRunner::Get().ActiveCount(); }
+
+}  // namespace ostrel

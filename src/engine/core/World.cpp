@@ -1,0 +1,429 @@
+// The world: object ownership, the component lifecycle, scene switching and the frame order.
+#include "engine/core/World.h"
+
+#include <algorithm>
+
+#include "engine/core/RoutineScheduler.h"
+#include "engine/core/TweenRunner.h"
+#include "platform/App.h"
+#include "platform/Input.h"
+
+namespace ostrel {
+
+namespace {
+World* g_world = nullptr;
+constexpr float kFixedStep = 0.02f;
+constexpr double kTolerance = 1e-4;
+
+template <class Fn>
+void ForEachInTree(SceneObject& o, Fn&& fn) {
+  fn(o);
+  // Copy: handlers may reparent or create children while we walk.
+  std::vector<Transform*> children = o.transform().children();
+  for (Transform* c : children) ForEachInTree(c->gameObject(), fn);
+}
+}  // namespace
+
+World& World::Get() {
+  if (!g_world) g_world = new World();
+  return *g_world;
+}
+
+void World::Reset() {
+  World& w = Get();
+  std::vector<SceneObject*> roots = w.roots_;
+  for (SceneObject* r : roots) w.QueueDestroy(*r);
+  w.DestroyQueued();
+  std::vector<EngineSystem*> systems = std::move(w.systems_);
+  std::vector<SceneDefinition> scenes = std::move(w.scenes_);
+  RoutineScheduler::Get().Clear();
+  TweenRunner::Get().Clear();
+  *g_world = World();
+  g_world->systems_ = std::move(systems);
+  g_world->scenes_ = std::move(scenes);
+}
+
+void World::AddSystem(EngineSystem* system) {
+  if (std::find(systems_.begin(), systems_.end(), system) == systems_.end()) systems_.push_back(system);
+}
+void World::RemoveSystem(EngineSystem* system) {
+  systems_.erase(std::remove(systems_.begin(), systems_.end(), system), systems_.end());
+}
+
+// --- objects and components ---------------------------------------------------------------
+
+SceneObject& World::CreateObject(std::string name, Transform* parent) {
+  owned_.push_back(std::unique_ptr<SceneObject>(new SceneObject(std::move(name))));
+  SceneObject& o = *owned_.back();
+  o.sceneHandle_ = sceneIndex_;
+  roots_.push_back(&o);
+  if (parent) o.transform().SetParent(parent, false);
+  return o;
+}
+
+void World::ReparentRoot(SceneObject& object, bool isRoot) {
+  auto it = std::find(roots_.begin(), roots_.end(), &object);
+  if (isRoot && it == roots_.end()) roots_.push_back(&object);
+  if (!isRoot && it != roots_.end()) roots_.erase(it);
+}
+
+void World::AttachComponent(SceneObject& object, std::unique_ptr<Component> component) {
+  Component& c = *component;
+  c.owner_ = &object;
+  c.startFrame_ = frame_ + 1;
+  object.components_.push_back(std::move(component));
+  components_.push_back(&c);
+  if (batchDepth_ > 0) {
+    pendingCreation_.push_back(&c);
+  } else if (object.activeInHierarchy()) {
+    CreateComponent(c);
+  }
+}
+
+void World::CreateComponent(Component& c) {
+  if (c.created_ || c.destroyQueued_) return;
+  c.created_ = true;
+  c.OnCreate();
+  if (c.isActiveAndEnabled() && !c.enabledCalled_) {
+    c.enabledCalled_ = true;
+    c.OnEnable();
+  }
+}
+
+void World::BeginBatch() { ++batchDepth_; }
+
+void World::EndBatch() {
+  if (--batchDepth_ > 0) return;
+  // Handlers may create more components; those join the list and are handled in order.
+  for (size_t i = 0; i < pendingCreation_.size(); ++i) {
+    Component* c = pendingCreation_[i];
+    if (c->life_->alive && c->owner_->activeInHierarchy()) CreateComponent(*c);
+  }
+  pendingCreation_.clear();
+}
+
+void World::OnActiveChanged(SceneObject& object, bool wasActive) {
+  if (object.activeInHierarchy() && !wasActive) {
+    Activate(object);
+  } else if (!object.activeInHierarchy() && wasActive) {
+    Deactivate(object);
+  }
+}
+
+void World::Activate(SceneObject& root) {
+  ForEachInTree(root, [&](SceneObject& o) {
+    if (!o.activeInHierarchy()) return;
+    for (size_t i = 0; i < o.components_.size(); ++i) {
+      Component& c = *o.components_[i];
+      if (c.destroyQueued_ || !o.activeInHierarchy()) continue;
+      if (!c.created_) {
+        if (batchDepth_ > 0) continue;  // the batch end creates it
+        CreateComponent(c);
+      } else if (c.enabled_ && !c.enabledCalled_) {
+        c.enabledCalled_ = true;
+        c.OnEnable();
+      }
+    }
+  });
+}
+
+void World::Deactivate(SceneObject& root) {
+  ForEachInTree(root, [&](SceneObject& o) {
+    if (o.activeInHierarchy()) return;
+    for (auto& c : o.components_) {
+      RoutineScheduler::Get().StopAll(*c);
+      if (c->enabledCalled_) {
+        c->enabledCalled_ = false;
+        c->OnDisable();
+      }
+    }
+    for (EngineSystem* s : systems_) s->ObjectDeactivated(o);
+  });
+}
+
+void World::OnComponentEnabledChanged(Component& c) {
+  if (!c.owner_->activeInHierarchy() || !c.created_) return;
+  if (c.enabled_ && !c.enabledCalled_) {
+    c.enabledCalled_ = true;
+    c.OnEnable();
+  } else if (!c.enabled_ && c.enabledCalled_) {
+    c.enabledCalled_ = false;
+    c.OnDisable();
+  }
+}
+
+void World::QueueDestroy(SceneObject& object) {
+  if (object.destroyQueued_) return;
+  ForEachInTree(object, [](SceneObject& o) {
+    o.destroyQueued_ = true;
+    for (auto& c : o.components_) c->destroyQueued_ = true;
+  });
+  destroyQueue_.push_back(&object);
+}
+
+void World::QueueDestroy(Component& c) {
+  if (c.destroyQueued_) return;
+  c.destroyQueued_ = true;
+  componentDestroyQueue_.push_back(&c);
+}
+
+void World::DestroyNow(SceneObject& root) {
+  // Handlers first, while the whole tree is still intact.
+  ForEachInTree(root, [&](SceneObject& o) {
+    for (auto& c : o.components_) {
+      RoutineScheduler::Get().StopAll(*c);
+      if (c->enabledCalled_) {
+        c->enabledCalled_ = false;
+        c->OnDisable();
+      }
+    }
+  });
+  ForEachInTree(root, [&](SceneObject& o) {
+    for (auto& c : o.components_)
+      if (c->created_) c->OnDestroy();
+    for (EngineSystem* s : systems_) s->ObjectDestroyed(o);
+  });
+  std::vector<SceneObject*> doomed;
+  ForEachInTree(root, [&](SceneObject& o) {
+    o.life_->alive = false;
+    for (auto& c : o.components_) {
+      c->life_->alive = false;
+      auto it = std::find(components_.begin(), components_.end(), c.get());
+      if (it != components_.end()) *it = nullptr;
+    }
+    doomed.push_back(&o);
+  });
+  componentsDirty_ = true;
+  root.transform().DetachFromParent();
+  roots_.erase(std::remove(roots_.begin(), roots_.end(), &root), roots_.end());
+  for (SceneObject* o : doomed) o->transform_.children_.clear();
+  auto isDoomed = [&](const std::unique_ptr<SceneObject>& p) {
+    return std::find(doomed.begin(), doomed.end(), p.get()) != doomed.end();
+  };
+  owned_.erase(std::remove_if(owned_.begin(), owned_.end(), isDoomed), owned_.end());
+}
+
+void World::DestroyQueued() {
+  while (!destroyQueue_.empty() || !componentDestroyQueue_.empty()) {
+    std::vector<Component*> comps = std::move(componentDestroyQueue_);
+    componentDestroyQueue_.clear();
+    for (Component* c : comps) {
+      if (!c->life_->alive) continue;
+      SceneObject& o = *c->owner_;
+      if (o.destroyQueued_) continue;  // goes with its object
+      RoutineScheduler::Get().StopAll(*c);
+      if (c->enabledCalled_) {
+        c->enabledCalled_ = false;
+        c->OnDisable();
+      }
+      if (c->created_) c->OnDestroy();
+      c->life_->alive = false;
+      auto it = std::find(components_.begin(), components_.end(), c);
+      if (it != components_.end()) *it = nullptr;
+      componentsDirty_ = true;
+      auto& list = o.components_;
+      list.erase(std::remove_if(list.begin(), list.end(), [c](auto& p) { return p.get() == c; }), list.end());
+    }
+    std::vector<SceneObject*> objs = std::move(destroyQueue_);
+    destroyQueue_.clear();
+    for (SceneObject* o : objs) {
+      // Skip objects already freed as part of a destroyed ancestor.
+      bool owned = std::any_of(owned_.begin(), owned_.end(), [o](auto& p) { return p.get() == o; });
+      if (owned) DestroyNow(*o);
+    }
+  }
+}
+
+void World::CompactComponents() {
+  if (!componentsDirty_) return;
+  components_.erase(std::remove(components_.begin(), components_.end(), nullptr), components_.end());
+  componentsDirty_ = false;
+}
+
+// --- scenes --------------------------------------------------------------------------------
+
+void World::RegisterScene(SceneDefinition def) { scenes_.push_back(std::move(def)); }
+void World::ClearScenes() { scenes_.clear(); }
+
+int World::SceneIndexOf(std::string_view name) const {
+  for (size_t i = 0; i < scenes_.size(); ++i)
+    if (scenes_[i].name == name) return static_cast<int>(i);
+  return -1;
+}
+
+void World::RequestLoad(int index) {
+  if (index < 0 || index >= SceneCount()) {
+    Log::Error("no scene with build index " + std::to_string(index));
+    return;
+  }
+  pendingLoad_ = index;
+}
+
+std::shared_ptr<SceneLoad> World::RequestLoadAsync(int index) {
+  auto op = std::make_shared<SceneLoad>();
+  if (index < 0 || index >= SceneCount()) {
+    Log::Error("no scene with build index " + std::to_string(index));
+    return op;
+  }
+  op->index_ = index;
+  op->sceneName_ = scenes_[index].name;
+  if (scenes_[index].preparation) op->steps_ = scenes_[index].preparation();
+  asyncLoads_.push_back(op);
+  return op;
+}
+
+void World::AdvanceAsyncLoads() {
+  for (auto& op : asyncLoads_) {
+    if (op->prepared_) continue;
+    // One preparation step per frame keeps the loading screen animating.
+    if (op->nextStep_ < op->steps_.size()) op->steps_[op->nextStep_++]();
+    size_t total = std::max<size_t>(op->steps_.size(), 1);
+    op->progress_ = 0.9f * static_cast<float>(op->steps_.empty() ? 1 : op->nextStep_) / total;
+    if (op->nextStep_ >= op->steps_.size()) op->prepared_ = true;
+  }
+}
+
+void World::SwitchScene(int index) {
+  std::vector<SceneObject*> roots = roots_;
+  for (SceneObject* r : roots)
+    if (!r->persistent_) QueueDestroy(*r);
+  DestroyQueued();
+  sceneIndex_ = index;
+  sceneName_ = scenes_[index].name;
+  CreationBatch batch;
+  if (scenes_[index].build) scenes_[index].build();
+}
+
+void World::FlushSceneSwitch() {
+  DestroyQueued();
+  for (auto it = asyncLoads_.begin(); it != asyncLoads_.end();) {
+    auto op = *it;
+    if (op->prepared_ && op->allowActivation_) {
+      it = asyncLoads_.erase(it);
+      SwitchScene(op->index_);
+      op->progress_ = 1;
+      op->done_ = true;
+      pendingLoad_ = -1;
+    } else {
+      ++it;
+    }
+  }
+  if (pendingLoad_ >= 0) {
+    int index = pendingLoad_;
+    pendingLoad_ = -1;
+    SwitchScene(index);
+  }
+  CompactComponents();
+}
+
+// --- the frame -----------------------------------------------------------------------------
+
+void World::RunStarts() {
+  for (size_t i = 0; i < components_.size(); ++i) {
+    Component* c = components_[i];
+    if (!c || c->started_ || !c->created_ || c->startFrame_ > frame_ || !c->isActiveAndEnabled()) continue;
+    c->started_ = true;
+    c->OnStart();
+  }
+}
+
+void World::Frame(float dt) {
+  ++frame_;
+  dt_ = dt;
+  time_ += dt;
+  InputFeed::Snapshot();
+  for (EngineSystem* s : systems_) s->BeginFrame();
+  AdvanceAsyncLoads();
+  RunStarts();
+
+  fixedAccumulator_ += dt;
+  while (fixedAccumulator_ + kTolerance >= kFixedStep) {
+    fixedAccumulator_ -= kFixedStep;
+    for (size_t i = 0; i < components_.size(); ++i)
+      if (Component* c = components_[i]; c && c->started_ && c->isActiveAndEnabled()) c->OnFixedUpdate();
+    for (EngineSystem* s : systems_) s->FixedStep(kFixedStep);
+  }
+
+  for (size_t i = 0; i < components_.size(); ++i)
+    if (Component* c = components_[i]; c && c->started_ && c->isActiveAndEnabled()) c->OnUpdate();
+  RoutineScheduler::Get().Advance(frame_, dt);
+  TweenRunner::Get().Advance(dt);
+  for (size_t i = 0; i < components_.size(); ++i)
+    if (Component* c = components_[i]; c && c->started_ && c->isActiveAndEnabled()) c->OnLateUpdate();
+
+  FlushSceneSwitch();
+  for (EngineSystem* s : systems_) s->AfterFrame();
+}
+
+void World::Quit() {
+  for (size_t i = 0; i < components_.size(); ++i)
+    if (Component* c = components_[i]; c && c->created_) c->OnAppQuit();
+}
+
+// --- dump ----------------------------------------------------------------------------------
+
+Json World::DescribeObject(const SceneObject& o) {
+  Json entry = Json::MakeObject();
+  entry.Set("path", o.Path());
+  entry.Set("activeSelf", o.activeSelf());
+  entry.Set("active", o.activeInHierarchy());
+  glm::vec3 p = o.transform().position();
+  Json pos = Json::MakeArray();
+  pos.Push(p.x);
+  pos.Push(p.y);
+  pos.Push(p.z);
+  entry.Set("position", std::move(pos));
+  Json ui = Json::MakeObject();
+  Json comps = Json::MakeObject();
+  for (auto& c : o.components()) {
+    if (c->destroyQueued_) continue;
+    c->DescribeUi(ui);
+    Json fields = Json::MakeObject();
+    FieldWriter w(fields);
+    c->Describe(w);
+    comps.Set(c->TypeName(), std::move(fields));
+  }
+  entry.Set("ui", std::move(ui));
+  entry.Set("components", std::move(comps));
+  return entry;
+}
+
+Json World::Dump() const {
+  Json out = Json::MakeObject();
+  out.Set("scene", sceneName_);
+  out.Set("frame", static_cast<int64_t>(frame_));
+  out.Set("time", time_);
+  Json objects = Json::MakeArray();
+  for (SceneObject* r : roots_) {
+    if (r->destroyQueued_) continue;
+    ForEachInTree(*r, [&](SceneObject& o) { objects.Push(DescribeObject(o)); });
+  }
+  out.Set("objects", std::move(objects));
+  return out;
+}
+
+// --- Scenes facade -------------------------------------------------------------------------
+
+void Scenes::Register(SceneDefinition d) { World::Get().RegisterScene(std::move(d)); }
+void Scenes::ClearRegistry() { World::Get().ClearScenes(); }
+int Scenes::Count() { return World::Get().SceneCount(); }
+int Scenes::IndexOf(std::string_view name) { return World::Get().SceneIndexOf(name); }
+void Scenes::Load(std::string_view name) {
+  int i = IndexOf(name);
+  if (i < 0) {
+    Log::Error("no scene named \"" + std::string(name) + "\"");
+    return;
+  }
+  World::Get().RequestLoad(i);
+}
+void Scenes::Load(int index) { World::Get().RequestLoad(index); }
+std::shared_ptr<SceneLoad> Scenes::LoadAsync(std::string_view name) {
+  int i = IndexOf(name);
+  if (i < 0) Log::Error("no scene named \"" + std::string(name) + "\"");
+  return World::Get().RequestLoadAsync(i);
+}
+std::shared_ptr<SceneLoad> Scenes::LoadAsync(int index) { return World::Get().RequestLoadAsync(index); }
+const std::string& Scenes::ActiveName() { return World::Get().activeSceneName(); }
+int Scenes::ActiveIndex() { return World::Get().activeSceneIndex(); }
+
+}  // namespace ostrel

@@ -1,0 +1,101 @@
+#pragma once
+// The world of the running game: every scene object, the component lifecycle, the scene list and
+// the frame order. Engine-internal; the game reaches it through src/platform/.
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/Json.h"
+#include "platform/Scene.h"
+#include "platform/Scenes.h"
+
+namespace ostrel {
+
+// A device-facing or simulation service that the frame loop drives (physics, HTTP, render, audio).
+class EngineSystem {
+ public:
+  virtual ~EngineSystem() = default;
+  virtual void BeginFrame() {}             // after the input snapshot, before start handlers
+  virtual void FixedStep(float dt) {}      // after the fixed handlers of one step
+  virtual void AfterFrame() {}             // after destruction and scene switch: rendering
+  virtual void ObjectDeactivated(SceneObject& object) {}  // left the active hierarchy
+  virtual void ObjectDestroyed(SceneObject& object) {}
+};
+
+class World {
+ public:
+  static World& Get();
+  // Destroys every object (persistent ones too) and resets clocks; used between tests and at exit.
+  static void Reset();
+
+  void AddSystem(EngineSystem* system);
+  void RemoveSystem(EngineSystem* system);
+
+  // One whole frame of the frame order with the given frame time.
+  void Frame(float dt);
+  // Performs a pending scene switch right away (start-up, before the first frame).
+  void FlushSceneSwitch();
+  // App-quit handlers of every live component.
+  void Quit();
+
+  const std::vector<SceneObject*>& roots() const { return roots_; }
+  int64_t frameCount() const { return frame_; }
+  double time() const { return time_; }
+  float deltaTime() const { return dt_; }
+  int activeSceneIndex() const { return sceneIndex_; }
+  const std::string& activeSceneName() const { return sceneName_; }
+
+  Json Dump() const;
+  static Json DescribeObject(const SceneObject& object);
+
+  // --- used by the platform layer ---
+  SceneObject& CreateObject(std::string name, Transform* parent);
+  void AttachComponent(SceneObject& object, std::unique_ptr<Component> component);
+  void OnActiveChanged(SceneObject& object, bool wasActive);
+  void OnComponentEnabledChanged(Component& component);
+  void QueueDestroy(SceneObject& object);
+  void QueueDestroy(Component& component);
+  void ReparentRoot(SceneObject& object, bool isRoot);
+  void BeginBatch();
+  void EndBatch();
+
+  void RegisterScene(SceneDefinition def);
+  void ClearScenes();
+  int SceneCount() const { return static_cast<int>(scenes_.size()); }
+  int SceneIndexOf(std::string_view name) const;
+  void RequestLoad(int index);
+  std::shared_ptr<SceneLoad> RequestLoadAsync(int index);
+
+ private:
+  void Activate(SceneObject& object);
+  void Deactivate(SceneObject& object);
+  void CreateComponent(Component& c);
+  void RunStarts();
+  void DestroyQueued();
+  void DestroyNow(SceneObject& object);
+  void SwitchScene(int index);
+  void AdvanceAsyncLoads();
+  void CompactComponents();
+
+  std::vector<std::unique_ptr<SceneObject>> owned_;
+  std::vector<SceneObject*> roots_;
+  std::vector<Component*> components_;  // creation order; null where destroyed
+  std::vector<Component*> pendingCreation_;
+  std::vector<SceneObject*> destroyQueue_;
+  std::vector<Component*> componentDestroyQueue_;
+  std::vector<EngineSystem*> systems_;
+  std::vector<SceneDefinition> scenes_;
+  std::vector<std::shared_ptr<SceneLoad>> asyncLoads_;
+  int batchDepth_ = 0;
+  int pendingLoad_ = -1;
+  int sceneIndex_ = -1;
+  std::string sceneName_;
+  int64_t frame_ = 0;
+  double time_ = 0;
+  float dt_ = 1.0f / 60.0f;
+  double fixedAccumulator_ = 0;
+  bool componentsDirty_ = false;
+};
+
+}  // namespace ostrel

@@ -1,0 +1,130 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/App.h"
+#include "platform/Scene.h"
+#include "support/WorldFixture.h"
+
+using namespace ostrel;
+
+namespace {
+std::vector<std::string> g_log;
+
+class Probe : public Component {
+ public:
+  explicit Probe(std::string n) : name(std::move(n)) {}
+  std::string name;
+  std::function<void(Probe&)> onUpdate;
+  void OnCreate() override { g_log.push_back(name + ".create"); }
+  void OnEnable() override { g_log.push_back(name + ".enable"); }
+  void OnDisable() override { g_log.push_back(name + ".disable"); }
+  void OnStart() override { g_log.push_back(name + ".start"); }
+  void OnUpdate() override {
+    g_log.push_back(name + ".update");
+    if (onUpdate) onUpdate(*this);
+  }
+  void OnLateUpdate() override { g_log.push_back(name + ".late"); }
+  void OnDestroy() override { g_log.push_back(name + ".destroy"); }
+  std::string_view TypeName() const override { return "Probe"; }
+};
+
+class LifecycleTest : public test::WorldFixture {
+ protected:
+  void SetUp() override {
+    WorldFixture::SetUp();
+    g_log.clear();
+  }
+};
+}  // namespace
+
+TEST_F(LifecycleTest, SceneLoadCreatesEverythingBeforeAnyStart) {
+  LoadScene([] {
+    SceneObject::Create("a").AddComponent<Probe>("a");
+    SceneObject::Create("b").AddComponent<Probe>("b");
+    // Nothing is created while the scene is still being built.
+    EXPECT_TRUE(g_log.empty());
+  });
+  EXPECT_EQ(g_log, (std::vector<std::string>{"a.create", "a.enable", "b.create", "b.enable"}));
+  g_log.clear();
+  Step();
+  EXPECT_EQ(g_log, (std::vector<std::string>{"a.start", "b.start", "a.update", "b.update", "a.late", "b.late"}));
+}
+
+TEST_F(LifecycleTest, ObjectCreatedMidFrameStartsNextFrame) {
+  LoadScene([] {
+    SceneObject::Create("spawner").AddComponent<Probe>("s").onUpdate = [](Probe& p) {
+      if (Time::frameCount() == 1) SceneObject::Create("late").AddComponent<Probe>("n");
+    };
+  });
+  g_log.clear();
+  Step();
+  EXPECT_EQ(g_log, (std::vector<std::string>{"s.start", "s.update", "n.create", "n.enable", "s.late"}));
+  g_log.clear();
+  Step();
+  EXPECT_EQ(g_log, (std::vector<std::string>{"n.start", "s.update", "n.update", "s.late", "n.late"}));
+}
+
+TEST_F(LifecycleTest, InactiveObjectIsCreatedWhenFirstActivated) {
+  SceneObject& o = SceneObject::Create("o");
+  o.SetActive(false);
+  o.AddComponent<Probe>("p");
+  Step();
+  EXPECT_TRUE(g_log.empty());
+  o.SetActive(true);
+  EXPECT_EQ(g_log, (std::vector<std::string>{"p.create", "p.enable"}));
+  o.SetActive(false);
+  EXPECT_EQ(g_log.back(), "p.disable");
+}
+
+TEST_F(LifecycleTest, DestroyTakesEffectAtTheEndOfTheFrame) {
+  SceneObject& parent = SceneObject::Create("parent");
+  SceneObject& child = SceneObject::Create("child", &parent.transform());
+  Probe& probe = child.AddComponent<Probe>("c");
+  Ref<SceneObject> parentRef(&parent);
+  Ref<Probe> probeRef(&probe);
+  Step();
+  g_log.clear();
+
+  probe.onUpdate = [&](Probe&) {
+    Destroy(&parent);
+    EXPECT_TRUE(parentRef);  // still there for the rest of the frame
+  };
+  Step();
+  EXPECT_FALSE(parentRef);
+  EXPECT_FALSE(probeRef);
+  EXPECT_EQ(SceneObject::Find("parent"), nullptr);
+  EXPECT_EQ(g_log, (std::vector<std::string>{"c.update", "c.late", "c.disable", "c.destroy"}));
+  g_log.clear();
+  Step();
+  EXPECT_TRUE(g_log.empty());
+}
+
+TEST_F(LifecycleTest, PersistentObjectsSurviveASceneLoad) {
+  LoadScene([] {
+    SceneObject& keep = SceneObject::Create("keep");
+    keep.AddComponent<Probe>("k");
+    MarkPersistent(keep);
+    SceneObject::Create("drop").AddComponent<Probe>("d");
+  });
+  g_log.clear();
+  LoadScene([] {}, "Next");
+  EXPECT_NE(SceneObject::Find("keep"), nullptr);
+  EXPECT_EQ(SceneObject::Find("drop"), nullptr);
+  EXPECT_EQ(g_log, (std::vector<std::string>{"d.disable", "d.destroy"}));
+}
+
+TEST_F(LifecycleTest, TemplateCopyCreatesAfterTheWholeTreeExists) {
+  Prefab prefab("tower", [] {
+    SceneObject& root = SceneObject::Create("tower");
+    root.AddComponent<Probe>("root");
+    SceneObject::Create("floor", &root.transform()).AddComponent<Probe>("floor");
+    EXPECT_TRUE(g_log.empty());
+    return std::ref(root);
+  });
+  SceneObject& holder = SceneObject::Create("holder");
+  SceneObject& copy = prefab.Instantiate(&holder.transform());
+  EXPECT_EQ(copy.Path(), "holder/tower");
+  EXPECT_EQ(g_log, (std::vector<std::string>{"root.create", "root.enable", "floor.create", "floor.enable"}));
+}

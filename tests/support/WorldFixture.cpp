@@ -1,0 +1,43 @@
+#include "support/WorldFixture.h"
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "platform/Files.h"
+#include "platform/Input.h"
+#include "platform/Scenes.h"
+
+namespace ostrel::test {
+
+std::string MakeTempDir(const std::string& prefix) {
+  std::string tmpl = (std::filesystem::temp_directory_path() / (prefix + "-XXXXXX")).string();
+  char* made = mkdtemp(tmpl.data());
+  return made ? std::string(made) : tmpl;
+}
+
+void WorldFixture::SetUp() {
+  World::Reset();
+  Scenes::ClearRegistry();
+  InputFeed::Reset();
+  dataDir_ = MakeTempDir("ostrel-test");
+  Files::SetDataDir(dataDir_);
+}
+
+void WorldFixture::TearDown() {
+  World::Reset();
+  Scenes::ClearRegistry();
+  std::error_code ec;
+  std::filesystem::remove_all(dataDir_, ec);
+}
+
+void WorldFixture::Step(int frames, float dt) {
+  for (int i = 0; i < frames; ++i) World::Get().Frame(dt);
+}
+
+void WorldFixture::LoadScene(std::function<void()> build, std::string name) {
+  Scenes::Register({std::move(name), std::move(build), {}});
+  Scenes::Load(Scenes::Count() - 1);
+  World::Get().FlushSceneSwitch();
+}
+
+}  // namespace ostrel::test

@@ -1,0 +1,29 @@
+#pragma once
+// A headless world for tests: a clean world per test, frames stepped at a fixed 1/60 s, and a
+// temporary data folder.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/core/World.h"
+
+namespace ostrel::test {
+
+class WorldFixture : public ::testing::Test {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+  // Runs whole frames of the frame order.
+  void Step(int frames = 1, float dt = 1.0f / 60.0f);
+  // Runs the given scene build as the active scene, as a scene load would.
+  void LoadScene(std::function<void()> build, std::string name = "Test");
+  const std::string& dataDir() const { return dataDir_; }
+
+ private:
+  std::string dataDir_;
+};
+
+// A fresh empty temporary folder, removed at exit of the test process.
+std::string MakeTempDir(const std::string& prefix);
+
+}  // namespace ostrel::test
