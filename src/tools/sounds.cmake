@@ -1,0 +1,18 @@
+# The game's sounds: synthesised at build time into the package resources (Sounds/<name>.wav).
+add_executable(make_sounds ${CMAKE_CURRENT_LIST_DIR}/make_sounds.cpp)
+# Optimised even in debug builds: the synthesis takes seconds unoptimised.
+target_compile_options(make_sounds PRIVATE -O2)
+ostrel_warnings(make_sounds)
+
+set(OSTREL_SOUND_NAMES click 25 perfect_1 perfect_2 perfect_3 perfect_4 perfect_5 fx_tower_complete
+    fx_tower_placement tower_discarded level_up city_view_zoom BGM01 BGM02)
+set(OSTREL_SOUND_FILES)
+foreach(name ${OSTREL_SOUND_NAMES})
+  list(APPEND OSTREL_SOUND_FILES ${OSTREL_BUILD_ASSETS}/Sounds/${name}.wav)
+endforeach()
+add_custom_command(OUTPUT ${OSTREL_SOUND_FILES}
+  COMMAND make_sounds ${OSTREL_BUILD_ASSETS}/Sounds
+  DEPENDS make_sounds
+  COMMENT "Synthesising the game's sounds")
+add_custom_target(ostrel_sounds ALL DEPENDS ${OSTREL_SOUND_FILES})
+add_dependencies(ostrel ostrel_sounds)
