@@ -1,0 +1,188 @@
+// Loopers and the game-time clock they share with the runtime's frame step.
+#include "engine/java/Looper.h"
+
+#include <algorithm>
+#include <chrono>
+#include <condition_variable>
+#include <deque>
+
+#include "engine/java/Internal.h"
+#include "engine/java/Text.h"
+#include "platform/App.h"
+
+namespace ostrel::java {
+
+struct Looper::Impl {
+  struct Delayed {
+    double due;
+    uint64_t seq;
+    std::function<void()> fn;
+  };
+  std::string name;
+  std::mutex mutex;
+  std::condition_variable wake;
+  std::deque<std::function<void()>> ready;
+  std::vector<Delayed> delayed;
+  uint64_t nextSeq = 0;
+  bool quit = false;
+  std::thread thread;
+  std::thread::id id;
+};
+
+namespace {
+
+constexpr double kTimeTolerance = 1e-4;
+
+std::mutex g_loopersMutex;
+std::vector<std::weak_ptr<Looper::Impl>>& Loopers() {
+  static auto* list = new std::vector<std::weak_ptr<Looper::Impl>>();
+  return *list;
+}
+std::atomic<double> g_gameTime{0};
+
+// Tasks queued or running on any looper; the frame step waits for zero.
+std::mutex g_idleMutex;
+std::condition_variable g_idle;
+int g_busy = 0;
+
+thread_local bool t_isLooper = false;
+
+void AddBusy(int n) {
+  if (n == 0) return;
+  std::lock_guard lock(g_idleMutex);
+  g_busy += n;
+  if (g_busy == 0) g_idle.notify_all();
+}
+
+void Run(const std::shared_ptr<Looper::Impl>& impl) {
+  SetThisThreadName(impl->name);
+  t_isLooper = true;
+  for (;;) {
+    std::function<void()> task;
+    {
+      std::unique_lock lock(impl->mutex);
+      impl->wake.wait(lock, [&] { return impl->quit || !impl->ready.empty(); });
+      if (impl->quit) {
+        AddBusy(-static_cast<int>(impl->ready.size()));
+        impl->ready.clear();
+        return;
+      }
+      task = std::move(impl->ready.front());
+      impl->ready.pop_front();
+    }
+    try {
+      task();
+    } catch (const std::exception& e) {
+      Log::Error(Cat("Uncaught exception on thread ", impl->name, ": ", e.what()));
+    } catch (...) {
+      Log::Error(Cat("Uncaught exception on thread ", impl->name));
+    }
+    AddBusy(-1);
+  }
+}
+
+}  // namespace
+
+Looper::Looper(std::string threadName) : impl_(std::make_shared<Impl>()) {
+  impl_->name = std::move(threadName);
+  impl_->thread = std::thread(Run, impl_);
+  impl_->id = impl_->thread.get_id();
+  std::lock_guard lock(g_loopersMutex);
+  auto& list = Loopers();
+  std::erase_if(list, [](const std::weak_ptr<Impl>& w) { return w.expired(); });
+  list.push_back(impl_);
+}
+
+Looper::~Looper() {
+  {
+    std::lock_guard lock(impl_->mutex);
+    impl_->quit = true;
+  }
+  impl_->wake.notify_all();
+  if (impl_->thread.get_id() == std::this_thread::get_id()) {
+    impl_->thread.detach();
+  } else if (impl_->thread.joinable()) {
+    impl_->thread.join();
+  }
+  std::lock_guard lock(impl_->mutex);
+  impl_->delayed.clear();
+}
+
+void Looper::Post(std::function<void()> task) {
+  if (!task) return;
+  {
+    std::lock_guard lock(impl_->mutex);
+    if (impl_->quit) return;
+    impl_->ready.push_back(std::move(task));
+    AddBusy(1);
+  }
+  impl_->wake.notify_one();
+}
+
+void Looper::PostDelayed(double gameSeconds, std::function<void()> task) {
+  if (gameSeconds <= 0) return Post(std::move(task));
+  if (!task) return;
+  std::lock_guard lock(impl_->mutex);
+  if (impl_->quit) return;
+  impl_->delayed.push_back({g_gameTime.load() + gameSeconds, impl_->nextSeq++, std::move(task)});
+}
+
+bool Looper::IsCurrentThread() const {
+  return std::this_thread::get_id() == impl_->id;
+}
+std::thread::id Looper::ThreadId() const {
+  return impl_->id;
+}
+const std::string& Looper::Name() const {
+  return impl_->name;
+}
+
+namespace detail {
+
+void StepLoopers(double deltaSeconds) {
+  const double now = g_gameTime.load() + std::max(0.0, deltaSeconds);
+  g_gameTime.store(now);
+  std::vector<std::shared_ptr<Looper::Impl>> live;
+  {
+    std::lock_guard lock(g_loopersMutex);
+    for (const auto& w : Loopers())
+      if (auto p = w.lock()) live.push_back(std::move(p));
+  }
+  for (const auto& impl : live) {
+    int released = 0;
+    {
+      std::lock_guard lock(impl->mutex);
+      auto& d = impl->delayed;
+      auto due = std::stable_partition(d.begin(), d.end(),
+                                       [&](const auto& t) { return t.due > now + kTimeTolerance; });
+      std::sort(due, d.end(),
+                [](const auto& a, const auto& b) { return a.due != b.due ? a.due < b.due : a.seq < b.seq; });
+      for (auto it = due; it != d.end(); ++it) impl->ready.push_back(std::move(it->fn));
+      released = static_cast<int>(d.end() - due);
+      d.erase(due, d.end());
+      AddBusy(released);
+    }
+    if (released) impl->wake.notify_one();
+  }
+}
+
+bool WaitLoopersIdle(double timeoutSeconds) {
+  std::unique_lock lock(g_idleMutex);
+  return g_idle.wait_for(lock, std::chrono::duration<double>(timeoutSeconds), [] { return g_busy == 0; });
+}
+
+void ResetLooperClock() {
+  g_gameTime.store(0);
+}
+
+bool IsLooperThread() {
+  return t_isLooper;
+}
+
+double LooperGameTime() {
+  return g_gameTime.load();
+}
+
+}  // namespace detail
+
+}  // namespace ostrel::java

@@ -1,0 +1,114 @@
+// Start-up, shutdown and the frame step of the in-process Java runtime.
+#include "engine/java/Runtime.h"
+
+#include <cassert>
+
+#include "engine/java/Internal.h"
+#include "engine/java/Text.h"
+#include "engine/java/framework/Framework.h"
+#include "platform/App.h"
+
+namespace ostrel::java {
+
+namespace {
+
+struct RuntimeState {
+  bool started = false;
+  std::vector<std::function<void()>> shutdownHandlers;
+  std::vector<std::function<void(double)>> frameHandlers;
+  std::mutex mainMutex;
+  std::vector<std::function<void()>> mainQueue;
+};
+
+RuntimeState& State() {
+  static auto* s = new RuntimeState();
+  return *s;
+}
+
+// Runs what other threads posted to the main thread; false when there was nothing.
+bool RunMainQueue() {
+  std::vector<std::function<void()>> tasks;
+  {
+    std::lock_guard lock(State().mainMutex);
+    tasks.swap(State().mainQueue);
+  }
+  for (auto& t : tasks) {
+    try {
+      t();
+    } catch (const std::exception& e) {
+      Log::Error(Cat("Java runtime: main-thread task failed: ", e.what()));
+    }
+  }
+  return !tasks.empty();
+}
+
+}  // namespace
+
+void Runtime::Start() {
+  RuntimeState& s = State();
+  if (s.started) return;
+  detail::MarkMainThread();
+  detail::ResetLooperClock();
+  s.started = true;
+  framework::RegisterAll();
+  framework::StartActivity();
+}
+
+void Runtime::Shutdown() {
+  RuntimeState& s = State();
+  if (!s.started) return;
+  auto handlers = std::move(s.shutdownHandlers);
+  s.shutdownHandlers.clear();
+  for (auto it = handlers.rbegin(); it != handlers.rend(); ++it) (*it)();
+  framework::StopActivity();
+  s.frameHandlers.clear();
+  {
+    std::lock_guard lock(s.mainMutex);
+    s.mainQueue.clear();
+  }
+  UnregisterAllClasses();
+  s.started = false;
+}
+
+bool Runtime::IsStarted() {
+  return State().started;
+}
+
+void Runtime::StepFrame(double deltaSeconds) {
+  assert(!detail::IsLooperThread() && "StepFrame from a looper would wait for itself");
+  RuntimeState& s = State();
+  for (auto& h : s.frameHandlers) h(deltaSeconds);
+  detail::StepLoopers(deltaSeconds);
+  // Libraries answer each other (UI thread -> worker -> main -> worker); a few rounds settle it.
+  for (int round = 0; round < 16; ++round) {
+    if (!detail::WaitLoopersIdle(1.0)) {
+      Log::Warn("Java runtime: a library thread is still busy after 1 s; the frame goes on");
+      break;
+    }
+    if (!RunMainQueue()) break;
+  }
+}
+
+double Runtime::GameTime() {
+  return detail::LooperGameTime();
+}
+
+void Runtime::PostToMainThread(std::function<void()> task) {
+  if (!task) return;
+  std::lock_guard lock(State().mainMutex);
+  State().mainQueue.push_back(std::move(task));
+}
+
+void Runtime::EveryFrame(std::function<void(double)> handler) {
+  if (handler) State().frameHandlers.push_back(std::move(handler));
+}
+
+void Runtime::AtShutdown(std::function<void()> handler) {
+  if (handler) State().shutdownHandlers.push_back(std::move(handler));
+}
+
+bool Runtime::WaitIdle(double timeoutSeconds) {
+  return detail::WaitLoopersIdle(timeoutSeconds);
+}
+
+}  // namespace ostrel::java

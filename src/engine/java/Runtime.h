@@ -1,0 +1,38 @@
+#pragma once
+// The in-process Java runtime: start-up and shutdown, and the frame step that couples the
+// libraries' threads to the game's frames. Wired once by the program's start-up point; tests
+// start and shut it down around each case.
+#include <functional>
+
+namespace ostrel::java {
+
+struct Runtime {
+  // Main thread, after Files::SetDataDir. Names the calling thread "main", registers the Android
+  // framework classes, starts the activity with its UI thread, and records the app's first-install
+  // time in the data folder when it has none yet. Calling it again while started does nothing.
+  static void Start();
+  // Main thread. Runs the shutdown handlers (newest first), stops every looper and forgets every
+  // class, so a later Start begins afresh.
+  static void Shutdown();
+  static bool IsStarted();
+
+  // Main thread, once per frame before the per-frame handlers, with the frame's game time. Runs
+  // the frame handlers, advances game time for delayed looper tasks, then, until all is quiet,
+  // waits (at most a second, real time) for every looper to be idle and runs the tasks posted to
+  // the main thread. So everything the libraries do in answer to a frame, listener calls
+  // included, has happened when this returns, and a headless run is reproducible.
+  static void StepFrame(double deltaSeconds);
+  // Game seconds stepped since Start. Any thread.
+  static double GameTime();
+  // Any thread. Runs `task` on the main thread at the next StepFrame, in posting order.
+  static void PostToMainThread(std::function<void()> task);
+  // Main thread. `handler` runs at every StepFrame, first, with the frame's game time (a
+  // presenter's countdown). Kept until Shutdown.
+  static void EveryFrame(std::function<void(double deltaSeconds)> handler);
+  // Main thread. `handler` runs at Shutdown; libraries release their state there.
+  static void AtShutdown(std::function<void()> handler);
+  // Any thread but a looper's. Waits until no looper has work; false after `timeoutSeconds`.
+  static bool WaitIdle(double timeoutSeconds = 1.0);
+};
+
+}  // namespace ostrel::java
