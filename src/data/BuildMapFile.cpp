@@ -1,9 +1,11 @@
 #include "data/BuildMapFile.h"
 
+#include <optional>
 #include <string>
 
 #include "data/AndroidFileHelper.h"
 #include "platform/App.h"
+#include "platform/Files.h"
 
 namespace {
 
@@ -32,7 +34,14 @@ bool BuildMapFile::Load(BuildMapData& map) {
       return false;
     }
   }
-  std::string text = AndroidFileHelper::ReadFileOrCreat(kFileName);
+  std::optional<std::string> read = ostrel::Files::ReadText(ostrel::Files::DataPath(kFileName));
+  if (!read) {
+    // Not a file we can read (a folder, say): leave it alone rather than replace it.
+    ostrel::Log::Warn(std::string(kFileName) + " cannot be read; the city starts empty");
+    map = BuildMapData();
+    return true;
+  }
+  const std::string& text = *read;
   std::string error;
   if (std::optional<BuildMapData> parsed = BuildMapData::FromFileText(text, &error)) {
     map = std::move(*parsed);

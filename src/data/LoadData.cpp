@@ -49,10 +49,6 @@ void LoadData::OnCreate() {
   LoadStreetData();
 }
 
-void LoadData::OnStart() {
-  // The build screen shows the lock state and the available tower types once the lists exist.
-}
-
 void LoadData::Describe(ostrel::FieldWriter& out) const {
   Global::Instance().Describe(out);
 }

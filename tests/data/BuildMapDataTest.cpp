@@ -2,6 +2,8 @@
 // damaged or cannot be written.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "DataFixture.h"
 #include "data/BuildMapData.h"
 #include "data/BuildMapFile.h"
@@ -108,6 +110,17 @@ TEST_F(BuildMapDataTest, AFileThatIsNotACityMapIsMovedAsideAndTheCityStartsEmpty
                                : "BuildMapDataJson.corrupt-" + std::to_string(i + 1) + ".txt";
     EXPECT_EQ(ReadData(aside), damaged[i]) << "earlier copies are kept too";
   }
+}
+
+TEST_F(BuildMapDataTest, AMapPathThatCannotBeReadIsLeftAlone) {
+  std::filesystem::create_directory(DataPath("BuildMapDataJson.txt"));
+  BuildMapData map;
+  map.buildFloorDatas = {Tower(1, 1, 1, 1, 1, 1, false)};
+  LogCapture log = CaptureLog([&] { EXPECT_TRUE(BuildMapFile::Load(map)); });
+  EXPECT_TRUE(map.buildFloorDatas.empty());
+  EXPECT_EQ(log.problems, 1) << log.text;
+  EXPECT_EQ(DataEntries(), (std::vector<std::string>{"BuildMapDataJson.txt"}));
+  EXPECT_TRUE(std::filesystem::is_directory(DataPath("BuildMapDataJson.txt")));
 }
 
 TEST_F(BuildMapDataTest, AMissingFileIsCopiedFromThePackage) {
