@@ -1,0 +1,186 @@
+// SDL2 window and GL context. The context is GL 3.3 core where the driver offers it and GLES 3.0
+// otherwise; the renderer sticks to the common subset, so either works.
+#include "engine/desktop/Window.h"
+
+#include <SDL.h>
+#include <epoxy/gl.h>
+
+#include <algorithm>
+#include <cctype>
+#include <string>
+
+#include "platform/App.h"
+#include "platform/Material.h"
+
+namespace ostrel::desktop {
+namespace {
+
+SDL_Window* AsWindow(void* w) {
+  return static_cast<SDL_Window*>(w);
+}
+
+std::string KeyName(SDL_Keycode key) {
+  std::string name = SDL_GetKeyName(key);
+  std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return std::tolower(c); });
+  return name;
+}
+
+// Tries one context kind; null when the driver refuses it.
+SDL_GLContext TryContext(SDL_Window* window, int profile, int major, int minor) {
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, profile);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, major);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, minor);
+  return SDL_GL_CreateContext(window);
+}
+
+}  // namespace
+
+Window::~Window() {
+  Destroy();
+}
+
+bool Window::Create(const WindowOptions& options) {
+  if (window_) return true;
+  if (!SDL_WasInit(SDL_INIT_VIDEO)) {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+      Log::Error(std::string("window: no display (") + SDL_GetError() +
+                 "); run with --headless, or set SDL_VIDEODRIVER=offscreen for pictures");
+      return false;
+    }
+    ownsVideo_ = true;
+  }
+  SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+  SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+  SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+  SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+  SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, 8);
+
+  Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
+  if (options.resizable) flags |= SDL_WINDOW_RESIZABLE;
+  if (options.hidden) flags |= SDL_WINDOW_HIDDEN;
+  if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  SDL_Window* window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                        std::max(options.width, 1), std::max(options.height, 1), flags);
+  if (!window) {
+    Log::Error(std::string("window: cannot open a window (") + SDL_GetError() + ")");
+    Destroy();
+    return false;
+  }
+  window_ = window;
+  fullscreen_ = options.fullscreen;
+
+  SDL_GLContext context = TryContext(window, SDL_GL_CONTEXT_PROFILE_CORE, 3, 3);
+  gles_ = false;
+  if (!context) {
+    context = TryContext(window, SDL_GL_CONTEXT_PROFILE_ES, 3, 0);
+    gles_ = true;
+  }
+  if (!context) {
+    Log::Error(std::string("window: no GL 3.3 or GLES 3.0 context (") + SDL_GetError() + ")");
+    Destroy();
+    return false;
+  }
+  context_ = context;
+  SDL_GL_MakeCurrent(window, context);
+  gles_ = !epoxy_is_desktop_gl();
+  if (SDL_GL_SetSwapInterval(options.vsync ? 1 : 0) != 0 && options.vsync) SDL_GL_SetSwapInterval(0);
+  const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+  const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+  description_ =
+      std::string(gles_ ? "GLES " : "GL ") + (version ? version : "?") + " on " + (renderer ? renderer : "?");
+  Log::Dev("window: " + description_);
+  return true;
+}
+
+void Window::Destroy() {
+  if (context_) SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context_));
+  context_ = nullptr;
+  if (window_) SDL_DestroyWindow(AsWindow(window_));
+  window_ = nullptr;
+  if (ownsVideo_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  ownsVideo_ = false;
+}
+
+glm::ivec2 Window::drawableSize() const {
+  if (!window_) return {0, 0};
+  int w = 0, h = 0;
+  SDL_GL_GetDrawableSize(AsWindow(window_), &w, &h);
+  return {w, h};
+}
+
+glm::ivec2 Window::windowSize() const {
+  if (!window_) return {0, 0};
+  int w = 0, h = 0;
+  SDL_GetWindowSize(AsWindow(window_), &w, &h);
+  return {w, h};
+}
+
+glm::vec2 Window::ToDrawable(float x, float y) const {
+  const glm::ivec2 ws = windowSize(), ds = drawableSize();
+  const glm::vec2 scale = ws.x > 0 && ws.y > 0 ? glm::vec2(ds) / glm::vec2(ws) : glm::vec2(1);
+  return {x * scale.x, (static_cast<float>(ws.y) - y) * scale.y};
+}
+
+void Window::PollEvents(const std::function<void(const InputEvent&)>& onInput) {
+  SDL_Event e;
+  while (SDL_PollEvent(&e)) {
+    InputEvent out;
+    switch (e.type) {
+      case SDL_QUIT:
+        quitRequested_ = true;
+        continue;
+      case SDL_WINDOWEVENT:
+        if (e.window.event == SDL_WINDOWEVENT_CLOSE) quitRequested_ = true;
+        continue;
+      case SDL_MOUSEBUTTONDOWN:
+      case SDL_MOUSEBUTTONUP:
+        out.type =
+            e.type == SDL_MOUSEBUTTONDOWN ? InputEvent::Type::PointerDown : InputEvent::Type::PointerUp;
+        out.position = ToDrawable(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
+        out.button = e.button.button == SDL_BUTTON_LEFT ? 0 : e.button.button == SDL_BUTTON_RIGHT ? 1 : 2;
+        break;
+      case SDL_MOUSEMOTION:
+        out.type = InputEvent::Type::PointerMove;
+        out.position = ToDrawable(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y));
+        break;
+      case SDL_KEYDOWN:
+      case SDL_KEYUP:
+        out.type = e.type == SDL_KEYDOWN ? InputEvent::Type::KeyDown : InputEvent::Type::KeyUp;
+        out.key = KeyName(e.key.keysym.sym);
+        out.repeat = e.key.repeat != 0;
+        if (out.type == InputEvent::Type::KeyDown && !out.repeat && e.key.keysym.sym == SDLK_F11)
+          SetFullscreen(!fullscreen_);
+        break;
+      default:
+        continue;
+    }
+    if (onInput) onInput(out);
+  }
+}
+
+void Window::Present() {
+  if (window_) SDL_GL_SwapWindow(AsWindow(window_));
+}
+
+void Window::SetFullscreen(bool on) {
+  if (!window_) return;
+  if (SDL_SetWindowFullscreen(AsWindow(window_), on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0)
+    fullscreen_ = on;
+}
+
+void Window::SetTitle(std::string_view title) {
+  if (window_) SDL_SetWindowTitle(AsWindow(window_), std::string(title).c_str());
+}
+
+void Window::SetIcon(const Texture& icon) {
+  if (!window_ || icon.width() <= 0 || icon.height() <= 0) return;
+  SDL_Surface* surface =
+      SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(icon.pixels().data()), icon.width(),
+                                         icon.height(), 32, icon.width() * 4, SDL_PIXELFORMAT_RGBA32);
+  if (!surface) return;
+  SDL_SetWindowIcon(AsWindow(window_), surface);
+  SDL_FreeSurface(surface);
+}
+
+}  // namespace ostrel::desktop

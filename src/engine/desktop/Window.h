@@ -1,0 +1,85 @@
+#pragma once
+// Engine-internal: the desktop window over SDL2 with its GL context. One window per process,
+// created, polled, presented and destroyed on the main thread by the frame loop.
+//
+// Implements: portrait default size, resizing, F11 full screen, close as a quit request, vsync,
+// a GL 3.3 core context (GLES 3.0 where only that exists, e.g. the offscreen video driver),
+// mouse and key events with positions in drawable pixels from the bottom-left.
+// Does not implement: touch gestures, text input, several windows.
+#include <functional>
+#include <glm/glm.hpp>
+#include <string>
+#include <string_view>
+
+namespace ostrel {
+class Texture;
+}
+
+namespace ostrel::desktop {
+
+struct WindowOptions {
+  std::string title = "Ostrel";
+  int width = 540;
+  int height = 960;
+  bool resizable = true;
+  bool vsync = true;
+  bool fullscreen = false;
+  bool hidden = false;  // for tests that render without showing anything
+};
+
+struct InputEvent {
+  enum class Type { PointerDown, PointerUp, PointerMove, KeyDown, KeyUp };
+  Type type = Type::PointerMove;
+  glm::vec2 position{0};  // drawable pixels, origin bottom-left (pointer events)
+  int button = 0;         // 0 left, 1 right, 2 middle (pointer down and up)
+  std::string key;        // lower-case key name: "space", "escape", "f11", "a", "return", "left"
+  bool repeat = false;    // a held key's auto-repeat
+};
+
+class Window {
+ public:
+  Window() = default;
+  ~Window();
+  Window(const Window&) = delete;
+  Window& operator=(const Window&) = delete;
+
+  // Opens the window and makes its GL context current on this thread. False, with one log
+  // line naming the reason, when there is no display or no usable GL context.
+  bool Create(const WindowOptions& options = {});
+  // Closes the window and its context; safe to call twice.
+  void Destroy();
+  bool isOpen() const { return window_ != nullptr; }
+
+  // Handles pending window events once per frame: resizes, F11 (toggles full screen), the close
+  // button (sets quitRequested). Pointer and key events go to `onInput` in arrival order.
+  void PollEvents(const std::function<void(const InputEvent&)>& onInput);
+  // Shows the frame drawn since the last call (waits for vsync when it is on).
+  void Present();
+
+  glm::ivec2 drawableSize() const;  // pixels the renderer draws into
+  glm::ivec2 windowSize() const;    // window-system units (differs on high-density screens)
+  bool quitRequested() const { return quitRequested_; }
+  void ClearQuitRequest() { quitRequested_ = false; }
+  void SetFullscreen(bool on);
+  bool fullscreen() const { return fullscreen_; }
+  void SetTitle(std::string_view title);
+  // The window-system icon from RGBA pixels.
+  void SetIcon(const Texture& icon);
+
+  bool isGLES() const { return gles_; }
+  // "GL 4.5 (Mesa ...)" style line for logs.
+  const std::string& contextDescription() const { return description_; }
+
+ private:
+  glm::vec2 ToDrawable(float x, float y) const;
+
+  void* window_ = nullptr;   // SDL_Window*
+  void* context_ = nullptr;  // SDL_GLContext
+  bool quitRequested_ = false;
+  bool fullscreen_ = false;
+  bool gles_ = false;
+  bool ownsVideo_ = false;
+  std::string description_;
+};
+
+}  // namespace ostrel::desktop

@@ -1,0 +1,445 @@
+// The GL renderer: cameras, the opaque and transparent passes, the sky, the UI and read-back.
+// Front faces are clockwise on screen: the engine is left-handed and its projections keep that.
+#include "engine/render/Renderer.h"
+
+#include <epoxy/gl.h>
+
+#include <algorithm>
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/type_ptr.hpp>
+
+#include "engine/render/GpuCache.h"
+#include "engine/render/GpuResourceIds.h"
+#include "engine/render/PngWriter.h"
+#include "engine/render/ShaderProgram.h"
+#include "platform/App.h"
+#include "platform/RenderSettings.h"
+
+namespace ostrel {
+RenderSettings& RenderSettings::Current() {
+  static RenderSettings settings;
+  return settings;
+}
+}  // namespace ostrel
+
+namespace ostrel::render {
+
+// [Camera helpers] ----------------------------------------------------------------------------
+glm::mat4 CameraView::Perspective(float fovYDegrees, float aspect, float nearPlane, float farPlane) {
+  return glm::perspectiveLH_NO(glm::radians(fovYDegrees), std::max(aspect, 1e-4f), nearPlane, farPlane);
+}
+
+glm::mat4 CameraView::Orthographic(float halfHeight, float aspect, float nearPlane, float farPlane) {
+  const float hw = halfHeight * aspect;
+  return glm::orthoLH_NO(-hw, hw, -halfHeight, halfHeight, nearPlane, farPlane);
+}
+
+glm::mat4 CameraView::ViewFromPose(glm::vec3 position, glm::quat rotation) {
+  return glm::mat4_cast(glm::conjugate(glm::normalize(rotation))) * glm::translate(glm::mat4(1), -position);
+}
+
+glm::mat4 CameraView::LookAt(glm::vec3 eye, glm::vec3 target, glm::vec3 up) {
+  return glm::lookAtLH(eye, target, up);
+}
+
+// [State] -------------------------------------------------------------------------------------
+namespace {
+
+enum class Program { Lit, Unlit };
+
+struct Queued {
+  const DrawItem* item;
+  Program program;
+  float distance;
+};
+
+struct Frustum {
+  glm::vec4 planes[6];
+  explicit Frustum(const glm::mat4& m) {
+    const glm::mat4 t = glm::transpose(m);  // rows of m
+    planes[0] = t[3] + t[0];
+    planes[1] = t[3] - t[0];
+    planes[2] = t[3] + t[1];
+    planes[3] = t[3] - t[1];
+    planes[4] = t[3] + t[2];
+    planes[5] = t[3] - t[2];
+  }
+  bool Overlaps(const Bounds& b) const {
+    for (const glm::vec4& p : planes) {
+      const glm::vec3 n(p);
+      const glm::vec3 farthest(n.x >= 0 ? b.max.x : b.min.x, n.y >= 0 ? b.max.y : b.min.y,
+                               n.z >= 0 ? b.max.z : b.min.z);
+      if (glm::dot(n, farthest) + p.w < 0) return false;
+    }
+    return true;
+  }
+};
+
+}  // namespace
+
+struct Renderer::Impl {
+  bool gles = false;
+  ShaderProgram lit, unlit, sky, ui;
+  GpuCache cache;
+  unsigned emptyVao = 0;
+  unsigned uiVao = 0, uiVbo = 0, uiIbo = 0;
+  std::vector<Queued> opaque, transparent;
+  std::vector<DrawItem> gathered;
+  std::vector<CameraView> cameras;
+
+  // Tracked GL state, so repeated draws skip redundant calls.
+  unsigned boundProgram = ~0u;
+  int blend = -1;  // -1 unknown, 0 off, 1 alpha, 2 additive
+  int depthWrite = -1, depthTest = -1, cull = -1;
+
+  void UseProgram(unsigned id) {
+    if (boundProgram != id) glUseProgram(id);
+    boundProgram = id;
+  }
+  void SetBlend(int mode) {
+    if (blend == mode) return;
+    if (mode == 0) {
+      glDisable(GL_BLEND);
+    } else {
+      glEnable(GL_BLEND);
+      if (mode == 1)
+        glBlendFuncSeparate(GL_ONE, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+      else
+        glBlendFuncSeparate(GL_ONE, GL_ONE, GL_ZERO, GL_ONE);
+    }
+    blend = mode;
+  }
+  void SetDepth(bool test, bool write) {
+    if (depthTest != static_cast<int>(test)) test ? glEnable(GL_DEPTH_TEST) : glDisable(GL_DEPTH_TEST);
+    if (depthWrite != static_cast<int>(write)) glDepthMask(write ? GL_TRUE : GL_FALSE);
+    depthTest = test;
+    depthWrite = write;
+  }
+  void SetCull(bool on) {
+    if (cull == static_cast<int>(on)) return;
+    on ? glEnable(GL_CULL_FACE) : glDisable(GL_CULL_FACE);
+    cull = on;
+  }
+  void ForgetState() {
+    boundProgram = ~0u;
+    blend = depthWrite = depthTest = cull = -1;
+  }
+  ShaderProgram& Get(Program p) { return p == Program::Lit ? lit : unlit; }
+};
+
+Renderer::Renderer() : impl_(std::make_unique<Impl>()) {}
+
+Renderer::~Renderer() {
+  Shutdown();
+}
+
+bool Renderer::Init() {
+  if (initialized_) return true;
+  Impl& r = *impl_;
+  r.gles = !epoxy_is_desktop_gl();
+  const bool ok =
+      r.lit.Build("Lit", shaders::kSurfaceVertex, shaders::kSurfaceFragment, r.gles, "#define LIT\n") &&
+      r.unlit.Build("Unlit", shaders::kSurfaceVertex, shaders::kSurfaceFragment, r.gles) &&
+      r.sky.Build("Sky", shaders::kSkyVertex, shaders::kSkyFragment, r.gles) &&
+      r.ui.Build("UI", shaders::kUiVertex, shaders::kUiFragment, r.gles);
+  if (!ok) {
+    Log::Error("renderer: the built-in shaders failed; nothing will be drawn");
+    r.lit.Destroy();
+    r.unlit.Destroy();
+    r.sky.Destroy();
+    r.ui.Destroy();
+    return false;
+  }
+  glGenVertexArrays(1, &r.emptyVao);
+  glGenVertexArrays(1, &r.uiVao);
+  glGenBuffers(1, &r.uiVbo);
+  glGenBuffers(1, &r.uiIbo);
+  glBindVertexArray(r.uiVao);
+  glBindBuffer(GL_ARRAY_BUFFER, r.uiVbo);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, r.uiIbo);
+  const GLsizei stride = sizeof(UiVertex);
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride,
+                        reinterpret_cast<void*>(offsetof(UiVertex, position)));
+  glEnableVertexAttribArray(1);
+  glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(UiVertex, uv)));
+  glEnableVertexAttribArray(2);
+  glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(UiVertex, color)));
+  glBindVertexArray(0);
+  for (ShaderProgram* p : {&r.lit, &r.unlit, &r.ui}) {
+    glUseProgram(p->id());
+    glUniform1i(p->Uniform("u_mainTex"), 0);
+  }
+  glUseProgram(0);
+  SetResourceReleaseTracking(true);
+  initialized_ = true;
+  return true;
+}
+
+void Renderer::Shutdown() {
+  if (!initialized_) return;
+  Impl& r = *impl_;
+  r.cache.Clear();
+  glDeleteVertexArrays(1, &r.emptyVao);
+  glDeleteVertexArrays(1, &r.uiVao);
+  glDeleteBuffers(1, &r.uiVbo);
+  glDeleteBuffers(1, &r.uiIbo);
+  r.emptyVao = r.uiVao = r.uiVbo = r.uiIbo = 0;
+  r.lit.Destroy();
+  r.unlit.Destroy();
+  r.sky.Destroy();
+  r.ui.Destroy();
+  SetResourceReleaseTracking(false);
+  initialized_ = false;
+}
+
+void Renderer::BeginFrame(glm::ivec2 size) {
+  size_ = glm::max(size, glm::ivec2(1));
+  stats_ = {};
+  if (!initialized_) return;
+  impl_->cache.Collect();
+  impl_->ForgetState();
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glFrontFace(GL_CW);
+  glCullFace(GL_BACK);
+  glDisable(GL_SCISSOR_TEST);
+  glViewport(0, 0, size_.x, size_.y);
+}
+
+// [Scene pass] --------------------------------------------------------------------------------
+void Renderer::RenderCamera(const CameraView& camera, std::span<const DrawItem> items) {
+  if (!initialized_) return;
+  Impl& r = *impl_;
+  const RenderSettings& env = RenderSettings::Current();
+
+  const glm::ivec4 vp(static_cast<int>(camera.viewport.x * size_.x + 0.5f),
+                      static_cast<int>(camera.viewport.y * size_.y + 0.5f),
+                      std::max(1, static_cast<int>(camera.viewport.z * size_.x + 0.5f)),
+                      std::max(1, static_cast<int>(camera.viewport.w * size_.y + 0.5f)));
+  glViewport(vp.x, vp.y, vp.z, vp.w);
+  glEnable(GL_SCISSOR_TEST);
+  glScissor(vp.x, vp.y, vp.z, vp.w);
+  const glm::mat4 viewProj = camera.projection * camera.view;
+
+  // Clearing writes through the masks, so open them first.
+  r.SetDepth(true, true);
+  glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+  glClearDepthf(1.0f);
+  switch (camera.clear) {
+    case ClearMode::SolidColor:
+      glClearColor(camera.clearColor.r, camera.clearColor.g, camera.clearColor.b, camera.clearColor.a);
+      glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+      break;
+    case ClearMode::Sky: {
+      glClear(GL_DEPTH_BUFFER_BIT);
+      r.SetDepth(false, false);
+      r.SetBlend(0);
+      r.SetCull(false);
+      r.UseProgram(r.sky.id());
+      glUniformMatrix4fv(r.sky.Uniform("u_invViewProj"), 1, GL_FALSE, glm::value_ptr(glm::inverse(viewProj)));
+      glUniform3fv(r.sky.Uniform("u_top"), 1, glm::value_ptr(env.skyTop));
+      glUniform3fv(r.sky.Uniform("u_horizon"), 1, glm::value_ptr(env.skyHorizon));
+      glUniform3fv(r.sky.Uniform("u_bottom"), 1, glm::value_ptr(env.skyBottom));
+      glUniform3fv(r.sky.Uniform("u_toLight"), 1, glm::value_ptr(-glm::normalize(env.lightDirection)));
+      glUniform3fv(r.sky.Uniform("u_lightColor"), 1, glm::value_ptr(env.lightColor));
+      glUniform1f(r.sky.Uniform("u_sunGlow"), env.sunGlow);
+      glBindVertexArray(r.emptyVao);
+      glDrawArrays(GL_TRIANGLES, 0, 3);
+      ++stats_.drawCalls;
+      break;
+    }
+    case ClearMode::DepthOnly:
+      glClear(GL_DEPTH_BUFFER_BIT);
+      break;
+    case ClearMode::Nothing:
+      break;
+  }
+
+  // Sort into the passes.
+  const Frustum frustum(viewProj);
+  r.opaque.clear();
+  r.transparent.clear();
+  for (const DrawItem& item : items) {
+    if (!item.mesh || !item.material || item.layer < 0 || item.layer > 31) continue;
+    if (!(camera.cullingMask & (1u << item.layer))) continue;
+    if (item.submesh < 0 || item.submesh >= item.mesh->submeshCount()) continue;
+    const Bounds world = item.mesh->bounds().Transformed(item.world);
+    if (!frustum.Overlaps(world)) {
+      ++stats_.culled;
+      continue;
+    }
+    const Program program = item.material->shader() == "Unlit" ? Program::Unlit : Program::Lit;
+    const float distance = glm::length(world.center() - camera.position);
+    (item.material->renderQueue() == RenderQueue::Transparent ? r.transparent : r.opaque)
+        .push_back({&item, program, distance});
+  }
+  std::sort(r.opaque.begin(), r.opaque.end(), [](const Queued& a, const Queued& b) {
+    if (a.item->sortingOrder != b.item->sortingOrder) return a.item->sortingOrder < b.item->sortingOrder;
+    if (a.program != b.program) return a.program < b.program;
+    if (a.item->material != b.item->material) return a.item->material < b.item->material;
+    return a.distance < b.distance;  // front to back saves shading behind
+  });
+  std::stable_sort(r.transparent.begin(), r.transparent.end(), [](const Queued& a, const Queued& b) {
+    if (a.item->sortingOrder != b.item->sortingOrder) return a.item->sortingOrder < b.item->sortingOrder;
+    return a.distance > b.distance;
+  });
+
+  const glm::vec3 toLight = -glm::normalize(env.lightDirection);
+  const glm::vec3 light = env.lightColor * env.lightIntensity;
+  bool frameUniformsSet[2] = {false, false};
+  const Material* lastMaterial = nullptr;
+  Program lastProgram = Program::Lit;
+  glActiveTexture(GL_TEXTURE0);
+
+  auto draw = [&](const Queued& q) {
+    const DrawItem& item = *q.item;
+    const Material& m = *item.material;
+    ShaderProgram& program = r.Get(q.program);
+    r.UseProgram(program.id());
+    const int pi = static_cast<int>(q.program);
+    if (!frameUniformsSet[pi]) {
+      glUniformMatrix4fv(program.Uniform("u_viewProj"), 1, GL_FALSE, glm::value_ptr(viewProj));
+      glUniform3fv(program.Uniform("u_cameraPos"), 1, glm::value_ptr(camera.position));
+      glUniform3fv(program.Uniform("u_toLight"), 1, glm::value_ptr(toLight));
+      glUniform3fv(program.Uniform("u_lightColor"), 1, glm::value_ptr(light));
+      glUniform3fv(program.Uniform("u_ambientSky"), 1, glm::value_ptr(env.ambientSky));
+      glUniform3fv(program.Uniform("u_ambientGround"), 1, glm::value_ptr(env.ambientGround));
+      glUniform3fv(program.Uniform("u_fogColor"), 1, glm::value_ptr(env.fogColor));
+      glUniform2f(program.Uniform("u_fogRange"), env.fogStart, env.fogEnd);
+      frameUniformsSet[pi] = true;
+      lastMaterial = nullptr;
+    }
+    if (&m != lastMaterial || q.program != lastProgram) {
+      const bool transparent = m.renderQueue() == RenderQueue::Transparent;
+      r.SetBlend(!transparent ? 0 : m.blendMode == BlendMode::Additive ? 2 : 1);
+      r.SetDepth(m.depthTest, m.depthWrite);
+      r.SetCull(!m.doubleSided);
+      glUniform4fv(program.Uniform("u_color"), 1, glm::value_ptr(m.color()));
+      glUniform1f(program.Uniform("u_saturation"),
+                  m.HasFloat("_saturation") ? m.GetFloat("_saturation") : 1.0f);
+      glUniform1f(program.Uniform("u_value"), m.HasFloat("_value") ? m.GetFloat("_value") : 1.0f);
+      glUniform1f(program.Uniform("u_emission"), m.GetFloat("_Emission"));
+      const float fog = env.fog ? (m.HasFloat("_Fog") ? m.GetFloat("_Fog") : 1.0f) : 0.0f;
+      glUniform1f(program.Uniform("u_fogAmount"), fog);
+      glBindTexture(GL_TEXTURE_2D, r.cache.Texture(m.mainTexture().get()));
+      lastMaterial = &m;
+      lastProgram = q.program;
+    }
+    glUniformMatrix4fv(program.Uniform("u_model"), 1, GL_FALSE, glm::value_ptr(item.world));
+    const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(item.world)));
+    glUniformMatrix3fv(program.Uniform("u_normalMatrix"), 1, GL_FALSE, glm::value_ptr(normalMatrix));
+    const GpuMesh& gpu = r.cache.Mesh(*item.mesh);
+    glBindVertexArray(gpu.vao);
+    const SubMesh& sub = item.mesh->submeshes()[item.submesh];
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(sub.indexCount), GL_UNSIGNED_INT,
+                   reinterpret_cast<void*>(static_cast<uintptr_t>(sub.indexStart) * sizeof(uint32_t)));
+    ++stats_.drawCalls;
+    stats_.triangles += static_cast<int>(sub.indexCount / 3);
+  };
+  for (const Queued& q : r.opaque) draw(q);
+  for (const Queued& q : r.transparent) draw(q);
+
+  glBindVertexArray(0);
+  r.SetDepth(true, true);
+  glDisable(GL_SCISSOR_TEST);
+  glViewport(0, 0, size_.x, size_.y);
+}
+
+void Renderer::GatherScene(const CameraView& camera, std::vector<DrawItem>& out) const {
+  out.clear();
+  for (MeshRenderer* renderer : MeshRenderer::All()) {
+    if (!renderer->visible || !renderer->mesh() || !renderer->isActiveAndEnabled()) continue;
+    const int layer = renderer->gameObject().layer();
+    if (layer < 0 || layer > 31 || !(camera.cullingMask & (1u << layer))) continue;
+    const Mesh* mesh = renderer->mesh().get();
+    const glm::mat4& world = renderer->transform().localToWorld();
+    for (int i = 0; i < mesh->submeshCount(); ++i)
+      if (const Material* m = renderer->MaterialFor(i))
+        out.push_back({mesh, i, m, world, layer, renderer->sortingOrder});
+  }
+}
+
+void Renderer::RenderFrame(std::span<const CameraView> cameras) {
+  Impl& r = *impl_;
+  r.cameras.assign(cameras.begin(), cameras.end());
+  std::stable_sort(r.cameras.begin(), r.cameras.end(),
+                   [](const CameraView& a, const CameraView& b) { return a.depth < b.depth; });
+  for (const CameraView& camera : r.cameras) {
+    GatherScene(camera, r.gathered);
+    RenderCamera(camera, r.gathered);
+  }
+}
+
+// [UI pass] -----------------------------------------------------------------------------------
+void Renderer::RenderUi(std::span<const UiVertex> vertices, std::span<const uint32_t> indices,
+                        std::span<const UiBatch> batches) {
+  if (!initialized_ || vertices.empty() || indices.empty()) return;
+  Impl& r = *impl_;
+  glViewport(0, 0, size_.x, size_.y);
+  r.SetDepth(false, false);
+  r.SetBlend(1);
+  r.SetCull(false);
+  r.UseProgram(r.ui.id());
+  glUniform2f(r.ui.Uniform("u_targetSize"), static_cast<float>(size_.x), static_cast<float>(size_.y));
+  glBindVertexArray(r.uiVao);
+  glBindBuffer(GL_ARRAY_BUFFER, r.uiVbo);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size_bytes()), vertices.data(),
+               GL_STREAM_DRAW);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size_bytes()), indices.data(),
+               GL_STREAM_DRAW);
+  glActiveTexture(GL_TEXTURE0);
+  bool clipping = false;
+  for (const UiBatch& b : batches) {
+    if (b.indexCount == 0 || static_cast<size_t>(b.firstIndex) + b.indexCount > indices.size()) continue;
+    if (b.clip) {
+      if (!clipping) glEnable(GL_SCISSOR_TEST);
+      glScissor(b.clipRect.x, b.clipRect.y, std::max(b.clipRect.z, 0), std::max(b.clipRect.w, 0));
+      clipping = true;
+    } else if (clipping) {
+      glDisable(GL_SCISSOR_TEST);
+      clipping = false;
+    }
+    glBindTexture(GL_TEXTURE_2D, r.cache.Texture(b.texture));
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(b.indexCount), GL_UNSIGNED_INT,
+                   reinterpret_cast<void*>(static_cast<uintptr_t>(b.firstIndex) * sizeof(uint32_t)));
+    ++stats_.drawCalls;
+    stats_.triangles += static_cast<int>(b.indexCount / 3);
+  }
+  if (clipping) glDisable(GL_SCISSOR_TEST);
+  glBindVertexArray(0);
+  r.SetDepth(true, true);
+}
+
+// [Read-back] ---------------------------------------------------------------------------------
+bool Renderer::ReadPixels(std::vector<uint8_t>& rgba, glm::ivec2& size) {
+  if (!initialized_) return false;
+  size = size_;
+  const size_t row = static_cast<size_t>(size.x) * 4;
+  rgba.resize(row * size.y);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadPixels(0, 0, size.x, size.y, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+  if (glGetError() != GL_NO_ERROR) {
+    Log::Error("renderer: reading the frame back failed");
+    return false;
+  }
+  // GL rows start at the bottom; pictures start at the top.
+  std::vector<uint8_t> tmp(row);
+  for (int y = 0; y < size.y / 2; ++y) {
+    uint8_t* a = &rgba[y * row];
+    uint8_t* b = &rgba[(size.y - 1 - y) * row];
+    std::copy(a, a + row, tmp.data());
+    std::copy(b, b + row, a);
+    std::copy(tmp.begin(), tmp.end(), b);
+  }
+  for (size_t i = 3; i < rgba.size(); i += 4) rgba[i] = 255;
+  return true;
+}
+
+bool Renderer::SaveScreenshot(std::string_view path) {
+  std::vector<uint8_t> pixels;
+  glm::ivec2 size;
+  if (!ReadPixels(pixels, size)) return false;
+  return WritePng(path, size.x, size.y, pixels);
+}
+
+}  // namespace ostrel::render

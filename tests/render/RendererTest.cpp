@@ -1,0 +1,267 @@
+// Renders small scenes through a real GL context from SDL's offscreen driver and checks pixels.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <glm/gtc/matrix_transform.hpp>
+#include <memory>
+
+#include "engine/desktop/Window.h"
+#include "engine/render/Renderer.h"
+#include "platform/App.h"
+#include "platform/RenderSettings.h"
+#include "platform/SpritePainter.h"
+
+using namespace ostrel;
+using render::CameraView;
+using render::ClearMode;
+using render::DrawItem;
+
+namespace {
+
+constexpr int kW = 160, kH = 120;
+
+class RendererTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    // Without a display SDL's offscreen driver still gives a GL context through EGL.
+    if (!std::getenv("DISPLAY")) setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    static std::string runtime = (std::filesystem::temp_directory_path() / "ostrel-render-test").string();
+    std::filesystem::create_directories(runtime);
+    setenv("XDG_RUNTIME_DIR", runtime.c_str(), 0);
+    window_ = new desktop::Window();
+    desktop::WindowOptions options;
+    options.width = kW;
+    options.height = kH;
+    options.hidden = true;
+    options.vsync = false;
+    options.resizable = false;
+    if (!window_->Create(options)) {
+      delete window_;
+      window_ = nullptr;
+      return;
+    }
+    renderer_ = new render::Renderer();
+    if (!renderer_->Init()) {
+      delete renderer_;
+      renderer_ = nullptr;
+    }
+  }
+  static void TearDownTestSuite() {
+    delete renderer_;
+    renderer_ = nullptr;
+    delete window_;
+    window_ = nullptr;
+  }
+  void SetUp() override {
+    if (!window_) GTEST_SKIP() << "no GL context could be created (no display and no offscreen EGL)";
+    ASSERT_NE(renderer_, nullptr) << "the renderer's shaders did not build on "
+                                  << window_->contextDescription();
+    size_ = window_->drawableSize();
+    ASSERT_EQ(size_, glm::ivec2(kW, kH));
+    RenderSettings::Current() = RenderSettings{};
+  }
+
+  // A camera 5 units in front of the origin, looking along +z.
+  CameraView Camera(ClearMode clear = ClearMode::SolidColor, glm::vec4 color = {0, 0, 1, 1}) const {
+    CameraView c;
+    c.position = {0, 0, -5};
+    c.view = CameraView::LookAt(c.position, {0, 0, 0});
+    c.projection = CameraView::Perspective(60, static_cast<float>(kW) / kH, 0.1f, 100);
+    c.clear = clear;
+    c.clearColor = color;
+    return c;
+  }
+  // Pixel at x, y counted from the top-left, as in the picture.
+  glm::ivec3 Pixel(int x, int y) {
+    if (pixels_.empty()) {
+      glm::ivec2 size;
+      EXPECT_TRUE(renderer_->ReadPixels(pixels_, size));
+    }
+    const uint8_t* p = &pixels_[(static_cast<size_t>(y) * size_.x + x) * 4];
+    return {p[0], p[1], p[2]};
+  }
+  void Frame() {
+    pixels_.clear();
+    renderer_->BeginFrame(size_);
+  }
+  static void ExpectNear(glm::ivec3 actual, glm::ivec3 expected, int tolerance = 3) {
+    for (int i = 0; i < 3; ++i) EXPECT_NEAR(actual[i], expected[i], tolerance) << "channel " << i;
+  }
+
+  static desktop::Window* window_;
+  static render::Renderer* renderer_;
+  glm::ivec2 size_{0};
+  std::vector<uint8_t> pixels_;
+};
+desktop::Window* RendererTest::window_ = nullptr;
+render::Renderer* RendererTest::renderer_ = nullptr;
+
+}  // namespace
+
+TEST_F(RendererTest, ColouredBoxCoversTheCentreOverTheClearColour) {
+  Mesh box = Mesh::Box({2, 2, 2}, {1, 0, 0, 1});
+  Material unlit("Unlit");
+  Frame();
+  DrawItem item{&box, 0, &unlit};
+  renderer_->RenderCamera(Camera(), std::span(&item, 1));
+  ExpectNear(Pixel(kW / 2, kH / 2), {255, 0, 0});
+  ExpectNear(Pixel(2, 2), {0, 0, 255});
+  ExpectNear(Pixel(kW - 3, kH - 3), {0, 0, 255});
+  EXPECT_EQ(renderer_->stats().drawCalls, 1);
+  EXPECT_EQ(renderer_->stats().triangles, 12);
+
+  // Moved right in the world, the box shows on the right of the picture.
+  item.world = glm::translate(glm::mat4(1), glm::vec3(2.5f, 0, 0));
+  Frame();
+  renderer_->RenderCamera(Camera(), std::span(&item, 1));
+  ExpectNear(Pixel(kW / 2, kH / 2), {0, 0, 255});
+  ExpectNear(Pixel(kW * 3 / 4 + 5, kH / 2), {255, 0, 0});
+}
+
+TEST_F(RendererTest, LitFacesAreShadedByTheLightAndFogAndColourPropertiesApply) {
+  RenderSettings& env = RenderSettings::Current();
+  env.fog = false;
+  env.lightDirection = {0, 0, 1};  // shining straight at the face the camera sees
+  env.lightColor = glm::vec3(1);
+  env.lightIntensity = 0.5f;
+  env.ambientSky = env.ambientGround = glm::vec3(0.25f);
+  Mesh box = Mesh::Box({2, 2, 2});
+  Material lit("Lit");
+  lit.SetColor({0.8f, 0.4f, 0.2f, 1});
+  Frame();
+  DrawItem item{&box, 0, &lit};
+  renderer_->RenderCamera(Camera(), std::span(&item, 1));
+  // (ambient 0.25 + 0.5 direct) x colour.
+  ExpectNear(Pixel(kW / 2, kH / 2), {153, 77, 38});
+
+  env.lightDirection = {0, 0, -1};  // from behind: ambient only
+  Frame();
+  renderer_->RenderCamera(Camera(), std::span(&item, 1));
+  ExpectNear(Pixel(kW / 2, kH / 2), {51, 26, 13});
+
+  // Saturation 0 greys towards the brightest channel; value scales brightness.
+  Material adjusted("Unlit");
+  adjusted.SetColor({0.8f, 0.4f, 0.2f, 1});
+  adjusted.SetFloat("_saturation", 0);
+  adjusted.SetFloat("_value", 0.5f);
+  item.material = &adjusted;
+  Frame();
+  renderer_->RenderCamera(Camera(), std::span(&item, 1));
+  ExpectNear(Pixel(kW / 2, kH / 2), {102, 102, 102});
+
+  // Far away, fog takes the colour over completely.
+  env.fog = true;
+  env.fogColor = {0, 1, 0};
+  env.fogStart = 1;
+  env.fogEnd = 3;
+  Frame();
+  renderer_->RenderCamera(Camera(), std::span(&item, 1));
+  ExpectNear(Pixel(kW / 2, kH / 2), {0, 255, 0});
+}
+
+TEST_F(RendererTest, TransparentItemsBlendBackToFrontAfterOpaqueOnes) {
+  Mesh quad = Mesh::Quad({20, 20});
+  Material opaque("Unlit"), glass("Unlit"), glow("Unlit");
+  opaque.SetColor({1, 0, 0, 1});
+  glass.SetColor({1, 1, 1, 0.5f});
+  glass.SetRenderQueue(RenderQueue::Transparent);
+  glow.SetColor({0, 0, 1, 0.5f});
+  glow.SetRenderQueue(RenderQueue::Transparent);
+  glow.blendMode = BlendMode::Additive;
+  // Listed front-most first: the renderer must still draw the far red wall first.
+  DrawItem items[] = {
+      {&quad, 0, &glass, glm::translate(glm::mat4(1), glm::vec3(0, 0, -1))},
+      {&quad, 0, &opaque, glm::translate(glm::mat4(1), glm::vec3(0, 0, 2))},
+  };
+  Frame();
+  renderer_->RenderCamera(Camera(ClearMode::SolidColor, {0, 0, 0, 1}), items);
+  ExpectNear(Pixel(kW / 2, kH / 2), {255, 128, 128});
+
+  items[0].material = &glow;
+  Frame();
+  renderer_->RenderCamera(Camera(ClearMode::SolidColor, {0, 0, 0, 1}), items);
+  ExpectNear(Pixel(kW / 2, kH / 2), {255, 0, 128});
+}
+
+TEST_F(RendererTest, CamerasDrawInDepthOrderInTheirViewportsAndHonourTheirMasks) {
+  Mesh box = Mesh::Box({2, 2, 2});
+  Material white("Unlit");
+  DrawItem item{&box, 0, &white};
+  item.layer = 5;
+
+  CameraView sky = Camera(ClearMode::Sky);
+  sky.depth = 0;
+  sky.cullingMask = ~(1u << 5);  // does not see layer 5
+  CameraView right = Camera(ClearMode::SolidColor, {0, 1, 0, 1});
+  right.viewport = {0.5f, 0, 0.5f, 1};
+  right.projection = CameraView::Perspective(60, 0.5f * kW / kH, 0.1f, 100);
+  right.depth = 1;
+  RenderSettings& env = RenderSettings::Current();
+  env.skyTop = {0, 0, 1};
+  env.skyHorizon = {1, 1, 1};
+  env.sunGlow = 0;
+
+  Frame();
+  // Depth order is the renderer's job when it gets all cameras at once; the frame loop passes
+  // them sorted, as here.
+  renderer_->RenderCamera(sky, std::span(&item, 1));
+  renderer_->RenderCamera(right, std::span(&item, 1));
+  // Left half: sky only (the box is masked out), bluer at the top than in the middle.
+  const glm::ivec3 top = Pixel(kW / 4, 1), middle = Pixel(kW / 4, kH / 2);
+  EXPECT_LT(top.r, middle.r - 20);
+  EXPECT_GT(top.b, 200);
+  // Right half: the second camera's clear colour with the box in the middle of its viewport.
+  ExpectNear(Pixel(kW - 2, 2), {0, 255, 0});
+  ExpectNear(Pixel(kW * 3 / 4, kH / 2), {255, 255, 255});
+}
+
+TEST_F(RendererTest, UiQuadsDrawTexturedOverTheSceneAndScreenshotsArePng) {
+  auto circle = std::make_shared<Texture>(32, 32);
+  SpritePainter(*circle).FillCircle({16, 16}, 14, {1, 1, 0, 1});
+  // A 40 x 40 pixel quad at the bottom-left corner: in picture rows, the bottom 40.
+  const render::UiVertex vertices[] = {
+      {{0, 0}, {0, 0}, glm::vec4(1)},
+      {{0, 40}, {0, 1}, glm::vec4(1)},
+      {{40, 40}, {1, 1}, glm::vec4(1)},
+      {{40, 0}, {1, 0}, glm::vec4(1)},
+  };
+  const uint32_t indices[] = {0, 1, 2, 0, 2, 3};
+  const render::UiBatch batch{circle.get(), 0, 6};
+  Frame();
+  renderer_->RenderCamera(Camera(ClearMode::SolidColor, {0, 0, 0, 1}), {});
+  renderer_->RenderUi(vertices, indices, std::span(&batch, 1));
+  ExpectNear(Pixel(20, kH - 20), {255, 255, 0});  // centre of the circle
+  ExpectNear(Pixel(1, kH - 1), {0, 0, 0});        // outside the circle, inside the quad
+  ExpectNear(Pixel(60, kH - 20), {0, 0, 0});      // outside the quad
+
+  const std::string path = (std::filesystem::temp_directory_path() / "ostrel-render-test.png").string();
+  ASSERT_TRUE(renderer_->SaveScreenshot(path));
+  std::ifstream png(path, std::ios::binary);
+  char signature[8] = {};
+  png.read(signature, 8);
+  EXPECT_EQ(std::string(signature + 1, 3), "PNG");
+  std::filesystem::remove(path);
+}
+
+TEST_F(RendererTest, ChangedMeshesAndTexturesAreUploadedAgain) {
+  Mesh box = Mesh::Box({2, 2, 2}, {1, 0, 0, 1});
+  auto texture = std::make_shared<Texture>(2, 2, glm::u8vec4(255, 255, 255, 255));
+  Material m("Unlit");
+  m.SetMainTexture(texture);
+  DrawItem item{&box, 0, &m};
+  Frame();
+  renderer_->RenderCamera(Camera(), std::span(&item, 1));
+  ExpectNear(Pixel(kW / 2, kH / 2), {255, 0, 0});
+
+  box.Paint({0, 1, 0, 1});
+  Frame();
+  renderer_->RenderCamera(Camera(), std::span(&item, 1));
+  ExpectNear(Pixel(kW / 2, kH / 2), {0, 255, 0});
+
+  texture->Reset(2, 2, {128, 128, 128, 255});
+  Frame();
+  renderer_->RenderCamera(Camera(), std::span(&item, 1));
+  ExpectNear(Pixel(kW / 2, kH / 2), {0, 128, 0});
+}
