@@ -247,6 +247,9 @@ class SceneObject {
   static SceneObject* Find(std::string_view path);
   static SceneObject* FindWithTag(std::string_view tag);
   static std::vector<SceneObject*> FindAllWithTag(std::string_view tag);
+  // The first active component of type T in the scene (and persistent objects), or null.
+  template <class T>
+  static T* FindObjectOfType();
 
  private:
   friend class World;
@@ -372,6 +375,15 @@ void CollectInChildren(const SceneObject& o, bool includeInactive, std::vector<T
   }
 }
 }  // namespace detail
+
+const std::vector<SceneObject*>& RootObjects();
+
+template <class T>
+T* SceneObject::FindObjectOfType() {
+  for (SceneObject* root : RootObjects())
+    if (T* t = root->GetComponentInChildren<T>(false)) return t;
+  return nullptr;
+}
 
 template <class T>
 T* SceneObject::GetComponentInChildren(bool includeInactive) const {

@@ -95,6 +95,8 @@ std::vector<SceneObject*> SceneObject::FindAllWithTag(std::string_view tag) {
   return out;
 }
 
+const std::vector<SceneObject*>& RootObjects() { return World::Get().roots(); }
+
 Transform& Component::transform() const { return owner_->transform(); }
 
 void Component::SetEnabled(bool enabled) {
