@@ -191,7 +191,7 @@ class Component {
   bool started_ = false;
   bool enabledCalled_ = false;  // OnEnable delivered and not yet balanced by OnDisable
   bool destroyQueued_ = false;
-  uint64_t startFrame_ = 0;  // first frame at which OnStart may run
+  int64_t startFrame_ = 0;  // first frame at which OnStart may run
 };
 
 // [SceneObject] -------------------------------------------------------------------------------
