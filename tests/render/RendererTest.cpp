@@ -265,3 +265,57 @@ TEST_F(RendererTest, ChangedMeshesAndTexturesAreUploadedAgain) {
   renderer_->RenderCamera(Camera(), std::span(&item, 1));
   ExpectNear(Pixel(kW / 2, kH / 2), {0, 128, 0});
 }
+
+// The look the game is after: an island in a sea under the sky, low-poly towers with lit windows
+// and soft blob shadows. Set OSTREL_TEST_PICTURES=DIR to look at the picture.
+TEST_F(RendererTest, IslandSceneShowsSkyAboveTheSeaAndLitTowers) {
+  Mesh sea = Mesh::Plane({400, 400}, {1, 1}, {0.18f, 0.58f, 0.78f, 1});
+  Mesh sand = Mesh::Cylinder(6.5f, 0.8f, 14, {0.96f, 0.86f, 0.62f, 1});
+  Mesh grass = Mesh::Cylinder(5.6f, 0.3f, 14, {0.48f, 0.78f, 0.36f, 1});
+  // A tower: body in one submesh, window panes in a second one drawn with a glowing material.
+  Mesh tower = Mesh::BevelledBox({1.4f, 3, 1.4f}, 0.12f, {0.93f, 0.42f, 0.38f, 1});
+  Mesh panes;
+  for (int floor = 0; floor < 5; ++floor)
+    for (int col = 0; col < 2; ++col) {
+      const glm::vec3 at((col - 0.5f) * 0.6f, -1.1f + floor * 0.55f, -0.71f);
+      panes.Append(Mesh::Quad({0.32f, 0.3f}, {1.0f, 0.9f, 0.55f, 1}), glm::translate(glm::mat4(1), at));
+    }
+  tower.Append(panes, glm::mat4(1), true);
+  Mesh roof = Mesh::Cone(1.1f, 0.9f, 4, {0.35f, 0.38f, 0.5f, 1});
+  auto blob = std::make_shared<Texture>(64, 64);
+  SpritePainter(*blob).FillSoftCircle({32, 32}, 31, 0.2f, {0, 0, 0, 1});
+  Mesh shadowQuad = Mesh::Quad({2.6f, 2.6f});
+
+  Material lit("Lit"), windows("Lit"), water("Lit"), shadow("Unlit");
+  windows.SetFloat("_Emission", 0.85f);
+  water.SetFloat("_value", 1.05f);
+  shadow.SetMainTexture(blob);
+  shadow.SetColor({1, 1, 1, 0.35f});
+  shadow.SetRenderQueue(RenderQueue::Transparent);
+
+  std::vector<DrawItem> items;
+  items.push_back({&sea, 0, &water});
+  items.push_back({&sand, 0, &lit, glm::translate(glm::mat4(1), glm::vec3(0, 0.2f, 0))});
+  items.push_back({&grass, 0, &lit, glm::translate(glm::mat4(1), glm::vec3(0, 0.7f, 0))});
+  const glm::vec3 spots[] = {{-2.2f, 0, 0.5f}, {0.4f, 0, 1.8f}, {2.4f, 0, -0.6f}};
+  const glm::mat4 flat = glm::rotate(glm::mat4(1), glm::radians(90.0f), glm::vec3(1, 0, 0));
+  for (glm::vec3 s : spots) {
+    const glm::mat4 base = glm::translate(glm::mat4(1), s + glm::vec3(0, 2.35f, 0));
+    items.push_back({&tower, 0, &lit, base});
+    items.push_back({&tower, 1, &windows, base});
+    items.push_back({&roof, 0, &lit, glm::translate(base, glm::vec3(0, 1.95f, 0))});
+    items.push_back({&shadowQuad, 0, &shadow, glm::translate(glm::mat4(1), s + glm::vec3(0.3f, 0.87f, 0.3f)) * flat});
+  }
+  CameraView camera = Camera(ClearMode::Sky);
+  camera.position = {0, 7, -15};
+  camera.view = CameraView::LookAt(camera.position, {0, 1.5f, 0});
+  Frame();
+  renderer_->RenderCamera(camera, items);
+
+  const glm::ivec3 sky = Pixel(kW / 2, 2), water_ = Pixel(4, kH - 4), middle = Pixel(kW / 2, kH / 2);
+  EXPECT_GT(sky.b, sky.r);           // a blue sky at the top
+  EXPECT_GT(water_.b, water_.r + 40);  // sea at the bottom corner
+  EXPECT_NE(middle, sky);            // the island fills the middle
+  if (const char* dir = std::getenv("OSTREL_TEST_PICTURES"))
+    renderer_->SaveScreenshot(std::string(dir) + "/island.png");
+}

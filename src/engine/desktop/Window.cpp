@@ -10,6 +10,7 @@
 #include <string>
 
 #include "platform/App.h"
+#include "platform/Input.h"
 #include "platform/Material.h"
 
 namespace ostrel::desktop {

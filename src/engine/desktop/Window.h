@@ -36,6 +36,9 @@ struct InputEvent {
   bool repeat = false;    // a held key's auto-repeat
 };
 
+// Hands a window event to the input snapshot's queue (platform/Input.h); the usual `onInput`.
+void ForwardToInputFeed(const InputEvent& event);
+
 class Window {
  public:
   Window() = default;
