@@ -1,5 +1,6 @@
 #include "app/Program.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -10,6 +11,7 @@
 #include "content/GameScenes.h"
 #include "engine/core/AppState.h"
 #include "engine/core/World.h"
+#include "engine/desktop/DesktopHost.h"
 #include "platform/App.h"
 #include "platform/Files.h"
 #include "platform/Scenes.h"
@@ -85,18 +87,44 @@ int RunProgram(int argc, char** argv) {
   Scenes::Load(0);
   world.FlushSceneSwitch();
 
+  // A window when playing; a hidden one when a headless run wants a picture of its last frame.
+  std::unique_ptr<desktop::DesktopHost> host;
+  if (!opt.headless || !opt.screenshotFile.empty()) {
+    host = std::make_unique<desktop::DesktopHost>();
+    desktop::WindowOptions wo;
+    wo.hidden = opt.headless;
+    if (!host->Open(wo)) {
+      if (!opt.headless) {
+        std::fprintf(stderr, "ostrel: cannot open a window; run with --headless, or under xvfb-run\n");
+        return 1;
+      }
+      Log::Warn("no picture for --screenshot: no GL context could be made");
+      host.reset();
+    }
+  }
+  AppState::Get().headless = opt.headless;
+
   int exitCode = 0;
   bool bounded = opt.frames >= 0 || opt.seconds >= 0 || script || opt.autoplay;
-  if (!bounded) {
+  if (opt.headless && !bounded) {
     Log::Warn("headless run without --frames, --seconds, --script or --autoplay: stopping after 600 frames");
   }
-  long maxFrames = bounded ? opt.frames : 600;
+  long maxFrames = opt.headless && !bounded ? 600 : opt.frames;
+  double last = Time::realtimeSinceStartup();
   while (true) {
     if (maxFrames >= 0 && world.frameCount() >= maxFrames) break;
     if (opt.seconds >= 0 && world.time() + 1e-6 >= opt.seconds) break;
     if (App::QuitRequested()) break;
+    float dt = kHeadlessFrameTime;
+    if (!opt.headless) {
+      host->PumpInput();
+      if (host->quitRequested()) break;
+      double now = Time::realtimeSinceStartup();
+      dt = static_cast<float>(std::min(now - last, 1.0 / 3.0));
+      last = now;
+    }
     if (script) {
-      script->BeforeFrame(kHeadlessFrameTime);
+      script->BeforeFrame(dt);
       if (script->failed()) {
         std::fprintf(stderr, "ostrel: %s\n", script->failure().c_str());
         exitCode = 1;
@@ -104,9 +132,18 @@ int RunProgram(int argc, char** argv) {
       }
       if (script->finished() && maxFrames < 0 && opt.seconds < 0) break;
     }
-    world.Frame(kHeadlessFrameTime);
+    world.Frame(dt);
+    if (host && !opt.headless) {
+      host->Draw();
+      host->Present();
+    }
   }
   world.Quit();
+  if (host && !opt.screenshotFile.empty()) {
+    host->Draw();
+    if (!host->SaveScreenshot(opt.screenshotFile)) exitCode = exitCode ? exitCode : 1;
+  }
+  host.reset();
   if (!WriteDump(opt.dumpFile)) exitCode = 1;
   if (App::QuitRequested() && exitCode == 0) exitCode = App::ExitCode();
   World::Reset();
