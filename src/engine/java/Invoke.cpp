@@ -31,6 +31,17 @@ void CollectMethods(const std::shared_ptr<const ClassDef>& def, std::string_view
   for (const std::string& i : def->interfaces) CollectMethods(FindClassDef(i), name, wantStatic, out, keep);
 }
 
+// True when every parameter of `a` may be passed where `b` takes the same position.
+bool MoreSpecific(const MethodDef& a, const MethodDef& b) {
+  for (size_t i = 0; i < a.sig.params.size(); ++i) {
+    const Type& pa = a.sig.params[i];
+    const Type& pb = b.sig.params[i];
+    if (pa.IsReference() != pb.IsReference()) return false;
+    if (pa.IsReference() ? !IsAssignable(pa.className, pb.className) : pa.kind != pb.kind) return false;
+  }
+  return true;
+}
+
 // The overload the boxed arguments select, or null with `error` set.
 const MethodDef* Resolve(const std::shared_ptr<const ClassDef>& def, std::string_view name, bool wantStatic,
                          Args args, std::vector<std::shared_ptr<const ClassDef>>& keep, std::string& error) {
@@ -55,7 +66,13 @@ const MethodDef* Resolve(const std::shared_ptr<const ClassDef>& def, std::string
       bestScore = score;
       ambiguous = false;
     } else if (score == bestScore) {
-      ambiguous = true;
+      // As Java does for null arguments: the most specific overload wins.
+      if (MoreSpecific(*m, *best)) {
+        best = m;
+        ambiguous = false;
+      } else if (!MoreSpecific(*best, *m)) {
+        ambiguous = true;
+      }
     }
   }
   const std::string where = Cat(def ? def->name : "?", ".", name, ArgList(args));

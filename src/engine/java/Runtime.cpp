@@ -42,6 +42,18 @@ bool RunMainQueue() {
   return !tasks.empty();
 }
 
+// Libraries answer each other (UI thread -> worker -> main thread -> worker): a few rounds of
+// waiting for the loopers and running the main-thread queue settle it.
+void Settle() {
+  for (int round = 0; round < 16; ++round) {
+    if (!detail::WaitLoopersIdle(1.0)) {
+      Log::Warn("Java runtime: a library thread is still busy after 1 s; the frame goes on");
+      return;
+    }
+    if (!RunMainQueue()) return;
+  }
+}
+
 }  // namespace
 
 void Runtime::Start() {
@@ -76,17 +88,12 @@ bool Runtime::IsStarted() {
 
 void Runtime::StepFrame(double deltaSeconds) {
   assert(!detail::IsLooperThread() && "StepFrame from a looper would wait for itself");
-  RuntimeState& s = State();
-  for (auto& h : s.frameHandlers) h(deltaSeconds);
+  // What the last frame asked for runs at that frame's game time, before time moves on, so a
+  // library's delays do not depend on when its threads were scheduled.
+  Settle();
+  for (auto& h : State().frameHandlers) h(deltaSeconds);
   detail::StepLoopers(deltaSeconds);
-  // Libraries answer each other (UI thread -> worker -> main -> worker); a few rounds settle it.
-  for (int round = 0; round < 16; ++round) {
-    if (!detail::WaitLoopersIdle(1.0)) {
-      Log::Warn("Java runtime: a library thread is still busy after 1 s; the frame goes on");
-      break;
-    }
-    if (!RunMainQueue()) break;
-  }
+  Settle();
 }
 
 double Runtime::GameTime() {

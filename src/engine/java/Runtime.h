@@ -16,11 +16,13 @@ struct Runtime {
   static void Shutdown();
   static bool IsStarted();
 
-  // Main thread, once per frame before the per-frame handlers, with the frame's game time. Runs
-  // the frame handlers, advances game time for delayed looper tasks, then, until all is quiet,
-  // waits (at most a second, real time) for every looper to be idle and runs the tasks posted to
-  // the main thread. So everything the libraries do in answer to a frame, listener calls
-  // included, has happened when this returns, and a headless run is reproducible.
+  // Main thread, once per frame before the per-frame handlers, with the frame's game time.
+  // First lets the libraries finish what the last frame asked of them, at that frame's time;
+  // then runs the frame handlers and advances game time for delayed looper tasks; then again
+  // waits (at most a second each, real time) for every looper to be idle and runs the tasks
+  // posted to the main thread, until all is quiet. So everything the libraries do in answer to a
+  // frame, listener calls included, has happened when this returns, and a headless run is
+  // reproducible.
   static void StepFrame(double deltaSeconds);
   // Game seconds stepped since Start. Any thread.
   static double GameTime();

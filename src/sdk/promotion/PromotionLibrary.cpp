@@ -37,15 +37,17 @@ struct Library {
     return rules;
   }
 
-  // Takes the rules text in force; true when it differs from what was in force.
+  // Takes the rules text in force. True when the card's videos changed while a listener is set:
+  // that listener is then told on the worker.
   bool Apply(const std::string& text, const std::string& source, const std::string& withHost) {
-    PromotionRules parsed = PromotionRules::Parse(text, source, withHost);
     std::lock_guard lock(mutex);
     if (text == sourceText && withHost == host) return false;
+    PromotionRules parsed = PromotionRules::Parse(text, source, withHost);
+    const bool videosChanged = parsed.SqcardInfo() != rules.SqcardInfo();
     sourceText = text;
     host = withHost;
     rules = std::move(parsed);
-    return true;
+    return videosChanged && listener;
   }
 
   // On the worker: tells the card listener whether there are videos.

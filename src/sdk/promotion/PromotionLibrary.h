@@ -2,8 +2,8 @@
 // The desktop promotion library, registered under the promotion library's class names. Its
 // answers come from PromotionRules; "WyxLogUtil.LogEvent" and "RecordClickTime" are appended as
 // JSON lines to "promotion.jsonl" in the data folder. The card service calls the game's listener
-// from its worker thread when its data is first available and whenever the rules file changes
-// (checked every two game seconds).
+// from its worker thread once it is set, and again whenever the card's videos change (the rules
+// file is checked every two game seconds).
 #include <memory>
 #include <string_view>
 

@@ -29,14 +29,6 @@ Host& TheHost() {
   return *h;
 }
 
-// Links come from outside (promotion rules, a service reply): hand over only a plain address.
-bool IsPlainAddress(std::string_view url) {
-  if (url.size() > 4096) return false;
-  for (unsigned char c : url)
-    if (c <= 0x20 || c == 0x7f) return false;
-  return true;
-}
-
 void OpenOnMainThread(std::string url) {
   if (IsMainThread()) {
     App::OpenURL(url);
@@ -49,16 +41,16 @@ Value StartActivityFor(Args a) {
   Object intent = a[0].AsObject();
   auto state = GetNativeState<IntentState>(intent);
   if (!state) throw Exception("java.lang.NullPointerException", "startActivity(null)");
-  std::string action, data, scheme, package;
+  std::string action, data, package, web;
   {
     std::lock_guard lock(state->mutex);
     action = state->action;
     data = IntentDataString(*state);
     package = state->package;
-    if (auto uri = state->data ? GetNativeState<UriState>(state->data) : nullptr) scheme = uri->Scheme();
+    web = WebAddressOf(*state);
   }
-  if (action == android::kActionView && (scheme == "http" || scheme == "https") && IsPlainAddress(data)) {
-    OpenOnMainThread(data);
+  if (!web.empty()) {
+    OpenOnMainThread(web);
     return Value();
   }
   if (Object component = ResolveIntent(intent)) {

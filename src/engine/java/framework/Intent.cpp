@@ -15,6 +15,18 @@ std::string IntentDataString(const IntentState& intent) {
   return uri ? uri->text : std::string();
 }
 
+std::string WebAddressOf(const IntentState& intent) {
+  if (intent.action != android::kActionView || !intent.data) return {};
+  auto uri = GetNativeState<UriState>(intent.data);
+  if (!uri) return {};
+  const std::string scheme = uri->Scheme();
+  if (scheme != "http" && scheme != "https") return {};
+  if (uri->text.size() > 4096) return {};
+  for (unsigned char c : uri->text)
+    if (c <= 0x20 || c == 0x7f) return {};
+  return uri->text;
+}
+
 namespace {
 
 Object MakeComponent(std::string package, std::string cls) {
@@ -42,13 +54,7 @@ Object ResolveIntent(const Object& intent) {
   auto state = GetNativeState<IntentState>(intent);
   if (!state) return {};
   std::lock_guard lock(state->mutex);
-  if (state->action == android::kActionView && state->data) {
-    auto uri = GetNativeState<UriState>(state->data);
-    const std::string scheme = uri ? uri->Scheme() : "";
-    if (scheme == "http" || scheme == "https")
-      return MakeComponent("org.ostrel.desktop", "org.ostrel.desktop.Browser");
-    return {};
-  }
+  if (!WebAddressOf(*state).empty()) return MakeComponent("org.ostrel.desktop", "org.ostrel.desktop.Browser");
   if (state->action == android::kActionMain && !state->package.empty() && IsInstalled(state->package))
     return MakeComponent(state->package, state->package + ".MainActivity");
   return {};

@@ -23,7 +23,11 @@ struct IntentState : NativeState {
   int32_t flags = 0;
 };
 
-// The text of an Intent's data Uri, or "" when it has none.
+// The text of an Intent's data Uri, or "" when it has none. Caller holds the intent's mutex.
 std::string IntentDataString(const IntentState& intent);
+// The address a view intent asks to open when it is one plain http(s) address, else "". Links
+// come from outside (promotion rules, service replies): nothing else is handed to the browser.
+// Caller holds the intent's mutex.
+std::string WebAddressOf(const IntentState& intent);
 
 }  // namespace ostrel::java::framework
