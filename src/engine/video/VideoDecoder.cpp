@@ -1,0 +1,263 @@
+#include "engine/video/VideoDecoder.h"
+
+extern "C" {
+#include <libavcodec/avcodec.h>
+#include <libavformat/avformat.h>
+#include <libswscale/swscale.h>
+}
+
+#include <algorithm>
+#include <cstdarg>
+#include <cstdio>
+#include <utility>
+
+#include "platform/App.h"
+
+namespace ostrel {
+namespace {
+
+constexpr size_t kQueueFrames = 4;
+constexpr int kMaxSide = 8192;
+
+std::string AvError(int code) {
+  char buf[AV_ERROR_MAX_STRING_SIZE] = {};
+  av_strerror(code, buf, sizeof buf);
+  return buf;
+}
+
+int Interrupted(void* stopFlag) {
+  return static_cast<std::atomic<bool>*>(stopFlag)->load() ? 1 : 0;
+}
+
+// FFmpeg's own diagnostics go to the development log; failures reach the player as errors.
+void ForwardAvLog(void*, int level, const char* format, va_list args) {
+  if (level > AV_LOG_ERROR || !Log::IsDevelopmentBuild()) return;
+  char line[512];
+  std::vsnprintf(line, sizeof line, format, args);
+  std::string text(line);
+  while (!text.empty() && text.back() == '\n') text.pop_back();
+  Log::Dev("ffmpeg: " + text);
+}
+
+}  // namespace
+
+struct DecodeState {
+  AVFormatContext* format = nullptr;
+  AVCodecContext* codec = nullptr;
+  SwsContext* sws = nullptr;
+  AVPacket* packet = nullptr;
+  AVFrame* frame = nullptr;
+  int stream = -1;
+  AVRational timeBase{1, 1};
+  double frameDuration = 1.0 / 30;
+  double loopBase = 0;     // timeline time at which the current pass started
+  double lastInPass = -1;  // latest frame time within the current pass
+  int64_t firstPts = AV_NOPTS_VALUE;
+  int64_t framesInPass = 0;
+  bool anyFrame = false;
+
+  ~DecodeState() {
+    sws_freeContext(sws);
+    av_frame_free(&frame);
+    av_packet_free(&packet);
+    avcodec_free_context(&codec);
+    avformat_close_input(&format);
+  }
+};
+
+VideoDecoder::VideoDecoder(std::string path, bool looping) : path_(std::move(path)), looping_(looping) {
+  static std::once_flag logOnce;
+  std::call_once(logOnce, [] { av_log_set_callback(&ForwardAvLog); });
+  thread_ = std::thread([this] { Run(); });
+}
+
+VideoDecoder::~VideoDecoder() {
+  stop_ = true;
+  wake_.notify_all();
+  if (thread_.joinable()) thread_.join();
+}
+
+void VideoDecoder::SetLooping(bool looping) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  looping_ = looping;
+  wake_.notify_all();
+}
+
+std::string VideoDecoder::error() const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return error_;
+}
+
+void VideoDecoder::Fail(std::string message) {
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    error_ = std::move(message);
+  }
+  status_ = Status::Failed;
+}
+
+std::vector<uint8_t> VideoDecoder::SpareBuffer() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  if (spare_.empty()) return {};
+  std::vector<uint8_t> b = std::move(spare_.back());
+  spare_.pop_back();
+  return b;
+}
+
+bool VideoDecoder::Push(double time, std::vector<uint8_t>&& rgba) {
+  std::unique_lock<std::mutex> lock(mutex_);
+  wake_.wait(lock, [&] { return stop_ || queue_.size() < kQueueFrames; });
+  if (stop_) return false;
+  queue_.push_back({time, std::move(rgba)});
+  return true;
+}
+
+bool VideoDecoder::TakeFrame(double time, std::vector<uint8_t>& rgba) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  bool got = false;
+  // Small tolerance so a frame due exactly now is not held back by rounding of the clock.
+  while (!queue_.empty() && queue_.front().time <= time + 1e-6) {
+    if (spare_.size() < kQueueFrames + 2 && rgba.capacity() > 0) spare_.push_back(std::move(rgba));
+    rgba = std::move(queue_.front().rgba);
+    queue_.pop_front();
+    got = true;
+  }
+  if (got) wake_.notify_all();
+  return got;
+}
+
+bool VideoDecoder::ended() const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return fileDone_ && queue_.empty();
+}
+
+double VideoDecoder::endTime() const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return endTime_;
+}
+
+void VideoDecoder::Run() {
+  DecodeState s;
+  s.format = avformat_alloc_context();
+  if (!s.format) return Fail("out of memory");
+  // Lets the destructor abort a slow open or read.
+  s.format->interrupt_callback.callback = &Interrupted;
+  s.format->interrupt_callback.opaque = &stop_;
+  int r = avformat_open_input(&s.format, path_.c_str(), nullptr, nullptr);
+  if (r < 0) return Fail("cannot open the file: " + AvError(r));
+  r = avformat_find_stream_info(s.format, nullptr);
+  if (r < 0) return Fail("cannot read the streams: " + AvError(r));
+  s.stream = av_find_best_stream(s.format, AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
+  if (s.stream < 0) return Fail("no video stream");
+  AVStream* st = s.format->streams[s.stream];
+  const AVCodec* decoder = avcodec_find_decoder(st->codecpar->codec_id);
+  if (!decoder) return Fail(std::string("no decoder for ") + avcodec_get_name(st->codecpar->codec_id));
+  s.codec = avcodec_alloc_context3(decoder);
+  if (!s.codec || avcodec_parameters_to_context(s.codec, st->codecpar) < 0)
+    return Fail("cannot set up the decoder");
+  s.codec->thread_count = 2;
+  r = avcodec_open2(s.codec, decoder, nullptr);
+  if (r < 0) return Fail("cannot open the decoder: " + AvError(r));
+  if (s.codec->width <= 0 || s.codec->height <= 0 || s.codec->width > kMaxSide || s.codec->height > kMaxSide)
+    return Fail("unusable frame size " + std::to_string(s.codec->width) + "x" +
+                std::to_string(s.codec->height));
+  width_ = s.codec->width;
+  height_ = s.codec->height;
+  s.timeBase = st->time_base;
+  const AVRational rate = av_guess_frame_rate(s.format, st, nullptr);
+  if (rate.num > 0 && rate.den > 0) s.frameDuration = av_q2d(av_inv_q(rate));
+  if (st->duration != AV_NOPTS_VALUE && st->duration > 0)
+    duration_ = static_cast<double>(st->duration) * av_q2d(st->time_base);
+  else if (s.format->duration > 0)
+    duration_ = static_cast<double>(s.format->duration) / AV_TIME_BASE;
+  s.packet = av_packet_alloc();
+  s.frame = av_frame_alloc();
+  if (!s.packet || !s.frame) return Fail("out of memory");
+  DecodeFile(s);
+}
+
+bool VideoDecoder::DecodeFile(DecodeState& s) {
+  AVStream* st = s.format->streams[s.stream];
+  auto emit = [&]() -> bool {
+    AVFrame* f = s.frame;
+    int64_t pts = f->best_effort_timestamp;
+    double rel;
+    if (pts == AV_NOPTS_VALUE) {
+      rel = static_cast<double>(s.framesInPass) * s.frameDuration;
+    } else {
+      if (s.firstPts == AV_NOPTS_VALUE) s.firstPts = pts;
+      rel = static_cast<double>(pts - s.firstPts) * av_q2d(s.timeBase);
+    }
+    ++s.framesInPass;
+    s.lastInPass = std::max(s.lastInPass, rel);
+    s.sws = sws_getCachedContext(s.sws, f->width, f->height, static_cast<AVPixelFormat>(f->format), width_,
+                                 height_, AV_PIX_FMT_RGBA, SWS_BILINEAR, nullptr, nullptr, nullptr);
+    if (!s.sws) return true;  // an odd frame; skip it
+    std::vector<uint8_t> rgba = SpareBuffer();
+    rgba.resize(static_cast<size_t>(width_) * static_cast<size_t>(height_) * 4);
+    uint8_t* dst[4] = {rgba.data(), nullptr, nullptr, nullptr};
+    int stride[4] = {width_ * 4, 0, 0, 0};
+    sws_scale(s.sws, f->data, f->linesize, 0, f->height, dst, stride);
+    av_frame_unref(f);
+    if (!Push(s.loopBase + rel, std::move(rgba))) return false;
+    if (!s.anyFrame) {
+      s.anyFrame = true;
+      status_ = Status::Ready;
+    }
+    return true;
+  };
+  auto receiveAll = [&]() -> bool {
+    while (avcodec_receive_frame(s.codec, s.frame) == 0)
+      if (!emit()) return false;
+    return true;
+  };
+
+  while (!stop_) {
+    const int r = av_read_frame(s.format, s.packet);
+    if (r >= 0) {
+      if (s.packet->stream_index == s.stream) {
+        // A damaged packet is skipped; the decoder recovers at the next key frame.
+        avcodec_send_packet(s.codec, s.packet);
+        av_packet_unref(s.packet);
+        if (!receiveAll()) return false;
+      } else {
+        av_packet_unref(s.packet);
+      }
+      continue;
+    }
+    if (stop_) return false;
+    // End of the file, or a read error (a truncated file): play what was decoded.
+    avcodec_send_packet(s.codec, nullptr);
+    if (!receiveAll()) return false;
+    if (!s.anyFrame) {
+      Fail(r == AVERROR_EOF ? "no frame could be decoded" : "cannot read the file: " + AvError(r));
+      return false;
+    }
+    const double passLength = std::max(s.lastInPass + s.frameDuration, s.frameDuration);
+    if (!looping_) {
+      std::unique_lock<std::mutex> lock(mutex_);
+      fileDone_ = true;
+      endTime_ = s.loopBase + passLength;
+      wake_.notify_all();
+      wake_.wait(lock, [&] { return stop_ || looping_; });
+      if (stop_) return false;
+      fileDone_ = false;
+    }
+    // Start the next pass.
+    const int64_t start = st->start_time != AV_NOPTS_VALUE ? st->start_time : 0;
+    if (av_seek_frame(s.format, s.stream, start, AVSEEK_FLAG_BACKWARD) < 0) {
+      std::lock_guard<std::mutex> lock(mutex_);
+      fileDone_ = true;
+      endTime_ = s.loopBase + passLength;
+      return false;
+    }
+    avcodec_flush_buffers(s.codec);
+    s.loopBase += passLength;
+    s.lastInPass = -1;
+    s.firstPts = AV_NOPTS_VALUE;
+    s.framesInPass = 0;
+  }
+  return false;
+}
+
+}  // namespace ostrel

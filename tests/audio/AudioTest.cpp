@@ -1,0 +1,218 @@
+// Generated sounds, clips and sources on the null backend, and the mixer on SDL's disk driver.
+#include <unistd.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <thread>
+
+#include "engine/core/AppState.h"
+#include "platform/App.h"
+#include "platform/Audio.h"
+#include "platform/Files.h"
+#include "platform/Scene.h"
+#include "support/WorldFixture.h"
+
+namespace ostrel {
+namespace {
+
+// A sine tone of `seconds`, mono at 22050 Hz, so loading also resamples.
+std::shared_ptr<AudioClip> Tone(double seconds, std::string name = "tone") {
+  std::vector<int16_t> s(static_cast<size_t>(seconds * 22050));
+  for (size_t i = 0; i < s.size(); ++i) s[i] = static_cast<int16_t>(8000 * std::sin(i * 0.05));
+  return AudioClip::FromSamples(std::move(name), 22050, 1, s);
+}
+
+struct Stats {
+  double peak = 0;
+  double maxStep = 0;  // largest jump between neighbouring samples of one channel
+};
+
+Stats Measure(const AudioClip& clip) {
+  Stats st;
+  const auto& p = clip.pcm();
+  for (size_t i = 0; i < p.size(); ++i) {
+    st.peak = std::max(st.peak, std::abs(p[i]) / 32768.0);
+    if (i >= 2) st.maxStep = std::max(st.maxStep, std::abs(p[i] - p[i - 2]) / 32768.0);
+  }
+  return st;
+}
+
+class AudioTest : public test::WorldFixture {
+ protected:
+  void SetUp() override {
+    WorldFixture::SetUp();
+    ASSERT_EQ(Audio::Init(), Audio::Backend::Null);  // tests are headless
+  }
+  SceneObject& Object() { return SceneObject::Create("Sounds"); }
+};
+
+TEST_F(AudioTest, GeneratedSoundsLoadWithSensibleLengthsAndLevels) {
+  struct Expect {
+    const char* name;
+    double minSeconds, maxSeconds;
+  };
+  const Expect table[] = {
+      {"click", 0.03, 0.5},
+      {"25", 0.15, 1.5},
+      {"perfect_1", 0.3, 3},
+      {"perfect_2", 0.3, 3},
+      {"perfect_3", 0.3, 3},
+      {"perfect_4", 0.3, 3},
+      {"perfect_5", 0.3, 3},
+      {"fx_tower_complete", 1.0, 6},
+      {"fx_tower_placement", 0.2, 2},
+      {"tower_discarded", 0.2, 2},
+      {"level_up", 0.5, 4},
+      {"city_view_zoom", 0.5, 3},
+      {"BGM01", 20, 60},
+      {"BGM02", 20, 60},
+  };
+  for (const Expect& e : table) {
+    SCOPED_TRACE(e.name);
+    const auto clip = AudioClip::LoadResource(std::string("Sounds/") + e.name);
+    ASSERT_TRUE(clip);
+    EXPECT_EQ(clip->name(), e.name);
+    EXPECT_GE(clip->length(), e.minSeconds);
+    EXPECT_LE(clip->length(), e.maxSeconds);
+    const Stats st = Measure(*clip);
+    EXPECT_GT(st.peak, 0.2);   // audible
+    EXPECT_LT(st.peak, 0.99);  // not clipped
+    // A sound must not start or end on a step: its first and last samples are near silence
+    // (music excepted, whose ends meet each other instead).
+    const auto& p = clip->pcm();
+    if (e.minSeconds < 20) {
+      EXPECT_LT(std::abs(p.front()) / 32768.0, 0.02);
+      EXPECT_LT(std::abs(p.back()) / 32768.0, 0.02);
+    }
+  }
+}
+
+TEST_F(AudioTest, MusicLoopsMeetWithoutAStep) {
+  for (const char* name : {"BGM01", "BGM02"}) {
+    SCOPED_TRACE(name);
+    const auto clip = AudioClip::LoadResource(std::string("Sounds/") + name);
+    ASSERT_TRUE(clip);
+    const Stats st = Measure(*clip);
+    const auto& p = clip->pcm();
+    const size_t n = p.size();
+    for (size_t ch = 0; ch < 2; ++ch) {
+      // Wrapping from the last frame to the first is no bigger a jump than the music makes anyway.
+      const double seam = std::abs(p[n - 2 + ch] - p[ch]) / 32768.0;
+      EXPECT_LE(seam, st.maxStep);
+      EXPECT_LT(seam, 0.1);
+    }
+    // The loop's two ends carry the same sound: similar loudness just before and after the seam.
+    auto rms = [&](size_t from, size_t count) {
+      double sum = 0;
+      for (size_t i = from; i < from + count; ++i) sum += static_cast<double>(p[i]) * p[i];
+      return std::sqrt(sum / count);
+    };
+    const size_t window = 2 * AudioClip::kRate / 20;
+    EXPECT_GT(rms(0, window), 300);
+    EXPECT_GT(rms(n - window, window), 300);
+  }
+}
+
+TEST_F(AudioTest, NullBackendPlaysForTheClipLengthInGameTime) {
+  auto& source = Object().AddComponent<AudioSource>(Tone(0.5));
+  EXPECT_FALSE(source.isPlaying());
+  source.Play();
+  EXPECT_TRUE(source.isPlaying());
+  Step(29);  // 0.483 s
+  EXPECT_TRUE(source.isPlaying());
+  EXPECT_NEAR(source.time(), 29 / 60.0, 1e-4);
+  Step(1);  // 0.5 s: over
+  EXPECT_FALSE(source.isPlaying());
+
+  source.Play();  // starts again from the beginning
+  EXPECT_TRUE(source.isPlaying());
+  Step(10);
+  source.Play();  // restarts while playing
+  EXPECT_NEAR(source.time(), 0, 1e-6);
+  Step(29);
+  EXPECT_TRUE(source.isPlaying());
+  source.Stop();
+  EXPECT_FALSE(source.isPlaying());
+}
+
+TEST_F(AudioTest, LoopingSourceKeepsPlayingAndSourcesAreIndependent) {
+  SceneObject& o = Object();
+  auto& music = o.AddComponent<AudioSource>(Tone(0.25, "music"), true);
+  auto& effect = o.AddComponent<AudioSource>(Tone(0.25, "effect"));
+  music.Play();
+  effect.Play();
+  Step(120);
+  EXPECT_TRUE(music.isPlaying());
+  EXPECT_FALSE(effect.isPlaying());
+  EXPECT_NEAR(music.time(), std::fmod(2.0, 0.25), 1e-3);
+
+  effect.Play();
+  music.Stop();
+  EXPECT_FALSE(music.isPlaying());
+  EXPECT_TRUE(effect.isPlaying());
+
+  // A new clip stops the source; so does disabling it.
+  music.Play();
+  music.SetClip(Tone(1, "other"));
+  EXPECT_FALSE(music.isPlaying());
+  effect.SetEnabled(false);
+  EXPECT_FALSE(effect.isPlaying());
+}
+
+TEST_F(AudioTest, BadClipsLoadAsNullWithAWarning) {
+  const std::string bad = dataDir() + "/bad.wav";
+  ASSERT_TRUE(Files::WriteAtomic(bad, "RIFF....WAVEnot really"));
+  Log::SetMuted(true);
+  const int errors = Log::ErrorCount();
+  EXPECT_EQ(AudioClip::Load(bad), nullptr);
+  EXPECT_EQ(AudioClip::Load(dataDir() + "/missing.wav"), nullptr);
+  EXPECT_EQ(AudioClip::FromSamples("odd", 22050, 2, {1, 2, 3}), nullptr);
+  EXPECT_EQ(Log::ErrorCount(), errors + 3);
+  Log::SetMuted(false);
+  // A source without a clip does nothing.
+  auto& source = Object().AddComponent<AudioSource>();
+  source.Play();
+  EXPECT_FALSE(source.isPlaying());
+}
+
+// The real mixer, on SDL's disk driver, which consumes audio at the device's pace. In a child
+// process, since the backend is chosen once per process.
+TEST_F(AudioTest, MixerChannelsOnADevice) {
+  const std::string out = dataDir() + "/device.raw";
+  EXPECT_EXIT(
+      {
+        AppState::Get().headless = false;
+        ::setenv("SDL_AUDIODRIVER", "disk", 1);
+        ::setenv("SDL_DISKAUDIOFILE", out.c_str(), 1);
+        Log::SetMuted(true);
+        Audio::Shutdown();
+        if (Audio::Init() != Audio::Backend::Device) std::_Exit(10);
+        SceneObject& o = SceneObject::Create("Device");
+        auto& once = o.AddComponent<AudioSource>(Tone(0.2));
+        auto& loop = o.AddComponent<AudioSource>(Tone(0.2), true);
+        once.Play();
+        loop.Play();
+        if (!once.isPlaying() || !loop.isPlaying()) std::_Exit(11);
+        std::this_thread::sleep_for(std::chrono::milliseconds(700));
+        if (once.isPlaying()) std::_Exit(12);
+        if (!loop.isPlaying()) std::_Exit(13);
+        once.Play();
+        if (!once.isPlaying()) std::_Exit(14);
+        loop.Stop();
+        if (loop.isPlaying()) std::_Exit(15);
+        Audio::Shutdown();
+        if (once.isPlaying()) std::_Exit(16);
+        // The device really mixed the tone.
+        const auto mixed = Files::ReadBytes(out);
+        if (!mixed || mixed->size() < 4096) std::_Exit(17);
+        int peak = 0;
+        for (size_t i = 0; i + 1 < mixed->size(); i += 2)
+          peak = std::max(peak, std::abs(static_cast<int16_t>((*mixed)[i] | ((*mixed)[i + 1] << 8))));
+        std::_Exit(peak > 4000 ? 0 : 18);
+      },
+      ::testing::ExitedWithCode(0), "");
+}
+
+}  // namespace
+}  // namespace ostrel
