@@ -30,7 +30,8 @@ class Canvas : public Component {
   std::string_view TypeName() const override { return "Canvas"; }
   void OnEnable() override;
   void OnDisable() override;
-  static const std::vector<Canvas*>& Active();  // sorted by sortingOrder
+  ~Canvas() override;
+  static const std::vector<Canvas*>& Active();  // enabled canvases on active objects, by sortingOrder
 };
 
 // A fade and input switch over a whole subtree.
@@ -67,8 +68,8 @@ class RectTransform : public Component {
     glm::vec2 center() const { return (min + max) * 0.5f; }
     bool Contains(glm::vec2 p) const { return p.x >= min.x && p.x <= max.x && p.y >= min.y && p.y <= max.y; }
   };
-  Rect rect() const;       // in local units, origin at the pivot
-  Rect screenRect() const; // in screen pixels, origin bottom-left, with scales applied
+  Rect rect() const;        // in local units, origin at the pivot
+  Rect screenRect() const;  // in screen pixels, origin bottom-left, with scales applied
   glm::vec2 ScreenCenter() const { return screenRect().center(); }
   bool ContainsScreenPoint(glm::vec2 pixel) const;
   RectTransform* parentRect() const;
@@ -86,11 +87,17 @@ SceneObject& CreateUIObject(std::string name, Transform* parent);
 struct Sprite {
   std::string name;
   std::shared_ptr<Texture> texture;
-  glm::vec4 uv{0, 0, 1, 1};      // u0, v0, u1, v1 (v from the bottom)
-  glm::vec4 border{0};           // left, bottom, right, top pixels kept unstretched
-  float pixelsPerUnit = 1;       // reference units per texture pixel = 1 / pixelsPerUnit
+  glm::vec4 uv{0, 0, 1, 1};  // u0, v0, u1, v1 (v from the bottom)
+  glm::vec4 border{0};       // left, bottom, right, top pixels kept unstretched
+  float pixelsPerUnit = 1;   // reference units per texture pixel = 1 / pixelsPerUnit
   static std::shared_ptr<Sprite> FromTexture(std::shared_ptr<Texture> texture, std::string name,
                                              glm::vec4 border = glm::vec4(0));
+};
+
+struct UIVertex {
+  glm::vec3 position{0};  // local units, origin at the rect's pivot
+  glm::vec4 color{1};
+  glm::vec2 uv{0};
 };
 
 // Base of every drawn element.
@@ -105,7 +112,15 @@ class Graphic : public Component {
   void SetVerticesDirty() { ++meshVersion_; }
   uint64_t meshVersion() const { return meshVersion_; }
 
+  // The element's quads in local units (origin at the rect's pivot), four vertices per quad in the
+  // order top-left, top-right, bottom-right, bottom-left, after the mesh modifiers of its object.
+  virtual void PopulateMesh(std::vector<UIVertex>& out) = 0;
+  // The texture the quads sample; null draws plain colour.
+  virtual const Texture* mainTexture() const { return nullptr; }
+
  protected:
+  // Lets the mesh modifiers on the same object edit a freshly built mesh.
+  void ApplyModifiers(std::vector<UIVertex>& vertices) const;
   uint64_t meshVersion_ = 1;
 };
 
@@ -125,29 +140,33 @@ class Image : public Graphic {
   Tweener& TweenFill(float to, float duration);
   std::string_view TypeName() const override { return "Image"; }
   void DescribeUi(Json& ui) const override;
+  void PopulateMesh(std::vector<UIVertex>& out) override;
+  const Texture* mainTexture() const override { return sprite ? sprite->texture.get() : nullptr; }
 };
 
 // Any texture, e.g. a video frame or a downloaded picture.
 class RawImage : public Graphic {
  public:
   std::shared_ptr<Texture> texture;
-  glm::vec4 uvRect{0, 0, 1, 1};
+  glm::vec4 uvRect{0, 0, 1, 1};  // x, y, width, height in UV units
   std::string_view TypeName() const override { return "RawImage"; }
   void DescribeUi(Json& ui) const override;
+  void PopulateMesh(std::vector<UIVertex>& out) override;
+  const Texture* mainTexture() const override { return texture.get(); }
 };
 
 // [Text] --------------------------------------------------------------------------------------
 enum class FontStyle { Normal, Bold, Italic, BoldItalic };
 enum class TextAnchor {
-  UpperLeft, UpperCenter, UpperRight,
-  MiddleLeft, MiddleCenter, MiddleRight,
-  LowerLeft, LowerCenter, LowerRight
-};
-
-struct UIVertex {
-  glm::vec3 position{0};  // local units, origin at the rect's pivot
-  glm::vec4 color{1};
-  glm::vec2 uv{0};
+  UpperLeft,
+  UpperCenter,
+  UpperRight,
+  MiddleLeft,
+  MiddleCenter,
+  MiddleRight,
+  LowerLeft,
+  LowerCenter,
+  LowerRight
 };
 
 // Information about one glyph of the shared font at a size and style (pixels at that size).
@@ -188,7 +207,7 @@ class Text : public Graphic {
   int fontSize = 48;
   FontStyle fontStyle = FontStyle::Normal;
   TextAnchor alignment = TextAnchor::MiddleCenter;
-  bool wrap = true;           // wrap at the rect's width
+  bool wrap = true;  // wrap at the rect's width
   float lineSpacing = 1;
   bool bestFit = false;       // shrink to fit the rect
   glm::vec4 outlineColor{0};  // alpha 0 = no outline
@@ -202,12 +221,20 @@ class Text : public Graphic {
   void DescribeUi(Json& ui) const override;
   void OnCreate() override;
   void OnDestroy() override;
+  void PopulateMesh(std::vector<UIVertex>& out) override;
+  const Texture* mainTexture() const override;
+  ~Text() override;
 
  private:
   void Rebuild();
+  void Listen();
   std::string text_;
   std::vector<UIVertex> vertices_;
+  glm::vec2 preferred_{0};
   uint64_t builtVersion_ = 0;
+  int builtPixelSize_ = 0;
+  glm::vec2 builtRectSize_{0};
+  uint64_t builtSettings_ = 0;
   int listenerId_ = 0;
 };
 
@@ -215,14 +242,21 @@ class Text : public Graphic {
 // Fires on release over the button that was pressed. Presses scale the button a little.
 class Button : public Component {
  public:
+  Button();
   bool interactable = true;
   std::vector<std::function<void()>> onClick;
   void AddListener(std::function<void()> fn) { onClick.push_back(std::move(fn)); }
   void RemoveAllListeners() { onClick.clear(); }
   void Click();  // as if pressed and released (interactable buttons only)
   float pressedScale = 0.94f;
+  // Held down by the pointer right now (drawn at pressedScale).
+  bool isPressed() const { return pressed_; }
   std::string_view TypeName() const override { return "Button"; }
   void Describe(FieldWriter& out) const override;
+
+ private:
+  friend class UiInput;
+  bool pressed_ = false;
 };
 
 // A bar with a fill rect; value in [minValue, maxValue]. The fill's anchorMax.x follows the value.

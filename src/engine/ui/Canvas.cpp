@@ -1,0 +1,53 @@
+// Canvases and canvas groups.
+#include <algorithm>
+#include <cmath>
+
+#include "engine/ui/UiLayout.h"
+#include "engine/ui/UiSystem.h"
+
+namespace ostrel {
+namespace {
+std::vector<Canvas*>& ActiveCanvases() {
+  static std::vector<Canvas*> list;
+  return list;
+}
+}  // namespace
+
+float Canvas::scaleFactor() const {
+  // Match width or height in log space, so a window twice as wide and half as high keeps the scale.
+  const glm::vec2 screen = ui::ScreenSize();
+  const glm::vec2 ref = glm::max(referenceResolution, glm::vec2(1));
+  const float logW = std::log2(screen.x / ref.x), logH = std::log2(screen.y / ref.y);
+  const float t = std::clamp(matchWidthOrHeight, 0.0f, 1.0f);
+  return std::exp2(logW + (logH - logW) * t);
+}
+
+void Canvas::OnEnable() {
+  UiInput::Get();  // clicks and the layout mirror run wherever a canvas exists
+  auto& list = ActiveCanvases();
+  if (std::find(list.begin(), list.end(), this) == list.end()) list.push_back(this);
+}
+
+void Canvas::OnDisable() {
+  std::erase(ActiveCanvases(), this);
+}
+
+Canvas::~Canvas() {
+  std::erase(ActiveCanvases(), this);
+}
+
+const std::vector<Canvas*>& Canvas::Active() {
+  auto& list = ActiveCanvases();
+  std::erase_if(list, [](Canvas* c) { return !c->isActiveAndEnabled(); });
+  std::stable_sort(list.begin(), list.end(),
+                   [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+  return list;
+}
+
+void CanvasGroup::Describe(FieldWriter& out) const {
+  out.Field("alpha", alpha);
+  out.Field("interactable", interactable);
+  out.Field("blocksRaycasts", blocksRaycasts);
+}
+
+}  // namespace ostrel

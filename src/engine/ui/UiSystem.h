@@ -1,0 +1,42 @@
+#pragma once
+// Engine-internal: the UI's part of the frame. Pointer presses and releases become button clicks
+// at the start of each frame (after the input snapshot), rect positions are mirrored into the
+// transforms, and the draw list of every active canvas is built for the renderer.
+#include <vector>
+
+#include "engine/core/World.h"
+#include "engine/render/Renderer.h"
+#include "platform/UI.h"
+
+namespace ostrel {
+
+class UiInput : public EngineSystem {
+ public:
+  // The one instance; created on first use and registered with the world.
+  static UiInput& Get();
+  void BeginFrame() override;
+  // The button that the pointer pressed and still holds, or null.
+  Button* pressedButton() const { return pressed_.get(); }
+
+ private:
+  UiInput();
+  Ref<Button> pressed_;
+};
+
+namespace ui {
+
+// Triangles of every active canvas in draw order, batched by texture and clip.
+struct DrawList {
+  std::vector<render::UiVertex> vertices;
+  std::vector<uint32_t> indices;
+  std::vector<render::UiBatch> batches;
+};
+// Refills `out` (keeping its capacity, so steady frames do not allocate).
+void BuildDrawList(DrawList& out);
+// Builds the draw list into an internal one and hands it to the renderer.
+void DrawCanvases(render::Renderer& renderer);
+// Mirrors rect pivots into transform positions for code that reads them.
+void SyncLayout();
+
+}  // namespace ui
+}  // namespace ostrel
