@@ -7,6 +7,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <memory>
 
+#include "OffscreenGl.h"
 #include "engine/desktop/Window.h"
 #include "engine/render/Renderer.h"
 #include "platform/App.h"
@@ -25,34 +26,16 @@ constexpr int kW = 160, kH = 120;
 class RendererTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    // Without a display SDL's offscreen driver still gives a GL context through EGL.
-    if (!std::getenv("DISPLAY")) setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    static std::string runtime = (std::filesystem::temp_directory_path() / "ostrel-render-test").string();
-    std::filesystem::create_directories(runtime);
-    setenv("XDG_RUNTIME_DIR", runtime.c_str(), 0);
-    window_ = new desktop::Window();
-    desktop::WindowOptions options;
-    options.width = kW;
-    options.height = kH;
-    options.hidden = true;
-    options.vsync = false;
-    options.resizable = false;
-    if (!window_->Create(options)) {
-      delete window_;
-      window_ = nullptr;
-      return;
-    }
-    renderer_ = new render::Renderer();
-    if (!renderer_->Init()) {
-      delete renderer_;
-      renderer_ = nullptr;
-    }
+    gl_ = new test::OffscreenGl();
+    if (!gl_->Open(kW, kH)) return;
+    window_ = gl_->window.get();
+    renderer_ = gl_->renderer.get();
   }
   static void TearDownTestSuite() {
-    delete renderer_;
-    renderer_ = nullptr;
-    delete window_;
+    delete gl_;
+    gl_ = nullptr;
     window_ = nullptr;
+    renderer_ = nullptr;
   }
   void SetUp() override {
     if (!window_) GTEST_SKIP() << "no GL context could be created (no display and no offscreen EGL)";
@@ -90,11 +73,13 @@ class RendererTest : public ::testing::Test {
     for (int i = 0; i < 3; ++i) EXPECT_NEAR(actual[i], expected[i], tolerance) << "channel " << i;
   }
 
+  static test::OffscreenGl* gl_;
   static desktop::Window* window_;
   static render::Renderer* renderer_;
   glm::ivec2 size_{0};
   std::vector<uint8_t> pixels_;
 };
+test::OffscreenGl* RendererTest::gl_ = nullptr;
 desktop::Window* RendererTest::window_ = nullptr;
 render::Renderer* RendererTest::renderer_ = nullptr;
 
@@ -304,7 +289,8 @@ TEST_F(RendererTest, IslandSceneShowsSkyAboveTheSeaAndLitTowers) {
     items.push_back({&tower, 0, &lit, base});
     items.push_back({&tower, 1, &windows, base});
     items.push_back({&roof, 0, &lit, glm::translate(base, glm::vec3(0, 1.95f, 0))});
-    items.push_back({&shadowQuad, 0, &shadow, glm::translate(glm::mat4(1), s + glm::vec3(0.3f, 0.87f, 0.3f)) * flat});
+    items.push_back(
+        {&shadowQuad, 0, &shadow, glm::translate(glm::mat4(1), s + glm::vec3(0.3f, 0.87f, 0.3f)) * flat});
   }
   CameraView camera = Camera(ClearMode::Sky);
   camera.position = {0, 7, -15};
@@ -313,9 +299,9 @@ TEST_F(RendererTest, IslandSceneShowsSkyAboveTheSeaAndLitTowers) {
   renderer_->RenderCamera(camera, items);
 
   const glm::ivec3 sky = Pixel(kW / 2, 2), water_ = Pixel(4, kH - 4), middle = Pixel(kW / 2, kH / 2);
-  EXPECT_GT(sky.b, sky.r);           // a blue sky at the top
+  EXPECT_GT(sky.b, sky.r);             // a blue sky at the top
   EXPECT_GT(water_.b, water_.r + 40);  // sea at the bottom corner
-  EXPECT_NE(middle, sky);            // the island fills the middle
+  EXPECT_NE(middle, sky);              // the island fills the middle
   if (const char* dir = std::getenv("OSTREL_TEST_PICTURES"))
     renderer_->SaveScreenshot(std::string(dir) + "/island.png");
 }

@@ -1,0 +1,215 @@
+// A small scene through the whole path a window frame takes: a coloured box from a scene mesh
+// renderer, a text and an image with a radial fill on a canvas, checked pixel by pixel.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "OffscreenGl.h"
+#include "engine/ui/UiSystem.h"
+#include "platform/Input.h"
+#include "platform/Material.h"
+#include "platform/RenderSettings.h"
+#include "platform/SpritePainter.h"
+#include "platform/UI.h"
+#include "support/WorldFixture.h"
+
+using namespace ostrel;
+using render::CameraView;
+
+namespace {
+
+constexpr int kW = 270, kH = 480;  // half the default window, so the canvas scale is 0.25
+
+class UiRenderTest : public test::WorldFixture {
+ protected:
+  static void SetUpTestSuite() {
+    gl_ = new test::OffscreenGl();
+    if (!gl_->Open(kW, kH)) {
+      delete gl_;
+      gl_ = nullptr;
+    }
+  }
+  static void TearDownTestSuite() {
+    delete gl_;
+    gl_ = nullptr;
+  }
+  void SetUp() override {
+    test::WorldFixture::SetUp();
+    if (!gl_) GTEST_SKIP() << "no GL context could be created (no display and no offscreen EGL)";
+    ASSERT_TRUE(gl_->renderer) << "the renderer's shaders did not build";
+    size_ = gl_->window->drawableSize();
+    InputFeed::SetScreenSize(size_);
+    RenderSettings::Current() = RenderSettings{};
+  }
+
+  void Draw() {
+    render::Renderer& r = *gl_->renderer;
+    CameraView camera;
+    camera.position = {0, 0, -5};
+    camera.view = CameraView::LookAt(camera.position, {0, 0, 0});
+    camera.projection = CameraView::Perspective(60, static_cast<float>(size_.x) / size_.y, 0.1f, 100);
+    camera.clear = render::ClearMode::SolidColor;
+    camera.clearColor = {0.1f, 0.1f, 0.1f, 1};
+    r.BeginFrame(size_);
+    r.RenderFrame(std::span(&camera, 1));
+    ui::DrawCanvases(r);
+    glm::ivec2 got;
+    ASSERT_TRUE(r.ReadPixels(pixels_, got));
+  }
+  // From the bottom-left, as screen positions are.
+  glm::ivec3 At(glm::vec2 p) const {
+    const int x = static_cast<int>(p.x), y = size_.y - 1 - static_cast<int>(p.y);
+    const uint8_t* px = &pixels_[(static_cast<size_t>(y) * size_.x + x) * 4];
+    return {px[0], px[1], px[2]};
+  }
+
+  static test::OffscreenGl* gl_;
+  glm::ivec2 size_{0};
+  std::vector<uint8_t> pixels_;
+};
+test::OffscreenGl* UiRenderTest::gl_ = nullptr;
+
+void ExpectColor(glm::ivec3 actual, glm::ivec3 expected, int tolerance = 4) {
+  for (int i = 0; i < 3; ++i) EXPECT_NEAR(actual[i], expected[i], tolerance) << "channel " << i;
+}
+
+}  // namespace
+
+TEST_F(UiRenderTest, BoxTextAndRadialFillLandOnTheirPixels) {
+  Image* ring = nullptr;
+  RectTransform* ringRect = nullptr;
+  RectTransform* labelRect = nullptr;
+  LoadScene([&] {
+    auto box = std::make_shared<Mesh>(Mesh::Box({1, 1, 1}, {1, 0, 0, 1}));
+    SceneObject& cube = SceneObject::Create("Box");
+    cube.AddComponent<MeshRenderer>(box, Material::Create("Unlit"));
+    cube.transform().SetPosition({0, -1.5f, 0});
+
+    SceneObject& canvas = CreateUIObject("Canvas", nullptr);
+    canvas.AddComponent<Canvas>();
+    SceneObject& image = CreateUIObject("Ring", &canvas.transform());
+    ringRect = image.GetComponent<RectTransform>();
+    ringRect->anchoredPosition = {0, 400};
+    ringRect->sizeDelta = {400, 400};
+    ring = &image.AddComponent<Image>();
+    ring->color = {0, 1, 0, 1};
+    ring->type = ImageType::Filled;
+    ring->fillMethod = FillMethod::Radial360;
+    ring->fillOrigin = 2;  // top
+    ring->fillAmount = 0.25f;
+
+    SceneObject& label = CreateUIObject("Label", &canvas.transform());
+    labelRect = label.GetComponent<RectTransform>();
+    labelRect->anchoredPosition = {0, -500};
+    labelRect->sizeDelta = {900, 200};
+    Text& text = label.AddComponent<Text>();
+    text.SetText("OSTREL");
+    text.fontSize = 120;
+    text.fontStyle = FontStyle::Bold;
+  });
+  Step();
+  Draw();
+
+  // The box: red, in the lower middle of the screen, behind nothing.
+  const glm::vec2 centre(kW / 2.0f, kH / 2.0f);
+  ExpectColor(At(centre), {25, 25, 25});
+  bool red = false;
+  for (int y = 0; y < kH / 2 && !red; ++y)
+    red = At({centre.x, static_cast<float>(y)}) == glm::ivec3(255, 0, 0);
+  EXPECT_TRUE(red) << "no box pixel below the centre";
+
+  // The ring's quarter from twelve to three o'clock is filled; the other quarters are not.
+  const glm::vec2 c = ringRect->screenRect().center();
+  const float q = ringRect->screenRect().size().x * 0.25f;
+  ExpectColor(At(c + glm::vec2(q, q)), {0, 255, 0});
+  ExpectColor(At(c + glm::vec2(-q, q)), {25, 25, 25});
+  ExpectColor(At(c + glm::vec2(q, -q)), {25, 25, 25});
+  ring->fillAmount = 0.75f;
+  Draw();
+  ExpectColor(At(c + glm::vec2(q, -q)), {0, 255, 0});
+  ExpectColor(At(c + glm::vec2(-q, -q)), {0, 255, 0});
+  ExpectColor(At(c + glm::vec2(-q, q)), {25, 25, 25});
+
+  // The text: solid white ink inside its rect, with soft (anti-aliased) edges, nothing outside.
+  const auto r = labelRect->screenRect();
+  int ink = 0, partial = 0;
+  for (int y = static_cast<int>(r.min.y); y < static_cast<int>(r.max.y); ++y)
+    for (int x = static_cast<int>(r.min.x); x < static_cast<int>(r.max.x); ++x) {
+      const int v = At({static_cast<float>(x), static_cast<float>(y)}).g;
+      if (v > 240)
+        ++ink;
+      else if (v > 40)
+        ++partial;
+    }
+  EXPECT_GT(ink, 100);
+  EXPECT_GT(partial, 20);
+  ExpectColor(At({r.min.x - 2, r.center().y}), {25, 25, 25});
+
+  if (const char* dir = std::getenv("OSTREL_TEST_PICTURES"))
+    gl_->renderer->SaveScreenshot(std::string(dir) + "/ui-scene.png");
+}
+
+// The interface the art direction asks for, rendered at the default window size to look at:
+// a rounded panel with a shadow, icon buttons and stars. Set OSTREL_TEST_PICTURES=DIR.
+TEST_F(UiRenderTest, ProceduralPanelWithIconsAndStarsDrawsWithoutStretching) {
+  auto panelTex = std::make_shared<Texture>(128, 128);
+  {
+    SpritePainter p(*panelTex);
+    p.Shadow({12, 16}, {116, 120}, 28, 10, {0, 0, 0, 0.35f});
+    p.FillRoundedRectGradient({10, 10}, {118, 114}, 28, {1, 1, 1, 1}, {0.9f, 0.93f, 1, 1});
+  }
+  auto iconTex = std::make_shared<Texture>(96, 96);
+  {
+    SpritePainter p(*iconTex);
+    p.FillCircle({48, 48}, 46, {0.27f, 0.55f, 0.95f, 1});
+    p.DrawIcon(Icon::Settings, {48, 48}, 56, {1, 1, 1, 1});
+  }
+  auto starTex = std::make_shared<Texture>(96, 96);
+  SpritePainter(*starTex).FillStar({48, 50}, 44, 20, 5, {1, 0.8f, 0.2f, 1}, 4);
+  RectTransform* panelRect = nullptr;
+  LoadScene([&] {
+    SceneObject& canvas = CreateUIObject("Canvas", nullptr);
+    canvas.AddComponent<Canvas>();
+    SceneObject& panel = CreateUIObject("Panel", &canvas.transform());
+    panelRect = panel.GetComponent<RectTransform>();
+    panelRect->sizeDelta = {860, 700};
+    Image& bg = panel.AddComponent<Image>();
+    bg.sprite = Sprite::FromTexture(panelTex, "panel", {40, 40, 40, 40});
+    bg.type = ImageType::Sliced;
+    for (int i = 0; i < 3; ++i) {
+      SceneObject& star = CreateUIObject("Star", &panel.transform());
+      auto* r = star.GetComponent<RectTransform>();
+      r->anchoredPosition = {(i - 1) * 200.0f, 120 + (i == 1 ? 30 : 0)};
+      r->sizeDelta = {170, 170};
+      star.AddComponent<Image>().sprite = Sprite::FromTexture(starTex, "star");
+    }
+    SceneObject& title = CreateUIObject("Title", &panel.transform());
+    auto* tr = title.GetComponent<RectTransform>();
+    tr->anchoredPosition = {0, -120};
+    tr->sizeDelta = {800, 120};
+    Text& t = title.AddComponent<Text>();
+    t.SetText("Perfect landing!");
+    t.fontSize = 72;
+    t.fontStyle = FontStyle::Bold;
+    t.color = {0.2f, 0.25f, 0.4f, 1};
+    SceneObject& button = CreateUIObject("Settings", &canvas.transform());
+    auto* br = button.GetComponent<RectTransform>();
+    br->SetAnchors({1, 1}, {1, 1});
+    br->pivot = {1, 1};
+    br->anchoredPosition = {-40, -40};
+    br->sizeDelta = {140, 140};
+    button.AddComponent<Image>().sprite = Sprite::FromTexture(iconTex, "settings");
+    button.AddComponent<Button>();
+  });
+  Step();
+  Draw();
+  // Corners of the sliced panel stay round: the very corner pixel shows the background.
+  const auto r = panelRect->screenRect();
+  const glm::ivec3 corner = At(r.min + glm::vec2(1, 1)),
+                   inside = At(r.center() + glm::vec2(0, -r.size().y * 0.4f));
+  EXPECT_LT(corner.r, 120);
+  EXPECT_GT(inside.r, 200);
+  if (const char* dir = std::getenv("OSTREL_TEST_PICTURES"))
+    gl_->renderer->SaveScreenshot(std::string(dir) + "/ui-panel.png");
+}
