@@ -3,9 +3,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "java/JavaFixture.h"
 #include "platform/Android.h"
 #include "platform/App.h"
+#include "support/JavaFixture.h"
 
 namespace ostrel::test {
 namespace {

@@ -5,9 +5,9 @@
 
 #include <sstream>
 
-#include "java/JavaFixture.h"
 #include "platform/Android.h"
 #include "platform/Json.h"
+#include "support/JavaFixture.h"
 
 namespace ostrel::test {
 namespace {

@@ -5,10 +5,10 @@
 
 #include "engine/java/framework/BundleState.h"
 #include "engine/java/framework/Framework.h"
-#include "java/JavaFixture.h"
 #include "platform/Android.h"
 #include "platform/App.h"
 #include "platform/Json.h"
+#include "support/JavaFixture.h"
 
 namespace ostrel::test {
 namespace {

@@ -7,9 +7,9 @@
 
 #include "engine/java/ClassDef.h"
 #include "engine/java/Looper.h"
-#include "java/JavaFixture.h"
 #include "platform/Android.h"
 #include "platform/App.h"
+#include "support/JavaFixture.h"
 
 namespace ostrel::test {
 namespace {

@@ -1,8 +1,10 @@
 #pragma once
-// A started Java runtime with the desktop libraries, over a fresh data folder and settings
-// database; frames are stepped at a fixed 1/60 s as the frame loop would.
+// A headless world with the Java runtime started and the desktop Android libraries installed,
+// over the fixture's fresh data folder and a fresh settings database. Each world frame steps the
+// runtime first, as in the game; Step runs frames at a fixed 1/60 s.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -16,11 +18,10 @@
 
 namespace ostrel::test {
 
-class JavaFixture : public ::testing::Test {
+class JavaFixture : public WorldFixture {
  protected:
   void SetUp() override {
-    dataDir_ = MakeTempDir("ostrel-java");
-    Files::SetDataDir(dataDir_);
+    WorldFixture::SetUp();
     Settings::Open(Files::DataPath("settings.db"));
     java::Runtime::Start();
     sdk::InstallDesktopLibraries(options_);
@@ -28,15 +29,13 @@ class JavaFixture : public ::testing::Test {
   void TearDown() override {
     java::Runtime::Shutdown();
     Settings::Close();
+    WorldFixture::TearDown();
   }
-  // Steps `frames` frames of 1/60 s.
-  void Step(int frames = 1) {
-    for (int i = 0; i < frames; ++i) java::Runtime::StepFrame(1.0 / 60.0);
-  }
+  // Whole frames of 1/60 s covering `seconds` of game time.
   void StepSeconds(double seconds) { Step(static_cast<int>(seconds * 60 + 0.5)); }
 
+  // Set before SetUp runs (in the derived fixture's constructor or SetUp) to choose modes.
   sdk::DesktopLibraryOptions options_;
-  std::string dataDir_;
 };
 
 // What a proxy heard, and on which thread: "onAdClosed@ads-worker".

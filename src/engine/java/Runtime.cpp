@@ -3,6 +3,7 @@
 
 #include <cassert>
 
+#include "engine/core/World.h"
 #include "engine/java/Internal.h"
 #include "engine/java/Text.h"
 #include "engine/java/framework/Framework.h"
@@ -42,6 +43,17 @@ bool RunMainQueue() {
   return !tasks.empty();
 }
 
+// Steps the runtime at the start of every world frame, before the per-frame handlers.
+class FrameSystem : public EngineSystem {
+ public:
+  void BeginFrame() override { Runtime::StepFrame(World::Get().deltaTime()); }
+};
+
+FrameSystem& TheFrameSystem() {
+  static auto* system = new FrameSystem();
+  return *system;
+}
+
 // Libraries answer each other (UI thread -> worker -> main thread -> worker): a few rounds of
 // waiting for the loopers and running the main-thread queue settle it.
 void Settle() {
@@ -64,11 +76,13 @@ void Runtime::Start() {
   s.started = true;
   framework::RegisterAll();
   framework::StartActivity();
+  World::Get().AddSystem(&TheFrameSystem());
 }
 
 void Runtime::Shutdown() {
   RuntimeState& s = State();
   if (!s.started) return;
+  World::Get().RemoveSystem(&TheFrameSystem());
   auto handlers = std::move(s.shutdownHandlers);
   s.shutdownHandlers.clear();
   for (auto it = handlers.rbegin(); it != handlers.rend(); ++it) (*it)();

@@ -7,16 +7,19 @@
 namespace ostrel::java {
 
 struct Runtime {
-  // Main thread, after Files::SetDataDir. Names the calling thread "main", registers the Android
-  // framework classes, starts the activity with its UI thread, and records the app's first-install
-  // time in the data folder when it has none yet. Calling it again while started does nothing.
+  // Main thread, after Files::SetDataDir and Settings::Open. Names the calling thread "main",
+  // registers the Android framework classes, starts the activity with its UI thread, records the
+  // app's first-install time in the data folder when it has none yet, and joins the world's frame
+  // loop, which then calls StepFrame at the start of every frame. Calling it again while started
+  // does nothing.
   static void Start();
   // Main thread. Runs the shutdown handlers (newest first), stops every looper and forgets every
   // class, so a later Start begins afresh.
   static void Shutdown();
   static bool IsStarted();
 
-  // Main thread, once per frame before the per-frame handlers, with the frame's game time.
+  // Main thread, once per frame before the per-frame handlers, with the frame's game time (the
+  // world's frame loop does this once the runtime has started).
   // First lets the libraries finish what the last frame asked of them, at that frame's time;
   // then runs the frame handlers and advances game time for delayed looper tasks; then again
   // waits (at most a second each, real time) for every looper to be idle and runs the tasks

@@ -19,7 +19,7 @@ std::optional<AdMode> AdMode::Parse(std::string_view text) {
   if (text == "fill") return mode;
   if (text == "nofill" || text == "no-fill") return AdMode{Kind::NoFill};
   if (text == "watched") return AdMode{Kind::Watched};
-  if (text == "closed-early") return AdMode{Kind::ClosedEarly};
+  if (text == "closed-early" || text == "closed") return AdMode{Kind::ClosedEarly};
   constexpr std::string_view kClose = "close-then-reward";
   if (text.substr(0, kClose.size()) != kClose) return std::nullopt;
   std::string_view rest = text.substr(kClose.size());

@@ -18,8 +18,8 @@ struct AdMode {
   Kind kind = Kind::Fill;
   double rewardDelay = 1.0;  // CloseThenReward only
 
-  // "fill", "nofill", "watched", "closed-early", "close-then-reward" with an optional delay after
-  // a space, '=' or ':'. Nothing for any other text (the program then exits with its usage).
+  // "fill", "nofill", "watched", "closed-early" (or "closed"), "close-then-reward" with an optional delay
+  // after a space, '=' or ':'. Nothing for any other text (the program then exits with its usage).
   static std::optional<AdMode> Parse(std::string_view text);
   std::string ToString() const;
 };
