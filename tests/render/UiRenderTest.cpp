@@ -6,7 +6,9 @@
 #include <string>
 
 #include "OffscreenGl.h"
+#include "engine/render/WorldDrawer.h"
 #include "engine/ui/UiSystem.h"
+#include "platform/Camera.h"
 #include "platform/Input.h"
 #include "platform/Material.h"
 #include "platform/RenderSettings.h"
@@ -212,4 +214,53 @@ TEST_F(UiRenderTest, ProceduralPanelWithIconsAndStarsDrawsWithoutStretching) {
   EXPECT_GT(inside.r, 200);
   if (const char* dir = std::getenv("OSTREL_TEST_PICTURES"))
     gl_->renderer->SaveScreenshot(std::string(dir) + "/ui-panel.png");
+}
+
+TEST_F(UiRenderTest, WorldDrawerShowsWhatTheSceneCamerasSeeUnderTheCanvases) {
+  LoadScene([&] {
+    SceneObject& cam = SceneObject::Create("Main Camera");
+    cam.SetTag("MainCamera");
+    Camera& camera = cam.AddComponent<Camera>();
+    camera.clearFlags = CameraClearFlags::SolidColor;
+    camera.backgroundColor = {0, 0, 1, 1};
+    cam.transform().SetPosition({0, 0, -5});  // looking along +z at the origin
+    // A second camera drawn later over the top half, clearing to green and seeing nothing.
+    SceneObject& top = SceneObject::Create("Top Camera");
+    Camera& overlay = top.AddComponent<Camera>();
+    overlay.depth = 1;
+    overlay.rect = {0, 0.75f, 1, 0.25f};
+    overlay.clearFlags = CameraClearFlags::SolidColor;
+    overlay.backgroundColor = {0, 1, 0, 1};
+    overlay.cullingMask = 0;
+
+    auto box = std::make_shared<Mesh>(Mesh::Box({1, 1, 1}, {1, 0, 0, 1}));
+    SceneObject& cube = SceneObject::Create("Box");
+    cube.AddComponent<MeshRenderer>(box, Material::Create("Unlit"));
+    cube.transform().SetPosition({1, 0, 0});  // to the right in a left-handed world
+
+    SceneObject& canvas = CreateUIObject("Canvas", nullptr);
+    canvas.AddComponent<Canvas>();
+    SceneObject& corner = CreateUIObject("Corner", &canvas.transform());
+    auto* r = corner.GetComponent<RectTransform>();
+    r->SetAnchors({0, 0}, {0, 0});
+    r->pivot = {0, 0};
+    r->sizeDelta = {200, 200};
+    corner.AddComponent<Image>().color = {1, 1, 1, 1};
+  });
+  Step();
+  render::Renderer& renderer = *gl_->renderer;
+  renderer.BeginFrame(size_);
+  render::DrawWorld(renderer, size_);
+  glm::ivec2 got;
+  ASSERT_TRUE(renderer.ReadPixels(pixels_, got));
+  ExpectColor(At({kW / 2.0f, kH / 2.0f}), {0, 0, 255});
+  bool redRight = false, redLeft = false;
+  for (int x = 0; x < kW; ++x)
+    if (At({static_cast<float>(x), kH / 2.0f}) == glm::ivec3(255, 0, 0))
+      (x > kW / 2 ? redRight : redLeft) = true;
+  EXPECT_TRUE(redRight);
+  EXPECT_FALSE(redLeft);
+  ExpectColor(At({kW / 2.0f, kH - 5.0f}), {0, 255, 0});
+  ExpectColor(At({10, 10}), {255, 255, 255});  // the canvas image over the camera
+  ExpectColor(At({60, 10}), {0, 0, 255});      // 200 units at scale 0.25 end at 50 pixels
 }

@@ -8,10 +8,12 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
+#include "engine/desktop/DesktopHost.h"
 #include "engine/render/GpuCache.h"
 #include "engine/render/GpuResourceIds.h"
 #include "engine/render/PngWriter.h"
 #include "engine/render/ShaderProgram.h"
+#include "engine/render/WorldDrawer.h"
 #include "platform/App.h"
 #include "platform/RenderSettings.h"
 
@@ -172,6 +174,8 @@ bool Renderer::Init() {
   }
   glUseProgram(0);
   SetResourceReleaseTracking(true);
+  // The window draws the world through this renderer from now on.
+  desktop::SetSceneDrawer(&DrawWorld);
   initialized_ = true;
   return true;
 }
