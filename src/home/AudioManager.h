@@ -1,0 +1,54 @@
+#pragma once
+// Music and sound effects by name. Every clip gets its own source on the manager's object; music
+// loops and one piece plays at a time, an effect normally cuts off the one before. The home
+// screen's sound switch silences both.
+#include <map>
+#include <string>
+#include <vector>
+
+#include "home/AudioInfo.h"
+#include "platform/Audio.h"
+#include "platform/Scene.h"
+
+class StartPanel;
+
+class AudioManager : public ostrel::Component {
+ public:
+  // Looks the manager up on the object "AudioManager" and registers its clips on first use
+  // (again after a scene reload); null when the scene has none.
+  static AudioManager* Instance();
+
+  void PlayBGM(const std::string& soundName);
+  void StopBGM();
+  // Cuts off the effect started before.
+  void PlaySound(const std::string& soundName);
+  // Lets the effect started before play on.
+  void PlaySound02(const std::string& soundName);
+  void StopSound();
+  // The perfect-landing effect for combo count n; past the end of the list the last one repeats.
+  void PlayPerfectSound(int n);
+
+  std::string_view TypeName() const override { return "AudioManager"; }
+  void Describe(ostrel::FieldWriter& out) const override;
+
+  ostrel::Ref<StartPanel> _startPanel;
+  ostrel::Ref<ostrel::AudioSource> audioSource;
+  ostrel::Ref<ostrel::AudioSource> currentBGMAudio;
+  ostrel::Ref<ostrel::AudioSource> currentSoundAudio;
+  std::map<std::string, ostrel::Ref<ostrel::AudioSource>> bgmDic;
+  std::map<std::string, ostrel::Ref<ostrel::AudioSource>> soundDic;
+  std::vector<AudioInfo> bgmInfoList;
+  AudioInfo normalFloorSounds;
+  std::vector<AudioInfo> perfectComboSounds;
+  AudioInfo floorCompleteSound;
+  std::vector<AudioInfo> mainSceneSounds;
+
+ private:
+  void Init();
+  void Register(const AudioInfo& info, bool loop,
+                std::map<std::string, ostrel::Ref<ostrel::AudioSource>>& dic);
+  bool IsMuted() const;
+  ostrel::AudioSource* FindSound(const std::string& soundName) const;
+
+  static ostrel::Ref<AudioManager> _instance;
+};

@@ -1,0 +1,216 @@
+#include "stacking/JORVPlayerController.h"
+
+#include <cmath>
+
+#include "flow/Z_GameManager.h"
+#include "platform/App.h"
+#include "platform/Input.h"
+#include "platform/Tween.h"
+#include "platform/UI.h"
+#include "stacking/Floor.h"
+#include "stacking/FloorManager.h"
+#include "stacking/PlayingPanel.h"
+
+using namespace ostrel;
+
+Ref<JORVPlayerController> JORVPlayerController::_instance;
+
+void JORVPlayerController::OnCreate() {
+  _instance = this;
+  _starPos = transform().position();
+}
+
+void JORVPlayerController::SetScore(int value) {
+  _playerInfo.score = value;
+  if (_playingPanel && _playingPanel->scoreTxt) _playingPanel->scoreTxt->SetText(std::to_string(value));
+}
+
+void JORVPlayerController::SetIsComboTime(bool value) {
+  _isComboTime = value;
+  if (!value) {
+    SetScore(Score() + _comboScore);
+    _comboScore = 0;
+    _playerInfo.combo = 0;
+    _playerInfo.perfectCombo = 0;
+  }
+  if (_playingPanel) {
+    if (_playingPanel->_comboUIEffect01) _playingPanel->_comboUIEffect01->SetActive(value);
+    if (_playingPanel->_comboUIEffect02) _playingPanel->_comboUIEffect02->SetActive(value);
+  }
+  if (auto* stack = FloorManager::Instance()) stack->SetComboGoldenEffect(value);
+}
+
+void JORVPlayerController::SetComboScore(int value) {
+  if (_isComboTime) _comboScore = value;
+}
+
+void JORVPlayerController::SetCombo(int value) {
+  if (!_isComboTime) return;
+  _playerInfo.combo = value;
+  if (_playingPanel) _playingPanel->PlayComboAnim(std::to_string(value));
+}
+
+void JORVPlayerController::SetPerfectCombo(int value) {
+  _playerInfo.perfectCombo = value;
+  if (value == 1) {
+    if (auto* stack = FloorManager::Instance()) _perfectComboTimer = stack->comboTimer;
+    if (_playingPanel) _playingPanel->SetComboSlider(_perfectComboTimer);
+  } else if (value >= 2) {
+    float t = _perfectComboTimer - _perfectComboMinusValue;
+    if (t >= _perfectComboLeastValue) {
+      _perfectComboTimer = t;
+      if (_playingPanel) _playingPanel->SetComboSlider(t);
+    } else if (_playingPanel) {
+      _playingPanel->SetComboSlider(_perfectComboLeastValue);
+    }
+  }
+}
+
+void JORVPlayerController::SetIsClick(bool value) {
+  _isClick = value;
+  if (!value && tapImage) tapImage->SetActive(false);
+}
+
+void JORVPlayerController::SetEvent() {
+  if (auto* game = Z_GameManager::Instance())
+    game->GameStateEvent.push_back([self = Ref<JORVPlayerController>(this)](GameState state) {
+      if (self) self->GameStateEvent(state);
+    });
+}
+
+void JORVPlayerController::GameStateEvent(GameState gameState) {
+  if (gameState == GameState::Playing) Playing();
+}
+
+void JORVPlayerController::Init(const ::SetPlayerInfo& playerInfo, float comboStartTimer,
+                                float comboMinusValue, float perfectComboLeastValue) {
+  SetPlayerStateByFloor(0);
+  if (_anim) _anim->Play("PlayerIdel");
+  SetPlayerInfo(playerInfo);
+  Tweens::Kill(transform());
+  Tweens::Kill(_easing);
+  _360Timer = 0;
+  transform().SetPosition(_starPos);
+  if (_rotate360) _rotate360->SetLocalPosition(glm::vec3(0));
+  if (_rotateObj) _rotateObj->SetLocalRotation(glm::quat(1, 0, 0, 0));
+  isChangeV = isChangeAng = false;
+  perfectComboCount = 0;
+  _lastV = _V;
+  _lastAng = _rotateAngel;
+  _playerInfo.combo = 0;
+  _playerInfo.perfectCombo = 0;
+  _perfectComboTimer = comboStartTimer;
+  _perfectComboMinusValue = comboMinusValue;
+  _perfectComboLeastValue = perfectComboLeastValue;
+  HP = 1;
+  SetScore(0);
+  _starNum = 0;
+  _comboScore = 0;
+  if (tapImage) tapImage->SetActive(true);
+}
+
+void JORVPlayerController::SetPlayerInfo(const ::SetPlayerInfo& playerInfo) {
+  _yR = playerInfo.yR;
+  _V = playerInfo.V;
+  _rotateAngel = playerInfo.rotateAngel;
+}
+
+void JORVPlayerController::MoveY(float addValue, float time, std::function<void()> action) {
+  Transform& t = transform();
+  auto& tween = Tweens::MoveY(t, t.position().y + addValue, time).SetEase(Ease::Linear);
+  if (action) tween.OnComplete(std::move(action));
+}
+
+void JORVPlayerController::SetPlayerStateByFloor(int n) {
+  if (headPos) headPos->SetLocalPosition(n == 0 ? glm::vec3(0, -4.48f, 0) : glm::vec3(0, -7.25f, 0));
+}
+
+void JORVPlayerController::Playing() {
+  _360Timer += Time::deltaTime();
+  if (_V != _lastV && !isChangeV) {
+    isChangeV = true;
+    Tweens::Value(
+        _lastV, _V, std::fabs(_lastV - _V) * 1.5f, [this](float v) { _lastV = v; }, _easing)
+        .SetEase(Ease::Linear)
+        .OnComplete([this] { isChangeV = false; });
+  }
+  if (_rotateAngel != _lastAng && !isChangeAng) {
+    isChangeAng = true;
+    Tweens::Value(
+        _lastAng, _rotateAngel, std::fabs(_lastAng - _rotateAngel) * 0.1f, [this](float v) { _lastAng = v; },
+        _easing)
+        .SetEase(Ease::Linear)
+        .OnComplete([this] { isChangeAng = false; });
+  }
+  float x0 = _pointPos ? _pointPos->position().x : 0.0f;
+  _tempValue = _lastV * _360Timer;
+  _360Y = _yR * std::cos(_tempValue);
+  if (_rotate360) {
+    glm::vec3 p = _rotate360->localPosition();
+    _rotate360->SetLocalPosition({p.x, _360Y, p.z});
+    _rotate360->SetLocalEulerAngles({0, 0, _lastAng * std::cos(_tempValue - 1.57f)});
+  }
+  if (_rotateObj) _rotateObj->SetLocalEulerAngles({0, 0, 8 * std::cos(_tempValue - 1.57f)});
+  // The swing's own constants, not 2 pi.
+  if (_tempValue >= 6.28f) _360Timer = 0;
+  float x1 = _pointPos ? _pointPos->position().x : 0.0f;
+  if (_linePos && _pointPos) _linePos->LookAt(_pointPos->position(), {1, 0, 0});
+  if (_isClick) CheackUI([this, x0, x1](bool isUI) { OnTap(isUI, x0, x1); });
+}
+
+void JORVPlayerController::CheackUI(const std::function<void(bool)>& isUI) {
+  bool pressed = Input::GetMouseButtonDown(0) ||
+                 (Input::touchCount() > 0 && Input::GetTouch(0).phase == TouchPhase::Began);
+  if (!pressed) return;
+  isUI(UI::IsPointerOverUI());
+}
+
+void JORVPlayerController::OnTap(bool isUI, float x0, float x1) {
+  if (isUI) return;
+  SetIsClick(false);
+  if (_anim) {
+    _anim->Play("PlayerRotate");
+    _anim->speed = 1;
+  }
+  float f = x0 - x1;
+  if (std::fabs(f) >= limitForce) f = std::copysign(limitForce, f);
+  if (auto* stack = FloorManager::Instance(); stack && stack->_currentFloor) stack->_currentFloor->SetDown(f);
+}
+
+void JORVPlayerController::Describe(FieldWriter& out) const {
+  out.Field("HP", HP);
+  out.Field("limitForce", limitForce);
+  out.Field("_playingPanel", _playingPanel);
+  out.Field("_isComboTime", _isComboTime);
+  out.Field("_comboScore", _comboScore);
+  out.Field("perfectComboCount", perfectComboCount);
+  out.Field("_starNum", _starNum);
+  out.Field("_perfectComboTimer", _perfectComboTimer);
+  out.Field("_perfectComboMinusValue", _perfectComboMinusValue);
+  out.Field("_perfectComboLeastValue", _perfectComboLeastValue);
+  out.Record("_playerInfo", [&](FieldWriter& w) {
+    w.Field("score", _playerInfo.score);
+    w.Field("combo", _playerInfo.combo);
+    w.Field("perfectCombo", _playerInfo.perfectCombo);
+  });
+  out.Field("Score", Score());
+  out.Field("_linePos", _linePos);
+  out.Field("_pointPos", _pointPos);
+  out.Field("_anim", _anim);
+  out.Field("_rotate360", _rotate360);
+  out.Field("_rotateObj", _rotateObj);
+  out.Field("_starPos", _starPos);
+  out.Field("_yR", _yR);
+  out.Field("_V", _V);
+  out.Field("_lastV", _lastV);
+  out.Field("_rotateAngel", _rotateAngel);
+  out.Field("_lastAng", _lastAng);
+  out.Field("_360Y", _360Y);
+  out.Field("_360Timer", _360Timer);
+  out.Field("_tempValue", _tempValue);
+  out.Field("tapImage", tapImage);
+  out.Field("_isClick", _isClick);
+  out.Field("isChangeV", isChangeV);
+  out.Field("isChangeAng", isChangeAng);
+  out.Field("headPos", headPos);
+}

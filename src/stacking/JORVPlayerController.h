@@ -1,0 +1,87 @@
+#pragma once
+// The crane: swings the hanging floor, turns a tap into a drop with a sideways push, rises with
+// the tower, and keeps the score, combo counters, lives and stars of the running stacking game.
+#include <functional>
+#include <memory>
+
+#include "flow/GameState.h"
+#include "platform/Animator.h"
+#include "platform/Scene.h"
+#include "stacking/PlayerInfo.h"
+#include "stacking/SetPlayerInfo.h"
+
+class PlayingPanel;
+
+class JORVPlayerController : public ostrel::Component {
+ public:
+  static JORVPlayerController* Instance() { return _instance.get(); }
+
+  // Properties; the setters update the playing screen and the combo state.
+  int Score() const { return _playerInfo.score; }
+  void SetScore(int value);
+  bool IsComboTime() const { return _isComboTime; }
+  void SetIsComboTime(bool value);
+  int ComboScore() const { return _comboScore; }
+  void SetComboScore(int value);
+  int Combo() const { return _playerInfo.combo; }
+  void SetCombo(int value);
+  int PerfectCombo() const { return _playerInfo.perfectCombo; }
+  void SetPerfectCombo(int value);
+  void SetIsClick(bool value);
+  bool isClick() const { return _isClick; }
+
+  void SetEvent();
+  void Init(const ::SetPlayerInfo& playerInfo, float comboStartTimer, float comboMinusValue,
+            float perfectComboLeastValue);
+  void SetPlayerInfo(const ::SetPlayerInfo& playerInfo);
+  // Raises (or lowers) the crane's world y by addValue over `time` s; `action` runs at the end.
+  void MoveY(float addValue, float time, std::function<void()> action = {});
+  void SetPlayerStateByFloor(int n);
+  // Calls `isUI` with whether a press that began this frame is over the interface.
+  void CheackUI(const std::function<void(bool)>& isUI);
+
+  ~JORVPlayerController() override { _easing->alive = false; }
+  void OnCreate() override;
+  std::string_view TypeName() const override { return "JORVPlayerController"; }
+  void Describe(ostrel::FieldWriter& out) const override;
+
+  int HP = 1;
+  float limitForce = 0.06f;
+  ostrel::Ref<PlayingPanel> _playingPanel;
+  bool _isComboTime = false;
+  int _comboScore = 0;
+  int perfectComboCount = 0;
+  int _starNum = 0;
+  float _perfectComboTimer = 0;
+  float _perfectComboMinusValue = 0;
+  float _perfectComboLeastValue = 0;
+  PlayerInfo _playerInfo;
+  ostrel::Ref<ostrel::Transform> _linePos;
+  ostrel::Ref<ostrel::Transform> _pointPos;
+  ostrel::Ref<ostrel::Animator> _anim;
+  ostrel::Ref<ostrel::Transform> _rotate360;
+  ostrel::Ref<ostrel::Transform> _rotateObj;
+  glm::vec3 _starPos{0};
+  float _yR = 0;
+  float _V = 0;
+  float _lastV = 0;
+  float _rotateAngel = 30;
+  float _lastAng = 0;
+  float _360Y = 0;
+  float _360Timer = 0;
+  float _tempValue = 0;
+  ostrel::Ref<ostrel::SceneObject> tapImage;
+  bool _isClick = false;
+  bool isChangeV = false;
+  bool isChangeAng = false;
+  ostrel::Ref<ostrel::Transform> headPos;
+
+ private:
+  void GameStateEvent(GameState gameState);
+  void Playing();
+  void OnTap(bool isUI, float x0, float x1);
+
+  // Target of the swing-easing tweens, so a new set-up can stop them.
+  std::shared_ptr<ostrel::Liveness> _easing = std::make_shared<ostrel::Liveness>();
+  static ostrel::Ref<JORVPlayerController> _instance;
+};
