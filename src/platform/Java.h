@@ -14,8 +14,12 @@
 // Overloads are chosen by the boxed argument types exactly as a JNI signature built from them
 // would be: an `int` argument matches only an `int` parameter (never `long` or `java.lang.Object`),
 // a string matches `java.lang.String`, `CharSequence` or `Object`, an object matches its class, its
-// superclasses and its interfaces, and null matches any reference parameter. A call that matches
-// no overload throws `java.lang.NoSuchMethodError`, as the phone would.
+// superclasses and its interfaces, and null matches any reference parameter (the most specific
+// overload wins; unrelated ones are ambiguous). A call that matches no overload throws
+// `java.lang.NoSuchMethodError`, as the phone would, and is recorded with its error.
+//
+// The program starts the runtime at start-up (java::Runtime in src/engine/java/Runtime.h); until
+// then every class reads as absent and there is no current activity.
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -24,6 +28,7 @@
 #include <string>
 #include <string_view>
 #include <thread>
+#include <type_traits>
 #include <variant>
 #include <vector>
 
@@ -121,7 +126,10 @@ class Value {
   Value(bool v) : v_(v) {}
   Value(int32_t v) : v_(v) {}
   Value(int64_t v) : v_(v) {}
-  Value(long long v) : v_(static_cast<int64_t>(v)) {}
+  // `long long` where it is not int64_t (a 5LL literal on 64-bit Linux) is a long too.
+  template <class T>
+  requires(std::is_same_v<T, long long> && !std::is_same_v<long long, int64_t>) Value(T v)
+      : v_(static_cast<int64_t>(v)) {}
   Value(float v) : v_(v) {}
   Value(double v) : v_(v) {}
   Value(std::string v) : v_(std::move(v)) {}

@@ -169,6 +169,17 @@ TEST_F(AdLibraryTest, ListenerClassesAreCheckedAgainstTheLibrarysInterfaces) {
   EXPECT_TRUE(java::Class::Find(sdk::kAdSdkClass).CallStatic("isHaldenConsentEnable").AsBool());
 }
 
+TEST_F(AdLibraryTest, ClassHandleKeptAcrossARestartReachesTheLibraryInstalledNow) {
+  // Game bridges keep class handles in statics, which outlive a runtime restart between tests.
+  java::Class kept = java::Class::Find(sdk::kRewardVideoAdClass);
+  java::Runtime::Shutdown();
+  EXPECT_FALSE(java::Class::Find(sdk::kRewardVideoAdClass));
+  EXPECT_THROW(kept.CallStatic("isAdReady"), java::Exception);
+  java::Runtime::Start();
+  sdk::InstallDesktopLibraries(options_);
+  EXPECT_FALSE(kept.CallStatic("isAdReady").AsBool());
+}
+
 TEST(AdModeTest, ParsesTheCommandLineModes) {
   const struct {
     const char* text;
@@ -180,6 +191,7 @@ TEST(AdModeTest, ParsesTheCommandLineModes) {
       {"nofill", true, sdk::AdMode::Kind::NoFill, 1.0},
       {"watched", true, sdk::AdMode::Kind::Watched, 1.0},
       {"closed-early", true, sdk::AdMode::Kind::ClosedEarly, 1.0},
+      {"closed", true, sdk::AdMode::Kind::ClosedEarly, 1.0},
       {"close-then-reward", true, sdk::AdMode::Kind::CloseThenReward, 1.0},
       {"close-then-reward 2.5", true, sdk::AdMode::Kind::CloseThenReward, 2.5},
       {"close-then-reward=0", true, sdk::AdMode::Kind::CloseThenReward, 0},

@@ -43,6 +43,7 @@ class PromotionLibraryTest : public JavaFixture {
 };
 
 TEST_F(PromotionLibraryTest, PackageDefaultAnswersFalseZeroAndEmpty) {
+  EXPECT_THAT(sdk::PromotionRules::ReadSource().second, ::testing::EndsWith("promotion.json"));
   java::Class splash = java::Class::Find(sdk::kSplashCloudControlClass);
   EXPECT_EQ(splash.CallStatic("splashImageUrl", 1080).AsString(), "");
   EXPECT_EQ(Splash("buttonImageUrl").AsString(), "");

@@ -83,6 +83,9 @@ void Runtime::Shutdown() {
   RuntimeState& s = State();
   if (!s.started) return;
   World::Get().RemoveSystem(&TheFrameSystem());
+  // Nothing may still be running into a library while it is taken down.
+  if (!detail::WaitLoopersIdle(1.0)) Log::Warn("Java runtime: shutting down while a library thread is busy");
+  framework::StopUiThread();
   auto handlers = std::move(s.shutdownHandlers);
   s.shutdownHandlers.clear();
   for (auto it = handlers.rbegin(); it != handlers.rend(); ++it) (*it)();

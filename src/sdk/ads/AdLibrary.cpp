@@ -64,7 +64,10 @@ std::unique_ptr<Library>& TheLibrary() {
   return *lib;
 }
 
+// A class handle kept from before a shutdown reaches the library that is installed now, if any.
 Library& Lib() {
+  if (!TheLibrary())
+    throw java::Exception("java.lang.IllegalStateException", "the desktop ad library is not installed");
   return *TheLibrary();
 }
 

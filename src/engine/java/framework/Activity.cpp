@@ -132,6 +132,10 @@ void StartActivity() {
   Class::Find(android::kPlayerClass).SetStatic(android::kCurrentActivityField, Value(h.activity));
 }
 
+void StopUiThread() {
+  TheHost().ui.reset();
+}
+
 void StopActivity() {
   Host& h = TheHost();
   h.ui.reset();

@@ -15,6 +15,7 @@ void RegisterAll();
 // Creates the activity, its UI thread and the application, and publishes the activity in the
 // player's "currentActivity". Main thread.
 void StartActivity();
+void StopUiThread();  // main thread: the UI thread ends; the activity stays until StopActivity
 void StopActivity();  // main thread
 // The activity's UI thread, or null when the runtime is not started.
 Looper* UiLooper();
