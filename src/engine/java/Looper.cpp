@@ -142,19 +142,17 @@ namespace detail {
 void StepLoopers(double deltaSeconds) {
   const double now = g_gameTime.load() + std::max(0.0, deltaSeconds);
   g_gameTime.store(now);
-  std::vector<std::shared_ptr<Looper::Impl>> live;
-  {
-    std::lock_guard lock(g_loopersMutex);
-    for (const auto& w : Loopers())
-      if (auto p = w.lock()) live.push_back(std::move(p));
-  }
-  for (const auto& impl : live) {
+  // Runs every frame: no allocation here.
+  std::lock_guard listLock(g_loopersMutex);
+  for (const auto& weak : Loopers()) {
+    std::shared_ptr<Looper::Impl> impl = weak.lock();
+    if (!impl) continue;
     int released = 0;
     {
       std::lock_guard lock(impl->mutex);
       auto& d = impl->delayed;
-      auto due = std::stable_partition(d.begin(), d.end(),
-                                       [&](const auto& t) { return t.due > now + kTimeTolerance; });
+      auto due =
+          std::partition(d.begin(), d.end(), [&](const auto& t) { return t.due > now + kTimeTolerance; });
       std::sort(due, d.end(),
                 [](const auto& a, const auto& b) { return a.due != b.due ? a.due < b.due : a.seq < b.seq; });
       for (auto it = due; it != d.end(); ++it) impl->ready.push_back(std::move(it->fn));

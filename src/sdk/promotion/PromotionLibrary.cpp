@@ -1,5 +1,7 @@
 #include "sdk/promotion/PromotionLibrary.h"
 
+#include <sys/stat.h>
+
 #include <mutex>
 
 #include "engine/java/ClassDef.h"
@@ -7,6 +9,7 @@
 #include "engine/java/Runtime.h"
 #include "platform/Android.h"
 #include "platform/App.h"
+#include "platform/Files.h"
 #include "sdk/common/JsonLines.h"
 #include "sdk/common/LibrarySettings.h"
 
@@ -62,14 +65,36 @@ struct Library {
     if (l) l.Call("getSqinfoState", hasData);
   }
 
+  // The data folder's rules file as last seen; a cheap look every poll, a read only on change.
+  struct Stamp {
+    bool exists = false;
+    int64_t size = 0;
+    int64_t modifiedNs = 0;
+    uint64_t inode = 0;  // an atomic rewrite is a new file
+    bool operator==(const Stamp&) const = default;
+  };
+  static Stamp StampOf(const std::string& path) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) return {};
+    return {true, static_cast<int64_t>(st.st_size),
+            static_cast<int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec,
+            static_cast<uint64_t>(st.st_ino)};
+  }
+  std::string watchedPath;  // set on the main thread before the worker polls
+  Stamp lastStamp;
+
   void Poll() {
-    auto [text, source] = PromotionRules::ReadSource();
-    std::string currentHost;
-    {
-      std::lock_guard lock(mutex);
-      currentHost = host;
+    const Stamp now = StampOf(watchedPath);
+    if (!(now == lastStamp)) {
+      lastStamp = now;
+      auto [text, source] = PromotionRules::ReadSource();
+      std::string currentHost;
+      {
+        std::lock_guard lock(mutex);
+        currentHost = host;
+      }
+      if (Apply(text, source, currentHost)) NotifyListener();
     }
-    if (Apply(text, source, currentHost)) NotifyListener();
     worker.PostDelayed(kPollSeconds, [this] { Poll(); });
   }
 };
@@ -179,6 +204,8 @@ void PromotionLibrary::Install() {
   if (TheLibrary()) return;
   TheLibrary() = std::make_unique<Library>();
   RegisterClasses();
+  Lib().watchedPath = Files::DataPath(kPromotionRulesFile);
+  Lib().lastStamp = Library::StampOf(Lib().watchedPath);
   Reload();
   Lib().worker.PostDelayed(kPollSeconds, [] { Lib().Poll(); });
   java::Runtime::AtShutdown([] { TheLibrary().reset(); });
