@@ -72,7 +72,11 @@ VideoDecoder::VideoDecoder(std::string path, bool looping) : path_(std::move(pat
 }
 
 VideoDecoder::~VideoDecoder() {
-  stop_ = true;
+  {
+    // Under the lock, so the worker cannot miss the wake-up between its test and its wait.
+    std::lock_guard<std::mutex> lock(mutex_);
+    stop_ = true;
+  }
   wake_.notify_all();
   if (thread_.joinable()) thread_.join();
 }
@@ -155,7 +159,7 @@ void VideoDecoder::Run() {
   s.codec = avcodec_alloc_context3(decoder);
   if (!s.codec || avcodec_parameters_to_context(s.codec, st->codecpar) < 0)
     return Fail("cannot set up the decoder");
-  s.codec->thread_count = 2;
+  s.codec->thread_count = 1;  // promotional clips are small; one thread per player is plenty
   r = avcodec_open2(s.codec, decoder, nullptr);
   if (r < 0) return Fail("cannot open the decoder: " + AvError(r));
   if (s.codec->width <= 0 || s.codec->height <= 0 || s.codec->width > kMaxSide || s.codec->height > kMaxSide)
