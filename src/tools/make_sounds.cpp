@@ -465,15 +465,16 @@ Track MakeLandingThud() {
     const double attack = x < 0.003 ? 0.5 - 0.5 * std::cos(kPi * x / 0.003) : 1.0;
     return attack * std::exp(-x * 11.0) * std::sin(phase);
   });
-  Render(t, 0.001, 0.2, 0.45f, -0.1f, [](double x) {
+  // The knock carries the thud on small phone speakers, which cannot play the low body.
+  Render(t, 0.001, 0.2, 0.6f, -0.1f, [](double x) {
     const double attack = x < 0.001 ? x / 0.001 : 1.0;
-    const double f = 196.0;
+    const double f = 330.0;
     return attack * std::exp(-x * 38.0) *
            std::sin(kTwoPi * f * x + 1.4 * std::exp(-x * 50.0) * std::sin(kTwoPi * 1.41 * f * x));
   });
   Render(t, 0, 0.12, 0.6f, 0.1f, [n = Noise(25), lp = Svf()](double x) mutable {
     const double attack = x < 0.001 ? x / 0.001 : 1.0;
-    return attack * std::exp(-x * 45.0) * lp.Step(n.Next(), 700, 0.8)[0];
+    return attack * std::exp(-x * 45.0) * lp.Step(n.Next(), 1400, 0.8)[0];
   });
   Track send = t;
   ApplyFx(t, send, {0.12, 0.45, 0.7});
@@ -522,9 +523,9 @@ Track MakeTowerComplete() {
     });
   }
   // Cymbal swell and glockenspiel sparkle on the held chord.
-  Render(t, 0.39, 2.2, 0.22f, 0.0f, [n = Noise(99), hp = Svf()](double x) mutable {
+  Render(t, 0.39, 2.0, 0.06f, 0.0f, [n = Noise(99), hp = Svf()](double x) mutable {
     const double attack = x < 0.002 ? x / 0.002 : 1.0;
-    return attack * std::exp(-x * 1.8) * hp.Step(n.Next(), 6000, 0.6)[2];
+    return attack * std::exp(-x * 2.6) * hp.Step(n.Next(), 6000, 0.6)[2];
   });
   const std::array<int, 6> sparkle{84, 88, 91, 96, 91, 96};
   for (size_t k = 0; k < sparkle.size(); ++k) {
