@@ -3,7 +3,9 @@
 // its UI thread, Bundle, HashMap, Uri, Intent and the package manager. Each wrapper method is one
 // real Java call through the interop layer (so it is recorded like any other) and throws
 // java::Exception when Java would throw. Wrappers are cheap handles; copies share the object.
-// Threads: as Android allows, any thread, unless a comment says otherwise.
+// Threads: as Android allows, any thread, unless a comment says otherwise. Before the Java
+// runtime has started, the constructors throw java.lang.ClassNotFoundException and there is no
+// current activity.
 //
 // Sections: [Names] [Bundle] [HashMap] [Uri] [Intent] [Package manager] [Activity] [Desktop]
 #include <cstdint>
