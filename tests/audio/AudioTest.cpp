@@ -182,11 +182,12 @@ TEST_F(AudioTest, MixerChannelsOnADevice) {
   const std::string out = dataDir() + "/device.raw";
   EXPECT_EXIT(
       {
-        AppState::Get().headless = false;
         ::setenv("SDL_AUDIODRIVER", "disk", 1);
         ::setenv("SDL_DISKAUDIOFILE", out.c_str(), 1);
         Log::SetMuted(true);
-        Audio::Shutdown();
+        // Start-up runs headless until the window is open: the device opens once it is.
+        if (Audio::Init() != Audio::Backend::Null) std::_Exit(9);
+        AppState::Get().headless = false;
         if (Audio::Init() != Audio::Backend::Device) std::_Exit(10);
         SceneObject& o = SceneObject::Create("Device");
         auto& once = o.AddComponent<AudioSource>(Tone(0.2));
