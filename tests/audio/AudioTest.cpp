@@ -114,6 +114,33 @@ TEST_F(AudioTest, MusicLoopsMeetWithoutAStep) {
   }
 }
 
+// Energy of the left channel at `hz` over the first `seconds` (Goertzel).
+double EnergyAt(const AudioClip& clip, double hz, double seconds) {
+  const auto& p = clip.pcm();
+  const size_t n = std::min(p.size() / 2, static_cast<size_t>(seconds * AudioClip::kRate));
+  const double w = 2 * 3.14159265358979323846 * hz / AudioClip::kRate;
+  double s1 = 0, s2 = 0;
+  for (size_t i = 0; i < n; ++i) {
+    const double s0 = p[2 * i] + 2 * std::cos(w) * s1 - s2;
+    s2 = s1;
+    s1 = s0;
+  }
+  return s1 * s1 + s2 * s2 - 2 * std::cos(w) * s1 * s2;
+}
+
+TEST_F(AudioTest, PerfectChimesRiseInPitch) {
+  const double roots[] = {1046.5, 1174.7, 1318.5, 1568.0, 1760.0};  // C6 D6 E6 G6 A6
+  for (int k = 0; k < 5; ++k) {
+    SCOPED_TRACE(k + 1);
+    const auto clip = AudioClip::LoadResource("Sounds/perfect_" + std::to_string(k + 1));
+    ASSERT_TRUE(clip);
+    int strongest = 0;
+    for (int j = 1; j < 5; ++j)
+      if (EnergyAt(*clip, roots[j], 0.3) > EnergyAt(*clip, roots[strongest], 0.3)) strongest = j;
+    EXPECT_EQ(strongest, k);
+  }
+}
+
 TEST_F(AudioTest, NullBackendPlaysForTheClipLengthInGameTime) {
   auto& source = Object().AddComponent<AudioSource>(Tone(0.5));
   EXPECT_FALSE(source.isPlaying());
