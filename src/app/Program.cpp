@@ -16,6 +16,8 @@
 #include "platform/Files.h"
 #include "platform/Scenes.h"
 #include "platform/Settings.h"
+#include "engine/java/Runtime.h"
+#include "sdk/DesktopLibraries.h"
 
 namespace ostrel {
 
@@ -61,6 +63,12 @@ int RunProgram(int argc, char** argv) {
     return 1;
   }
 
+  std::optional<sdk::AdMode> adMode = sdk::AdMode::Parse(opt.adsMode);
+  if (!adMode) {
+    std::fprintf(stderr, "ostrel: --ads: unknown mode: %s\n%s", opt.adsMode.c_str(), UsageText());
+    return 2;
+  }
+
   std::unique_ptr<ScriptRunner> script;
   if (!opt.scriptFile.empty()) {
     auto text = Files::ReadText(opt.scriptFile);
@@ -80,6 +88,8 @@ int RunProgram(int argc, char** argv) {
   Files::SetDataDir(opt.dataDir.empty() ? DefaultDataDir() : opt.dataDir);
   Settings::Open(Files::DataPath("settings.db"));
   Random::Seed(opt.seed.value_or(static_cast<unsigned long long>(std::random_device{}())));
+  java::Runtime::Start();
+  sdk::InstallDesktopLibraries({.ads = {.mode = *adMode}});
   AppState::Get().headless = true;
   RegisterGameScenes();
 
@@ -139,6 +149,7 @@ int RunProgram(int argc, char** argv) {
     }
   }
   world.Quit();
+  java::Runtime::Shutdown();
   if (host && !opt.screenshotFile.empty()) {
     host->Draw();
     if (!host->SaveScreenshot(opt.screenshotFile)) exitCode = exitCode ? exitCode : 1;

@@ -1,6 +1,12 @@
 #include "engine/desktop/DesktopHost.h"
 
+#include <spawn.h>
+#include <sys/wait.h>
+
 #include <cstdlib>
+#include <thread>
+
+extern char** environ;
 
 #include "engine/core/AppState.h"
 #include "platform/App.h"
@@ -12,16 +18,20 @@ namespace {
 SceneDrawer g_drawer = nullptr;
 
 void OpenWithSystemBrowser(const std::string& url) {
-  // Only web addresses reach the shell, and quoted so they cannot run anything.
+  // Only web addresses, handed over as one argument with no shell in between.
   if (url.rfind("http://", 0) != 0 && url.rfind("https://", 0) != 0) {
     Log::Warn("not opening a non-web address: " + url);
     return;
   }
-  std::string quoted = "'";
-  for (char c : url) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  quoted += "'";
-  std::string cmd = "xdg-open " + quoted + " >/dev/null 2>&1 &";
-  if (std::system(cmd.c_str()) != 0) Log::Warn("xdg-open failed for " + url);
+  pid_t pid = 0;
+  std::string arg = url;
+  char* argv[] = {const_cast<char*>("xdg-open"), arg.data(), nullptr};
+  if (posix_spawnp(&pid, "xdg-open", nullptr, nullptr, argv, environ) != 0) {
+    Log::Warn("xdg-open could not be started for " + url);
+    return;
+  }
+  // Reap it in the background so no zombie is left.
+  std::thread([pid] { waitpid(pid, nullptr, 0); }).detach();
 }
 }  // namespace
 
