@@ -1,10 +1,11 @@
 #pragma once
 // HTTP client: form POST, GET into memory, GET into a file, GET of a picture. Requests run in the
-// background on the libcurl multi interface and never block a frame: the frame loop calls
-// `Http::Poll()` once per frame (after the input snapshot, before the per-frame handlers), which
-// moves every transfer on and completes the finished ones. Game code keeps the request's handle and
-// reads its state on later frames, or waits for it in a routine: `co_await WaitForRequest(request);`.
-// Main thread only.
+// background on the libcurl multi interface and never block a frame: `Http::Poll()` moves every
+// transfer on and completes the finished ones. The client registers itself with the world on its
+// first request, so the frame loop polls it once per frame (after the input snapshot, before the
+// start and per-frame handlers); tests without frames call `Http::Poll()` themselves. Game code keeps
+// the request's handle and reads its state on later frames, or waits for it in a routine:
+// `co_await WaitForRequest(request);`. Main thread only.
 #include <cstdint>
 #include <functional>
 #include <memory>
