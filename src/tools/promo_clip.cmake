@@ -1,7 +1,9 @@
 # The built-in promotional clips of the video card: drawn and encoded at build time into the package
 # assets (StreamingAssets/Videos/<name>.mp4), so no binary video lives in the repository.
 add_executable(make_promo_clip ${CMAKE_CURRENT_LIST_DIR}/make_promo_clip.cpp)
-target_compile_options(make_promo_clip PRIVATE -O2)
+# Optimised and uninstrumented in every build type: it is a build step, not code under test.
+target_compile_options(make_promo_clip PRIVATE -O2 -fno-sanitize=all)
+target_link_options(make_promo_clip PRIVATE -fno-sanitize=all)
 target_link_libraries(make_promo_clip PRIVATE PkgConfig::FFMPEG)
 ostrel_warnings(make_promo_clip)
 

@@ -1,7 +1,8 @@
 # The game's sounds: synthesised at build time into the package resources (Sounds/<name>.wav).
 add_executable(make_sounds ${CMAKE_CURRENT_LIST_DIR}/make_sounds.cpp)
-# Optimised even in debug builds: the synthesis takes seconds unoptimised.
-target_compile_options(make_sounds PRIVATE -O2)
+# Optimised and uninstrumented in every build type: it is a build step, not code under test.
+target_compile_options(make_sounds PRIVATE -O2 -fno-sanitize=all)
+target_link_options(make_sounds PRIVATE -fno-sanitize=all)
 ostrel_warnings(make_sounds)
 
 set(OSTREL_SOUND_NAMES click 25 perfect_1 perfect_2 perfect_3 perfect_4 perfect_5 fx_tower_complete
