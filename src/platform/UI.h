@@ -234,6 +234,8 @@ class Text : public Graphic {
   uint64_t builtVersion_ = 0;
   int builtPixelSize_ = 0;
   glm::vec2 builtRectSize_{0};
+  glm::vec2 builtRectMin_{0};
+  float outlineOffset_ = 1;
   uint64_t builtSettings_ = 0;
   int listenerId_ = 0;
 };
@@ -272,8 +274,11 @@ class Slider : public Component {
   Tweener& TweenValue(float to, float duration);
   std::string_view TypeName() const override { return "Slider"; }
   void DescribeUi(Json& ui) const override;
+  void OnCreate() override { ApplyFill(); }
+  void OnEnable() override { ApplyFill(); }
 
  private:
+  void ApplyFill();
   float value_ = 0;
 };
 

@@ -92,15 +92,31 @@ TEST_F(GlyphAtlasTest, GrowingTellsListenersOnceAndKeepsEarlierGlyphs) {
   EXPECT_EQ(told, 1);
 }
 
-TEST_F(GlyphAtlasTest, FullAtlasFailsWithoutLosingWhatFitted) {
+TEST_F(GlyphAtlasTest, FullAtlasAtItsLargestSizeStartsOverWithTheNewRequest) {
   GlyphAtlas small(32, 64);
   ASSERT_TRUE(small.LoadDefaultFonts());
+  int told = 0;
+  small.AddRebuildListener([&] { ++told; });
+  // One new letter at a time until the atlas has grown to its limit and had to empty.
+  const std::string letters = "ABCDEFGHIJKLMNOPQRSTUVWXYZ";
+  size_t last = 0;
+  int before = 0;
+  for (; last < letters.size(); ++last) {
+    before = told;
+    ASSERT_TRUE(small.RequestCharacters(letters.substr(last, 1), 30));
+    GlyphInfo first;
+    if (!small.GetGlyph('A', 30, FontStyle::Normal, first)) break;
+  }
+  ASSERT_LT(last, letters.size()) << "the atlas never emptied";
+  EXPECT_EQ(told, before + 1);
+  GlyphInfo newest;
+  EXPECT_TRUE(small.GetGlyph(letters[last], 30, FontStyle::Normal, newest));
+  EXPECT_EQ(small.texture()->width(), 64);
+
+  // A glyph larger than the whole atlas cannot be had.
   Log::SetMuted(true);
-  EXPECT_FALSE(small.RequestCharacters("ABCDEFGHIJKLMNOP", 48));
+  EXPECT_FALSE(small.RequestCharacters("W", 200));
   Log::SetMuted(false);
-  GlyphInfo a;
-  EXPECT_TRUE(small.GetGlyph('A', 48, FontStyle::Normal, a));
-  EXPECT_LE(small.texture()->width(), 64);
 }
 
 TEST(GlyphAtlasUtf8, DecodesMultiByteAndRejectsBrokenSequences) {

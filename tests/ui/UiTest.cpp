@@ -315,6 +315,7 @@ TEST_F(UiTest, ScrollViewNormalisedPositionMovesTheContent) {
   LoadScene([&] {
     SceneObject& canvas = MakeCanvas();
     SceneObject& view = Box("List", canvas, {0, 0}, {400, 400});
+    view.AddComponent<Image>();  // the view must be hit to be dragged
     scroll = &view.AddComponent<ScrollRect>();
     content = Box("Content", view, {0, 0}, {400, 1200}).GetComponent<RectTransform>();
     content->SetAnchors({0.5f, 1}, {0.5f, 1});
@@ -336,4 +337,89 @@ TEST_F(UiTest, ScrollViewNormalisedPositionMovesTheContent) {
   Step();
   EXPECT_NEAR(content->anchoredPosition.y, 200, 1e-2f);
   EXPECT_NEAR(scroll->normalizedPosition().y, 0.75f, 1e-3f);
+}
+
+TEST_F(UiTest, DraggingAScrollViewScrollsWithoutClickingAndPanelsAboveItBlockTheDrag) {
+  int clicks = 0;
+  RectTransform* content = nullptr;
+  SceneObject* popup = nullptr;
+  LoadScene([&] {
+    SceneObject& canvas = MakeCanvas();
+    SceneObject& view = Box("List", canvas, {0, 0}, {400, 400});
+    view.AddComponent<Image>();
+    auto& scroll = view.AddComponent<ScrollRect>();
+    SceneObject& c = Box("Content", view, {0, 0}, {400, 1200});
+    content = c.GetComponent<RectTransform>();
+    content->SetAnchors({0.5f, 1}, {0.5f, 1});
+    content->pivot = {0.5f, 1};
+    scroll.content = content;
+    SceneObject& item = Box("Item", c, {0, 300}, {400, 600});  // under the view's centre
+    item.AddComponent<Image>();
+    item.AddComponent<Button>().AddListener([&] { ++clicks; });
+    popup = &CreateUIObject("Popup", nullptr);
+    popup->AddComponent<Canvas>().sortingOrder = 10;
+    Box("Panel", *popup, {0, 0}, {1000, 1000}).AddComponent<Image>();
+    popup->SetActive(false);
+  });
+  auto drag = [&](float dy) {
+    InputFeed::PointerDown({270, 480});
+    Step();
+    for (int i = 1; i <= 5; ++i) {
+      InputFeed::PointerMove({270, 480 + dy * i / 5});
+      Step();
+    }
+    InputFeed::PointerUp({270, 480 + dy});
+    Step(2);
+  };
+  drag(60);  // 120 units at scale 0.5
+  EXPECT_NEAR(content->anchoredPosition.y, 120, 1e-2f);
+  EXPECT_EQ(clicks, 0);
+  Tap({270, 480});  // a tap without travel still clicks the item
+  EXPECT_EQ(clicks, 1);
+
+  popup->SetActive(true);
+  drag(60);
+  EXPECT_NEAR(content->anchoredPosition.y, 120, 1e-2f);
+}
+
+TEST_F(UiTest, DisplayStateFollowsFieldsSetBeforeTheFirstFrame) {
+  RectTransform* fill = nullptr;
+  Text* text = nullptr;
+  Button* button = nullptr;
+  int clicks = 0;
+  LoadScene([&] {
+    SceneObject& canvas = MakeCanvas();
+    SceneObject& bar = Box("Bar", canvas, {0, 0}, {400, 40});
+    auto& slider = bar.AddComponent<Slider>();
+    fill = Box("Fill", bar, {0, 0}, {0, 0}).GetComponent<RectTransform>();
+    fill->Stretch();
+    slider.fillRect = fill;
+    text = &Box("Label", canvas, {0, 300}, {400, 200}).AddComponent<Text>();
+    text->SetText("H");
+    SceneObject& group = Box("Locked", canvas, {0, -300}, {200, 200});
+    group.AddComponent<CanvasGroup>().interactable = false;
+    SceneObject& b = Box("Button", group, {0, 0}, {200, 200});
+    b.AddComponent<Image>();
+    button = &b.AddComponent<Button>();
+    button->AddListener([&] { ++clicks; });
+  });
+  Step();
+  EXPECT_FLOAT_EQ(fill->anchorMax.x, 0);  // value 0 shows an empty bar from the start
+
+  // Moving the pivot moves the glyphs relative to it.
+  const float before = text->vertices()[0].position.x;
+  text->GetComponent<RectTransform>()->pivot = {0, 0.5f};
+  EXPECT_NEAR(text->vertices()[0].position.x - before, 200, 1);
+
+  // An outline is drawn, but modifiers and the mesh still see one quad per glyph.
+  text->outlineColor = {0, 0, 0, 1};
+  EXPECT_EQ(text->vertices().size(), 4u);
+  std::vector<UIVertex> drawn;
+  text->PopulateMesh(drawn);
+  EXPECT_EQ(drawn.size(), 5u * 4);
+
+  // A group that is not interactable stops clicks, scripted or tapped.
+  button->Click();
+  Tap({270, 480 - 150});
+  EXPECT_EQ(clicks, 0);
 }

@@ -111,11 +111,24 @@ bool GlyphAtlas::RequestCharacters(std::string_view utf8, int size, FontStyle st
   if (!FaceFor(style) || size <= 0) return false;
   bool ok = true;
   grewDuringRequest_ = false;
+  bool clearedDuringRequest = false;
   for (size_t i = 0; i < utf8.size();) {
     const uint32_t cp = NextCodepoint(utf8, i);
     if (cp == '\n' || cp == '\r') continue;
     if (glyphs_.count(Key(cp, size, style))) continue;
-    if (!AddGlyph(cp, size, style)) ok = false;
+    if (AddGlyph(cp, size, style)) continue;
+    if (full_ && !clearedDuringRequest) {
+      // Full at the largest size: start over with only what is asked for now; the listeners
+      // request what their texts still show.
+      Clear();
+      clearedDuringRequest = true;
+      grewDuringRequest_ = true;
+      i = 0;
+      continue;
+    }
+    Log::Warn("fonts: glyph " + std::to_string(cp) + " at " + std::to_string(size) +
+              " pixels does not fit in the atlas even when emptied");
+    ok = false;
   }
   if (grewDuringRequest_) {
     grewDuringRequest_ = false;
@@ -128,7 +141,14 @@ bool GlyphAtlas::RequestCharacters(std::string_view utf8, int size, FontStyle st
   return ok;
 }
 
+void GlyphAtlas::Clear() {
+  glyphs_.clear();
+  shelves_.clear();
+  texture_->Reset(texture_->width(), texture_->height(), {255, 255, 255, 0});
+}
+
 bool GlyphAtlas::AddGlyph(uint32_t cp, int size, FontStyle style) {
+  full_ = false;
   const Face* f = FaceFor(style);
   f->SetSize(size);
   if (IsItalic(style)) {
@@ -152,7 +172,7 @@ bool GlyphAtlas::AddGlyph(uint32_t cp, int size, FontStyle style) {
   g.advance = static_cast<float>(slot->advance.x) / 64.0f;
   if (g.pixelSize.x > 0 && g.pixelSize.y > 0) {
     if (!Allocate(g.pixelSize.x + kPadding, g.pixelSize.y + kPadding, g.atlasPosition)) {
-      Log::Warn("fonts: the glyph atlas is full at " + std::to_string(texture_->width()) + " pixels");
+      full_ = true;
       return false;
     }
     std::vector<uint8_t>& px = texture_->EditPixels();

@@ -1,8 +1,9 @@
 #pragma once
 // Engine-internal: a dynamic glyph atlas over FreeType. Glyphs are rasterised on request, at a
 // pixel size and style, into one RGBA texture (white ink, coverage in alpha). When the texture is
-// full it grows; every glyph keeps its pixels but all UVs change, so the atlas tells its
-// listeners to rebuild their meshes. Main thread only.
+// full it grows; every glyph keeps its pixels but all UVs change. Full at its largest size, it
+// empties and keeps only the glyphs of the request at hand. Either way the atlas tells its
+// listeners, which rebuild their meshes (and so request their glyphs again). Main thread only.
 #include <cstdint>
 #include <functional>
 #include <glm/glm.hpp>
@@ -53,8 +54,8 @@ class GlyphAtlas {
   bool hasFont() const;
 
   // Rasterises the characters of `utf8` that are not in the atlas yet. False when no face is
-  // loaded or the atlas reached its largest size (glyphs that fitted stay). Listeners hear about
-  // a growth once, after the call.
+  // loaded or a glyph does not fit even in an emptied atlas. Listeners hear about a growth or an
+  // emptying once, after the call.
   bool RequestCharacters(std::string_view utf8, int size, FontStyle style = FontStyle::Normal);
   // Info of a glyph requested before; false otherwise. The reference-free copy stays valid.
   bool GetGlyph(uint32_t codepoint, int size, FontStyle style, GlyphInfo& out) const;
@@ -80,6 +81,7 @@ class GlyphAtlas {
   bool AddGlyph(uint32_t codepoint, int size, FontStyle style);
   bool Allocate(int w, int h, glm::ivec2& at);
   bool Grow();
+  void Clear();
   void SetUV(GlyphInfo& g) const;
   void RefreshUVs();
 
@@ -93,6 +95,7 @@ class GlyphAtlas {
   int nextListener_ = 1;
   int rebuildCount_ = 0;
   bool grewDuringRequest_ = false;
+  bool full_ = false;  // the last AddGlyph failed for lack of room at the largest size
 };
 
 }  // namespace ostrel::render

@@ -127,6 +127,8 @@ struct Renderer::Impl {
     blend = depthWrite = depthTest = cull = -1;
   }
   ShaderProgram& Get(Program p) { return p == Program::Lit ? lit : unlit; }
+  // Per-draw uniform locations, looked up once.
+  int modelLoc[2] = {-1, -1}, normalLoc[2] = {-1, -1};
 };
 
 Renderer::Renderer() : impl_(std::make_unique<Impl>()) {}
@@ -173,6 +175,10 @@ bool Renderer::Init() {
     glUniform1i(p->Uniform("u_mainTex"), 0);
   }
   glUseProgram(0);
+  for (Program p : {Program::Lit, Program::Unlit}) {
+    r.modelLoc[static_cast<int>(p)] = r.Get(p).Uniform("u_model");
+    r.normalLoc[static_cast<int>(p)] = r.Get(p).Uniform("u_normalMatrix");
+  }
   SetResourceReleaseTracking(true);
   // The window draws the world through this renderer from now on.
   desktop::SetSceneDrawer(&DrawWorld);
@@ -283,9 +289,12 @@ void Renderer::RenderCamera(const CameraView& camera, std::span<const DrawItem> 
     if (a.item->material != b.item->material) return a.item->material < b.item->material;
     return a.distance < b.distance;  // front to back saves shading behind
   });
-  std::stable_sort(r.transparent.begin(), r.transparent.end(), [](const Queued& a, const Queued& b) {
+  // Equal distances keep the given order (items lie in one array, so their addresses tell it);
+  // std::sort with that tie-break needs no buffer, unlike a stable sort.
+  std::sort(r.transparent.begin(), r.transparent.end(), [](const Queued& a, const Queued& b) {
     if (a.item->sortingOrder != b.item->sortingOrder) return a.item->sortingOrder < b.item->sortingOrder;
-    return a.distance > b.distance;
+    if (a.distance != b.distance) return a.distance > b.distance;
+    return a.item < b.item;
   });
 
   const glm::vec3 toLight = -glm::normalize(env.lightDirection);
@@ -329,9 +338,9 @@ void Renderer::RenderCamera(const CameraView& camera, std::span<const DrawItem> 
       lastMaterial = &m;
       lastProgram = q.program;
     }
-    glUniformMatrix4fv(program.Uniform("u_model"), 1, GL_FALSE, glm::value_ptr(item.world));
+    glUniformMatrix4fv(r.modelLoc[pi], 1, GL_FALSE, glm::value_ptr(item.world));
     const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(item.world)));
-    glUniformMatrix3fv(program.Uniform("u_normalMatrix"), 1, GL_FALSE, glm::value_ptr(normalMatrix));
+    glUniformMatrix3fv(r.normalLoc[pi], 1, GL_FALSE, glm::value_ptr(normalMatrix));
     const GpuMesh& gpu = r.cache.Mesh(*item.mesh);
     glBindVertexArray(gpu.vao);
     const SubMesh& sub = item.mesh->submeshes()[item.submesh];
@@ -366,8 +375,10 @@ void Renderer::GatherScene(const CameraView& camera, std::vector<DrawItem>& out)
 void Renderer::RenderFrame(std::span<const CameraView> cameras) {
   Impl& r = *impl_;
   r.cameras.assign(cameras.begin(), cameras.end());
-  std::stable_sort(r.cameras.begin(), r.cameras.end(),
-                   [](const CameraView& a, const CameraView& b) { return a.depth < b.depth; });
+  // Insertion sort: stable, allocation-free, and there are only a few cameras.
+  for (size_t i = 1; i < r.cameras.size(); ++i)
+    for (size_t j = i; j > 0 && r.cameras[j].depth < r.cameras[j - 1].depth; --j)
+      std::swap(r.cameras[j], r.cameras[j - 1]);
   for (const CameraView& camera : r.cameras) {
     GatherScene(camera, r.gathered);
     RenderCamera(camera, r.gathered);

@@ -177,8 +177,10 @@ void main() {
   vec4 farP = u_invViewProj * vec4(v_ndc, 1.0, 1.0);
   vec3 dir = normalize(farP.xyz / farP.w - nearP.xyz / nearP.w);
   float y = dir.y;
-  vec3 color = y >= 0.0 ? mix(u_horizon, u_top, pow(clamp(y, 0.0, 1.0), 0.55))
-                        : mix(u_horizon, u_bottom, pow(clamp(-y, 0.0, 1.0), 0.45));
+  // Flat at the horizon so the bright band has no crease.
+  float up = smoothstep(0.0, 1.0, pow(clamp(y, 0.0, 1.0), 0.6));
+  float down = smoothstep(0.0, 1.0, pow(clamp(-y, 0.0, 1.0), 0.5));
+  vec3 color = y >= 0.0 ? mix(u_horizon, u_top, up) : mix(u_horizon, u_bottom, down);
   float sun = max(dot(dir, u_toLight), 0.0);
   color += u_lightColor * (pow(sun, 48.0) * 0.6 + pow(sun, 6.0) * 0.25) * u_sunGlow;
   // A little noise keeps the wide gradient from banding.

@@ -39,8 +39,10 @@ Canvas::~Canvas() {
 const std::vector<Canvas*>& Canvas::Active() {
   auto& list = ActiveCanvases();
   std::erase_if(list, [](Canvas* c) { return !c->isActiveAndEnabled(); });
-  std::stable_sort(list.begin(), list.end(),
-                   [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+  // Insertion sort keeps enabling order among equals without the buffer a stable sort takes.
+  for (size_t i = 1; i < list.size(); ++i)
+    for (size_t j = i; j > 0 && list[j]->sortingOrder < list[j - 1]->sortingOrder; --j)
+      std::swap(list[j], list[j - 1]);
   return list;
 }
 

@@ -14,7 +14,7 @@ Button::Button() {
 }
 
 void Button::Click() {
-  if (!interactable) return;
+  if (!ui::Interactable(*this)) return;
   // Handlers may change the list (or destroy this button), so run a copy.
   const auto handlers = onClick;
   for (const auto& fn : handlers)
@@ -36,14 +36,18 @@ void Slider::SetValue(float v) {
   v = std::clamp(v, lo, hi);
   const bool changed = v != value_;
   value_ = v;
-  if (RectTransform* fill = fillRect.get()) {
-    fill->anchorMin.x = 0;
-    fill->anchorMax.x = normalizedValue();
-  }
+  ApplyFill();
   if (changed) {
     const auto handlers = onValueChanged;
     for (const auto& fn : handlers)
       if (fn) fn(value_);
+  }
+}
+
+void Slider::ApplyFill() {
+  if (RectTransform* fill = fillRect.get()) {
+    fill->anchorMin.x = 0;
+    fill->anchorMax.x = std::clamp(normalizedValue(), 0.0f, 1.0f);
   }
 }
 
@@ -106,7 +110,10 @@ void ScrollRect::OnUpdate() {
   const RectTransform* view = GetComponent<RectTransform>();
   if (!view || !content) return;
   const glm::vec2 pointer = Input::mousePosition();
-  if (Input::GetMouseButtonDown(0) && view->ContainsScreenPoint(pointer)) {
+  // Only a press that lands on this view (not on something drawn over it, nor on a scroll view
+  // nested inside) starts a drag.
+  if (Input::GetMouseButtonDown(0) && view->ContainsScreenPoint(pointer) &&
+      ui::ScrollViewFor(UI::Raycast(pointer)) == this) {
     dragging_ = true;
     lastPointer_ = pointer;
   }

@@ -161,7 +161,18 @@ glm::vec2 Text::preferredSize() {
 
 void Text::PopulateMesh(std::vector<UIVertex>& out) {
   Rebuild();
-  out.assign(vertices_.begin(), vertices_.end());
+  out.clear();
+  // The outline is four offset copies drawn first; the mesh that modifiers see stays one quad per
+  // glyph, and their own quads (an underline) get outlined too.
+  if (outlineColor.a > 0) {
+    const glm::vec3 offsets[4] = {
+        {-outlineOffset_, 0, 0}, {outlineOffset_, 0, 0}, {0, -outlineOffset_, 0}, {0, outlineOffset_, 0}};
+    for (const glm::vec3& off : offsets)
+      for (const UIVertex& v : vertices_)
+        out.push_back(
+            {v.position + off, glm::vec4(glm::vec3(outlineColor), outlineColor.a * v.color.a), v.uv});
+  }
+  out.insert(out.end(), vertices_.begin(), vertices_.end());
 }
 
 void Text::Rebuild() {
@@ -175,7 +186,7 @@ void Text::Rebuild() {
        Bits(outlineColor.a), Bits(outlineColor.r), Bits(outlineColor.g), Bits(outlineColor.b)});
   const glm::vec2 rectSize = r.size();
   if (builtVersion_ == meshVersion_ && settings == builtSettings_ && rectSize == builtRectSize_ &&
-      builtPixelSize_ == static_cast<int>(std::lround(fontSize * scale)))
+      r.min == builtRectMin_ && builtPixelSize_ == static_cast<int>(std::lround(fontSize * scale)))
     return;
   Listen();  // texts built before their creation handler still hear about atlas rebuilds
 
@@ -234,43 +245,34 @@ void Text::Rebuild() {
 
   vertices_.clear();
   float widest = 0;
-  const bool outline = outlineColor.a > 0;
-  const float outlinePx = std::max(1.0f, std::round(pixelSize / 22.0f));
-  for (int pass = outline ? 0 : 1; pass < 2; ++pass) {
-    const glm::vec4 c = pass == 0 ? outlineColor : color;
-    const glm::vec2 offsets[4] = {{-outlinePx, 0}, {outlinePx, 0}, {0, -outlinePx}, {0, outlinePx}};
-    const int copies = pass == 0 ? 4 : 1;
-    for (int copy = 0; copy < copies; ++copy) {
-      const glm::vec2 off = pass == 0 ? offsets[copy] : glm::vec2(0);
-      for (size_t li = 0; li < s.lines.size(); ++li) {
-        const Line& l = s.lines[li];
-        widest = std::max(widest, l.width);
-        const float x0 = std::round(column == 0   ? left
-                                    : column == 1 ? (left + right - l.width) * 0.5f
-                                                  : right - l.width);
-        const float baseline = firstBaseline - std::round(li * lineAdvance);
-        for (size_t k = l.first; k < l.first + l.count; ++k) {
-          render::GlyphInfo g;
-          if (!atlas.GetGlyph(s.glyphs[k].cp, pixelSize, style, g) || g.pixelSize.x == 0 ||
-              g.pixelSize.y == 0)
-            continue;
-          const float gx = x0 + std::round(s.glyphs[k].x) + g.bearing.x + off.x;
-          const float gy = baseline + g.bearing.y + off.y;
-          const glm::vec2 tl = glm::vec2(gx, gy) / scale;
-          const glm::vec2 br = glm::vec2(gx + g.pixelSize.x, gy - g.pixelSize.y) / scale;
-          vertices_.push_back({{tl.x, tl.y, 0}, c, {g.uvMin.x, g.uvMax.y}});
-          vertices_.push_back({{br.x, tl.y, 0}, c, {g.uvMax.x, g.uvMax.y}});
-          vertices_.push_back({{br.x, br.y, 0}, c, {g.uvMax.x, g.uvMin.y}});
-          vertices_.push_back({{tl.x, br.y, 0}, c, {g.uvMin.x, g.uvMin.y}});
-        }
-      }
+  for (size_t li = 0; li < s.lines.size(); ++li) {
+    const Line& l = s.lines[li];
+    widest = std::max(widest, l.width);
+    const float x0 = std::round(column == 0   ? left
+                                : column == 1 ? (left + right - l.width) * 0.5f
+                                              : right - l.width);
+    const float baseline = firstBaseline - std::round(li * lineAdvance);
+    for (size_t k = l.first; k < l.first + l.count; ++k) {
+      render::GlyphInfo g;
+      if (!atlas.GetGlyph(s.glyphs[k].cp, pixelSize, style, g) || g.pixelSize.x == 0 || g.pixelSize.y == 0)
+        continue;
+      const float gx = x0 + std::round(s.glyphs[k].x) + g.bearing.x;
+      const float gy = baseline + g.bearing.y;
+      const glm::vec2 tl = glm::vec2(gx, gy) / scale;
+      const glm::vec2 br = glm::vec2(gx + g.pixelSize.x, gy - g.pixelSize.y) / scale;
+      vertices_.push_back({{tl.x, tl.y, 0}, color, {g.uvMin.x, g.uvMax.y}});
+      vertices_.push_back({{br.x, tl.y, 0}, color, {g.uvMax.x, g.uvMax.y}});
+      vertices_.push_back({{br.x, br.y, 0}, color, {g.uvMax.x, g.uvMin.y}});
+      vertices_.push_back({{tl.x, br.y, 0}, color, {g.uvMin.x, g.uvMin.y}});
     }
   }
+  outlineOffset_ = std::max(1.0f, std::round(pixelSize / 22.0f)) / scale;
   preferred_ = glm::vec2(widest, s.codepoints.empty() ? 0 : blockH) / scale;
   ApplyModifiers(vertices_);
   builtVersion_ = meshVersion_;
   builtSettings_ = settings;
   builtRectSize_ = rectSize;
+  builtRectMin_ = r.min;
   builtPixelSize_ = requestedPixelSize;
 }
 

@@ -50,7 +50,9 @@ Button* ButtonFor(SceneObject* hit) {
   return nullptr;
 }
 
-bool Interactable(const Button& b) {
+}  // namespace
+
+bool ui::Interactable(const Button& b) {
   if (!b.interactable) return false;
   for (const Transform* t = &b.transform(); t; t = t->parent())
     if (const CanvasGroup* g = t->gameObject().GetComponent<CanvasGroup>();
@@ -59,7 +61,11 @@ bool Interactable(const Button& b) {
   return true;
 }
 
-}  // namespace
+ScrollRect* ui::ScrollViewFor(SceneObject* hit) {
+  for (Transform* t = hit ? &hit->transform() : nullptr; t; t = t->parent())
+    if (ScrollRect* s = t->gameObject().GetComponent<ScrollRect>(); s && s->isActiveAndEnabled()) return s;
+  return nullptr;
+}
 
 // [Queries] -----------------------------------------------------------------------------------
 SceneObject* UI::Raycast(glm::vec2 screenPoint) {
@@ -101,15 +107,22 @@ void UiInput::BeginFrame() {
   if (Input::GetMouseButtonDown(0)) {
     Button* b = ButtonFor(UI::Raycast(Input::mousePosition()));
     if (Button* old = pressed_.get()) old->pressed_ = false;
-    pressed_ = b && Interactable(*b) ? Ref<Button>(b) : Ref<Button>();
+    pressed_ = b && ui::Interactable(*b) ? Ref<Button>(b) : Ref<Button>();
     if (Button* now = pressed_.get()) now->pressed_ = true;
+    pressPosition_ = Input::mousePosition();
+  }
+  // Inside a scroll view, moving the pointer far enough turns the press into a drag: no click.
+  if (Button* held = pressed_.get(); held && ui::ScrollViewFor(&held->gameObject()) &&
+                                     glm::length(Input::mousePosition() - pressPosition_) > kDragThreshold) {
+    held->pressed_ = false;
+    pressed_.reset();
   }
   if (Input::GetMouseButtonUp(0)) {
     Button* pressed = pressed_.get();
     pressed_.reset();
     if (pressed) {
       pressed->pressed_ = false;
-      if (ButtonFor(UI::Raycast(Input::mousePosition())) == pressed && Interactable(*pressed))
+      if (ButtonFor(UI::Raycast(Input::mousePosition())) == pressed && ui::Interactable(*pressed))
         pressed->Click();
     }
   }

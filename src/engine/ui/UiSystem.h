@@ -17,13 +17,21 @@ class UiInput : public EngineSystem {
   void BeginFrame() override;
   // The button that the pointer pressed and still holds, or null.
   Button* pressedButton() const { return pressed_.get(); }
+  // Pointer travel (pixels) after which a press inside a scroll view counts as a drag, not a tap.
+  static constexpr float kDragThreshold = 10;
 
  private:
   UiInput();
   Ref<Button> pressed_;
+  glm::vec2 pressPosition_{0};
 };
 
 namespace ui {
+
+// Whether a press on the button may click it: its own flag and every canvas group above it.
+bool Interactable(const Button& button);
+// The scroll view that drags when `hit` is pressed: the nearest one on it or above it.
+ScrollRect* ScrollViewFor(SceneObject* hit);
 
 // Triangles of every active canvas in draw order, batched by texture and clip.
 struct DrawList {
