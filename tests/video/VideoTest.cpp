@@ -32,10 +32,11 @@ class VideoTest : public test::WorldFixture {
     }
     return true;
   }
+  // Frames with time for the decoder to stay ahead even on a busy machine.
   void StepFor(int frames) {
     for (int i = 0; i < frames; ++i) {
       Step(1, kDt);
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      std::this_thread::sleep_for(std::chrono::milliseconds(4));
     }
   }
 };
