@@ -7,6 +7,8 @@
 #include <random>
 
 #include "app/CommandLine.h"
+#include "app/PickingHooks.h"
+#include "app/UiScriptHooks.h"
 #include "app/ScriptRunner.h"
 #include "content/GameScenes.h"
 #include "engine/core/AppState.h"
@@ -92,6 +94,8 @@ int RunProgram(int argc, char** argv) {
   sdk::InstallDesktopLibraries({.ads = {.mode = *adMode}});
   AppState::Get().headless = true;
   RegisterGameScenes();
+  InstallPickingHooks();
+  InstallUiScriptHooks();
 
   World& world = World::Get();
   Scenes::Load(0);

@@ -1,0 +1,5 @@
+#pragma once
+namespace ostrel {
+// Build index 0: the splash scene.
+void BuildSplashScene();
+}
