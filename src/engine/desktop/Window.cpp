@@ -61,8 +61,20 @@ bool Window::Create(const WindowOptions& options) {
   if (options.resizable) flags |= SDL_WINDOW_RESIZABLE;
   if (options.hidden) flags |= SDL_WINDOW_HIDDEN;
   if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-  SDL_Window* window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                        std::max(options.width, 1), std::max(options.height, 1), flags);
+  auto open = [&] {
+    return SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                            std::max(options.width, 1), std::max(options.height, 1), flags);
+  };
+  // Multisampling smooths the edges of the low-poly models; not every driver offers it.
+  const int samples = std::max(options.msaaSamples, 0);
+  SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, samples > 1 ? 1 : 0);
+  SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, samples > 1 ? samples : 0);
+  SDL_Window* window = open();
+  if (!window && samples > 1) {
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, 0);
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, 0);
+    window = open();
+  }
   if (!window) {
     Log::Error(std::string("window: cannot open a window (") + SDL_GetError() + ")");
     Destroy();
@@ -72,10 +84,16 @@ bool Window::Create(const WindowOptions& options) {
   fullscreen_ = options.fullscreen;
 
   SDL_GLContext context = TryContext(window, SDL_GL_CONTEXT_PROFILE_CORE, 3, 3);
-  gles_ = false;
-  if (!context) {
-    context = TryContext(window, SDL_GL_CONTEXT_PROFILE_ES, 3, 0);
-    gles_ = true;
+  if (!context) context = TryContext(window, SDL_GL_CONTEXT_PROFILE_ES, 3, 0);
+  if (!context && samples > 1) {
+    // Some drivers take the window but refuse a multisampled context: start over without.
+    SDL_DestroyWindow(window);
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, 0);
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, 0);
+    window = open();
+    window_ = window;
+    if (window) context = TryContext(window, SDL_GL_CONTEXT_PROFILE_CORE, 3, 3);
+    if (window && !context) context = TryContext(window, SDL_GL_CONTEXT_PROFILE_ES, 3, 0);
   }
   if (!context) {
     Log::Error(std::string("window: no GL 3.3 or GLES 3.0 context (") + SDL_GetError() + ")");
@@ -86,6 +104,9 @@ bool Window::Create(const WindowOptions& options) {
   SDL_GL_MakeCurrent(window, context);
   gles_ = !epoxy_is_desktop_gl();
   if (SDL_GL_SetSwapInterval(options.vsync ? 1 : 0) != 0 && options.vsync) SDL_GL_SetSwapInterval(0);
+  GLint sampleCount = 0;
+  glGetIntegerv(GL_SAMPLES, &sampleCount);
+  samples_ = sampleCount;
   const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
   const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
   description_ =

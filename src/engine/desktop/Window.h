@@ -25,6 +25,7 @@ struct WindowOptions {
   bool vsync = true;
   bool fullscreen = false;
   bool hidden = false;  // for tests that render without showing anything
+  int msaaSamples = 4;  // 0 or 1 for none; falls back to none where the driver has no multisampling
 };
 
 struct InputEvent {
@@ -70,6 +71,7 @@ class Window {
   void SetIcon(const Texture& icon);
 
   bool isGLES() const { return gles_; }
+  int samples() const { return samples_; }  // multisampling of the back buffer (0 = none)
   // "GL 4.5 (Mesa ...)" style line for logs.
   const std::string& contextDescription() const { return description_; }
 
@@ -81,6 +83,7 @@ class Window {
   bool quitRequested_ = false;
   bool fullscreen_ = false;
   bool gles_ = false;
+  int samples_ = 0;
   bool ownsVideo_ = false;
   std::string description_;
 };

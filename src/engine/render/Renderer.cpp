@@ -129,6 +129,72 @@ struct Renderer::Impl {
   ShaderProgram& Get(Program p) { return p == Program::Lit ? lit : unlit; }
   // Per-draw uniform locations, looked up once.
   int modelLoc[2] = {-1, -1}, normalLoc[2] = {-1, -1};
+
+  // A multisampled target for when the window's own buffer has no multisampling (the offscreen
+  // driver, some displays); resolved into the window's buffer at the end of the frame.
+  unsigned msaaFbo = 0, msaaColor = 0, msaaDepth = 0;
+  glm::ivec2 msaaSize{0};
+  int msaaSamples = 0;  // 0 until chosen; -1 when not used
+  bool drawingToMsaa = false;
+
+  void DestroyMsaa() {
+    if (msaaFbo) glDeleteFramebuffers(1, &msaaFbo);
+    if (msaaColor) glDeleteRenderbuffers(1, &msaaColor);
+    if (msaaDepth) glDeleteRenderbuffers(1, &msaaDepth);
+    msaaFbo = msaaColor = msaaDepth = 0;
+    msaaSize = {0, 0};
+  }
+  // Binds the target the frame draws into.
+  void BindTarget(glm::ivec2 size) {
+    drawingToMsaa = false;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    if (msaaSamples == 0) {
+      GLint windowSamples = 0, maxSamples = 0;
+      glGetIntegerv(GL_SAMPLES, &windowSamples);
+      glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
+      msaaSamples = windowSamples > 1 || maxSamples < 2 ? -1 : std::min(4, static_cast<int>(maxSamples));
+    }
+    if (msaaSamples < 0) return;
+    if (msaaSize != size) {
+      DestroyMsaa();
+      glGenFramebuffers(1, &msaaFbo);
+      glGenRenderbuffers(1, &msaaColor);
+      glGenRenderbuffers(1, &msaaDepth);
+      glBindRenderbuffer(GL_RENDERBUFFER, msaaColor);
+      glRenderbufferStorageMultisample(GL_RENDERBUFFER, msaaSamples, GL_RGBA8, size.x, size.y);
+      glBindRenderbuffer(GL_RENDERBUFFER, msaaDepth);
+      glRenderbufferStorageMultisample(GL_RENDERBUFFER, msaaSamples, GL_DEPTH_COMPONENT24, size.x, size.y);
+      glBindFramebuffer(GL_FRAMEBUFFER, msaaFbo);
+      glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, msaaColor);
+      glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, msaaDepth);
+      if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+        Log::Warn("renderer: no multisampled target; edges stay unsmoothed");
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        DestroyMsaa();
+        msaaSamples = -1;
+        return;
+      }
+      msaaSize = size;
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, msaaFbo);
+    drawingToMsaa = true;
+  }
+  // Copies the multisampled frame into the window's buffer; once per frame.
+  void Resolve(glm::ivec2 size) {
+    if (!drawingToMsaa) return;
+    glDisable(GL_SCISSOR_TEST);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, msaaFbo);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glBlitFramebuffer(0, 0, size.x, size.y, 0, 0, size.x, size.y, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    drawingToMsaa = false;
+    if (glGetError() != GL_NO_ERROR) {
+      // The window's format cannot take the resolve: draw straight into it from now on.
+      Log::Warn("renderer: multisample resolve refused; edges stay unsmoothed");
+      DestroyMsaa();
+      msaaSamples = -1;
+    }
+  }
 };
 
 Renderer::Renderer() : impl_(std::make_unique<Impl>()) {}
@@ -190,6 +256,8 @@ void Renderer::Shutdown() {
   if (!initialized_) return;
   Impl& r = *impl_;
   r.cache.Clear();
+  r.DestroyMsaa();
+  r.msaaSamples = 0;
   glDeleteVertexArrays(1, &r.emptyVao);
   glDeleteVertexArrays(1, &r.uiVao);
   glDeleteBuffers(1, &r.uiVbo);
@@ -209,7 +277,7 @@ void Renderer::BeginFrame(glm::ivec2 size) {
   if (!initialized_) return;
   impl_->cache.Collect();
   impl_->ForgetState();
-  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  impl_->BindTarget(size_);
   glFrontFace(GL_CW);
   glCullFace(GL_BACK);
   glDisable(GL_SCISSOR_TEST);
@@ -426,8 +494,13 @@ void Renderer::RenderUi(std::span<const UiVertex> vertices, std::span<const uint
 }
 
 // [Read-back] ---------------------------------------------------------------------------------
+void Renderer::EndFrame() {
+  if (initialized_) impl_->Resolve(size_);
+}
+
 bool Renderer::ReadPixels(std::vector<uint8_t>& rgba, glm::ivec2& size) {
   if (!initialized_) return false;
+  EndFrame();
   size = size_;
   const size_t row = static_cast<size_t>(size.x) * 4;
   rgba.resize(row * size.y);

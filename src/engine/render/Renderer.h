@@ -3,8 +3,8 @@
 // (main) thread; written to the GLES 3.0 subset of GL 3.3 core so both context kinds work.
 //
 // A frame: BeginFrame -> RenderCamera for each camera in depth order (or RenderFrame for all of
-// them, scene renderers gathered) -> RenderUi -> optional ReadPixels/SaveScreenshot -> the
-// window presents. Per camera: clear (sky, colour, depth or nothing), opaque items sorted by
+// them, scene renderers gathered) -> RenderUi -> EndFrame -> optional ReadPixels/SaveScreenshot
+// -> the window presents. Per camera: clear (sky, colour, depth or nothing), opaque items sorted by
 // state, then transparent items back to front. GPU copies of meshes and textures are cached by
 // the CPU objects' identity and refreshed when their version changes.
 //
@@ -101,6 +101,10 @@ class Renderer {
   // Draws UI triangles over everything, batches in order, with alpha blending and no depth.
   void RenderUi(std::span<const UiVertex> vertices, std::span<const uint32_t> indices,
                 std::span<const UiBatch> batches);
+
+  // Finishes the frame into the window's buffer (smoothing edges where the renderer multisamples
+  // itself); call once after the last draw, before Present. ReadPixels calls it too.
+  void EndFrame();
 
   const FrameStats& stats() const { return stats_; }
   glm::ivec2 targetSize() const { return size_; }

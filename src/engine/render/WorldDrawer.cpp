@@ -46,6 +46,7 @@ void DrawWorld(Renderer& renderer, glm::ivec2 size) {
   }
   renderer.RenderFrame(views);
   ui::DrawCanvases(renderer);
+  renderer.EndFrame();
 }
 
 }  // namespace ostrel::render
