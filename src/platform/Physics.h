@@ -3,7 +3,9 @@
 // Main thread only. The world steps 0.02 s at a time inside the frame order (after the fixed
 // handlers of each step); contact and trigger handlers run right after that step.
 //
-// An object's colliders and its `Rigidbody` form one body. Without a `Rigidbody` (or with mass 0
+// An object's colliders and its `Rigidbody` form one body; colliders on child objects are bodies of
+// their own (static unless they have a Rigidbody), so put a moving body's colliders on its object.
+// Without a `Rigidbody` (or with mass 0
 // and not kinematic) the body is static and follows its transform when the transform changes;
 // a kinematic body follows its transform every step; a dynamic body writes its pose back to the
 // transform after every step, and a change of its own local pose by the game moves it there.

@@ -115,6 +115,14 @@ void PhysicsWorld::DropIfEmpty(PhysicsBody& body) {
 
 void PhysicsWorld::Attach(Collider& c) {
   if (c.body_) return;
+  static bool warned = false;
+  for (Transform* p = c.transform().parent(); p && !warned && !c.GetComponent<Rigidbody>(); p = p->parent()) {
+    if (p->gameObject().GetComponent<Rigidbody>()) {
+      Log::Warn("collider on " + c.gameObject().Path() +
+                " is a static body of its own, not part of the Rigidbody on " + p->gameObject().Path());
+      warned = true;
+    }
+  }
   PhysicsBody* body = BodyOf(c.gameObject());
   if (!body) body = &NewBody(c.gameObject());
   body->AddCollider(c);
