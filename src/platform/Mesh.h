@@ -77,6 +77,9 @@ class Mesh {
   void SetIndices(std::vector<uint32_t> indices);
   // Replaces the submesh ranges (each must lie within the index list).
   void SetSubMeshes(std::vector<SubMesh> submeshes);
+  // Changes one range in place (index == submeshCount() appends), e.g. to draw fewer quads of a
+  // buffer kept at full size.
+  void SetSubMesh(int index, SubMesh range);
   void Clear();
 
   // In-place edits of the vertex data; each call counts as a change. Keep the lengths consistent.

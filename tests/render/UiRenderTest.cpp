@@ -11,6 +11,7 @@
 #include "platform/Camera.h"
 #include "platform/Input.h"
 #include "platform/Material.h"
+#include "platform/Particles.h"
 #include "platform/RenderSettings.h"
 #include "platform/SpritePainter.h"
 #include "platform/UI.h"
@@ -263,4 +264,33 @@ TEST_F(UiRenderTest, WorldDrawerShowsWhatTheSceneCamerasSeeUnderTheCanvases) {
   ExpectColor(At({kW / 2.0f, kH - 5.0f}), {0, 255, 0});
   ExpectColor(At({10, 10}), {255, 255, 255});  // the canvas image over the camera
   ExpectColor(At({60, 10}), {0, 0, 255});      // 200 units at scale 0.25 end at 50 pixels
+}
+
+TEST_F(UiRenderTest, ParticlesAddLightWhereTheyAre) {
+  LoadScene([&] {
+    SceneObject& cam = SceneObject::Create("Main Camera");
+    cam.SetTag("MainCamera");
+    Camera& camera = cam.AddComponent<Camera>();
+    camera.clearFlags = CameraClearFlags::SolidColor;
+    camera.backgroundColor = {0, 0, 0, 1};
+    cam.transform().SetPosition({0, 0, -5});
+    SceneObject& fx = SceneObject::Create("Sparks");
+    auto& ps = fx.AddComponent<ParticleSystem>();
+    ps.playOnStart = false;
+    ps.speed = {0, 0};
+    ps.size = {1.5f, 1.5f};
+    ps.startColor = {1, 0.8f, 0.2f, 1};
+    ps.SetSeed(3);
+    ps.Emit(1);
+    ps.Simulate(0);
+  });
+  render::Renderer& renderer = *gl_->renderer;
+  renderer.BeginFrame(size_);
+  render::DrawWorld(renderer, size_);
+  glm::ivec2 got;
+  ASSERT_TRUE(renderer.ReadPixels(pixels_, got));
+  const glm::ivec3 centre = At({kW / 2.0f, kH / 2.0f});
+  EXPECT_GT(centre.r, 200);
+  EXPECT_GT(centre.r, centre.b + 100);
+  ExpectColor(At({5, 5}), {0, 0, 0});
 }

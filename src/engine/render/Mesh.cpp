@@ -130,6 +130,15 @@ void Mesh::SetSubMeshes(std::vector<SubMesh> v) {
   submeshes_ = std::move(v);
   Changed();
 }
+void Mesh::SetSubMesh(int index, SubMesh range) {
+  if (index < 0 || index > static_cast<int>(submeshes_.size())) return;
+  if (index == static_cast<int>(submeshes_.size()))
+    submeshes_.push_back(range);
+  else
+    submeshes_[index] = range;
+  Changed();
+}
+
 void Mesh::Clear() {
   positions_.clear();
   normals_.clear();

@@ -341,6 +341,7 @@ void Renderer::RenderCamera(const CameraView& camera, std::span<const DrawItem> 
     if (!item.mesh || !item.material || item.layer < 0 || item.layer > 31) continue;
     if (!(camera.cullingMask & (1u << item.layer))) continue;
     if (item.submesh < 0 || item.submesh >= item.mesh->submeshCount()) continue;
+    if (item.mesh->submeshes()[item.submesh].indexCount == 0) continue;
     const Bounds world = item.mesh->bounds().Transformed(item.world);
     if (!frustum.Overlaps(world)) {
       ++stats_.culled;
