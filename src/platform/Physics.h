@@ -5,10 +5,10 @@
 //
 // An object's colliders and its `Rigidbody` form one body; colliders on child objects are bodies of
 // their own (static unless they have a Rigidbody), so put a moving body's colliders on its object.
-// Without a `Rigidbody` (or with mass 0
-// and not kinematic) the body is static and follows its transform when the transform changes;
-// a kinematic body follows its transform every step; a dynamic body writes its pose back to the
-// transform after every step, and a change of its own local pose by the game moves it there.
+// Without a `Rigidbody` (or with mass 0 and not kinematic) the body is static and follows its
+// transform when the transform changes; a kinematic body follows its transform every step; a
+// dynamic body writes its pose back to the transform after every step, and a change of its own
+// local pose by the game moves it there (a moving parent alone does not).
 // A body takes part while its object is active in the hierarchy and leaves the world when the
 // object is deactivated or destroyed. Fields are read at the next step or query.
 //
