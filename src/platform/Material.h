@@ -175,6 +175,7 @@ class MeshRenderer : public Component {
  private:
   std::shared_ptr<const Mesh> mesh_;
   std::vector<std::shared_ptr<Material>> materials_;
+  size_t registryIndex_ = 0;  // place in All(), for removal without a search
 };
 
 }  // namespace ostrel

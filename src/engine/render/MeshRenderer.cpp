@@ -13,6 +13,7 @@ const std::shared_ptr<Material> kNoMaterial;
 }  // namespace
 
 MeshRenderer::MeshRenderer() {
+  registryIndex_ = Registry().size();
   Registry().push_back(this);
 }
 
@@ -24,10 +25,11 @@ MeshRenderer::MeshRenderer(std::shared_ptr<const Mesh> mesh, std::shared_ptr<Mat
 
 MeshRenderer::~MeshRenderer() {
   auto& all = Registry();
-  if (auto it = std::find(all.begin(), all.end(), this); it != all.end()) {
-    *it = all.back();
-    all.pop_back();
-  }
+  // Swap-remove: the last renderer takes this one's place.
+  MeshRenderer* last = all.back();
+  all[registryIndex_] = last;
+  last->registryIndex_ = registryIndex_;
+  all.pop_back();
 }
 
 const std::vector<MeshRenderer*>& MeshRenderer::All() {
