@@ -74,6 +74,10 @@ class RectTransform : public Component {
   bool ContainsScreenPoint(glm::vec2 pixel) const;
   RectTransform* parentRect() const;
   Canvas* canvas() const;
+  // Anchored-position and size tweens (DOAnchorPos, DOSizeDelta); they end with the component.
+  Tweener& TweenAnchorPos(glm::vec2 to, float duration);
+  Tweener& TweenAnchorPosY(float to, float duration);
+  Tweener& TweenSizeDelta(glm::vec2 to, float duration);
 
   std::string_view TypeName() const override { return "RectTransform"; }
   void Describe(FieldWriter& out) const override;

@@ -423,3 +423,25 @@ TEST_F(UiTest, DisplayStateFollowsFieldsSetBeforeTheFirstFrame) {
   Tap({270, 480 - 150});
   EXPECT_EQ(clicks, 0);
 }
+
+TEST_F(UiTest, AnchoredPositionColourAndFillAreTweenTargets) {
+  RectTransform* rect = nullptr;
+  Image* image = nullptr;
+  LoadScene([&] {
+    SceneObject& canvas = MakeCanvas();
+    SceneObject& o = Box("Panel", canvas, {0, 0}, {100, 100});
+    rect = o.GetComponent<RectTransform>();
+    image = &o.AddComponent<Image>();
+  });
+  rect->TweenAnchorPos({0, 300}, 0.5f).SetEase(Ease::Linear);
+  image->TweenColor({1, 0, 0, 1}, 0.5f).SetEase(Ease::Linear);
+  image->TweenFill(0, 0.5f).SetEase(Ease::Linear);
+  Step(15);  // a quarter second at 1/60 s
+  EXPECT_NEAR(rect->anchoredPosition.y, 150, 1);
+  EXPECT_NEAR(image->color.g, 0.5f, 0.01f);
+  EXPECT_NEAR(image->fillAmount, 0.5f, 0.01f);
+  Step(20);
+  EXPECT_FLOAT_EQ(rect->anchoredPosition.y, 300);
+  EXPECT_EQ(image->color, glm::vec4(1, 0, 0, 1));
+  EXPECT_FLOAT_EQ(image->fillAmount, 0);
+}

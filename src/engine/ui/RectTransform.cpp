@@ -128,6 +128,23 @@ Canvas* RectTransform::canvas() const {
   return nullptr;
 }
 
+Tweener& RectTransform::TweenAnchorPos(glm::vec2 to, float duration) {
+  return Tweens::Vec2(
+      liveness(), [this] { return anchoredPosition; }, [this](glm::vec2 v) { anchoredPosition = v; }, to,
+      duration);
+}
+
+Tweener& RectTransform::TweenAnchorPosY(float to, float duration) {
+  return Tweens::Float(
+      liveness(), [this] { return anchoredPosition.y; }, [this](float y) { anchoredPosition.y = y; }, to,
+      duration);
+}
+
+Tweener& RectTransform::TweenSizeDelta(glm::vec2 to, float duration) {
+  return Tweens::Vec2(
+      liveness(), [this] { return sizeDelta; }, [this](glm::vec2 v) { sizeDelta = v; }, to, duration);
+}
+
 void RectTransform::Describe(FieldWriter& out) const {
   out.Field("anchoredPosition", glm::vec3(anchoredPosition, 0));
   out.Field("sizeDelta", glm::vec3(sizeDelta, 0));
