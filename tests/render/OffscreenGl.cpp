@@ -6,7 +6,7 @@
 
 namespace ostrel::test {
 
-bool OffscreenGl::Open(int width, int height) {
+bool OffscreenGl::Open(int width, int height, bool preferGles) {
   if (!std::getenv("DISPLAY")) setenv("SDL_VIDEODRIVER", "offscreen", 0);
   static const std::string runtime = (std::filesystem::temp_directory_path() / "ostrel-render-test").string();
   std::filesystem::create_directories(runtime);
@@ -18,6 +18,7 @@ bool OffscreenGl::Open(int width, int height) {
   options.hidden = true;
   options.vsync = false;
   options.resizable = false;
+  options.preferGles = preferGles;
   if (!window->Create(options)) {
     window.reset();
     return false;

@@ -13,7 +13,7 @@ struct OffscreenGl {
   std::unique_ptr<render::Renderer> renderer;
   // False when no GL context can be had at all (the caller skips); a context whose shaders do
   // not build is a failure and leaves `window` set but `renderer` null.
-  bool Open(int width, int height);
+  bool Open(int width, int height, bool preferGles = false);
   void Close();
 };
 

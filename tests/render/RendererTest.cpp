@@ -305,3 +305,31 @@ TEST_F(RendererTest, IslandSceneShowsSkyAboveTheSeaAndLitTowers) {
   if (const char* dir = std::getenv("OSTREL_TEST_PICTURES"))
     renderer_->SaveScreenshot(std::string(dir) + "/island.png");
 }
+
+// Phones have GLES 3.0: the same shaders and passes must work on such a context.
+TEST(RendererOnGles, DrawsTheSameBoxOnAGlesContext) {
+  test::OffscreenGl gl;
+  if (!gl.Open(64, 64, true))
+    GTEST_SKIP() << "no GL context could be created (no display and no offscreen EGL)";
+  if (!gl.window->isGLES())
+    GTEST_SKIP() << "the driver gave no GLES context: " << gl.window->contextDescription();
+  ASSERT_TRUE(gl.renderer) << "shaders failed on " << gl.window->contextDescription();
+  Mesh box = Mesh::Box({2, 2, 2}, {1, 0, 0, 1});
+  Material lit("Lit");
+  CameraView c;
+  c.position = {0, 0, -5};
+  c.view = CameraView::LookAt(c.position, {0, 0, 0});
+  c.projection = CameraView::Perspective(60, 1, 0.1f, 100);
+  const glm::ivec2 size = gl.window->drawableSize();
+  gl.renderer->BeginFrame(size);
+  DrawItem item{&box, 0, &lit};
+  gl.renderer->RenderCamera(c, std::span(&item, 1));
+  std::vector<uint8_t> px;
+  glm::ivec2 got;
+  ASSERT_TRUE(gl.renderer->ReadPixels(px, got));
+  const uint8_t* centre = &px[(static_cast<size_t>(got.y / 2) * got.x + got.x / 2) * 4];
+  EXPECT_GT(centre[0], 100);
+  EXPECT_LT(centre[2], 60);
+  const uint8_t* corner = &px[4];  // the sky
+  EXPECT_GT(corner[2], corner[0]);
+}

@@ -83,8 +83,13 @@ bool Window::Create(const WindowOptions& options) {
   window_ = window;
   fullscreen_ = options.fullscreen;
 
-  SDL_GLContext context = TryContext(window, SDL_GL_CONTEXT_PROFILE_CORE, 3, 3);
-  if (!context) context = TryContext(window, SDL_GL_CONTEXT_PROFILE_ES, 3, 0);
+  auto makeContext = [&](SDL_Window* w) {
+    const int first = options.preferGles ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE;
+    const int second = options.preferGles ? SDL_GL_CONTEXT_PROFILE_CORE : SDL_GL_CONTEXT_PROFILE_ES;
+    SDL_GLContext c = TryContext(w, first, 3, first == SDL_GL_CONTEXT_PROFILE_ES ? 0 : 3);
+    return c ? c : TryContext(w, second, 3, second == SDL_GL_CONTEXT_PROFILE_ES ? 0 : 3);
+  };
+  SDL_GLContext context = makeContext(window);
   if (!context && samples > 1) {
     // Some drivers take the window but refuse a multisampled context: start over without.
     SDL_DestroyWindow(window);
@@ -92,8 +97,7 @@ bool Window::Create(const WindowOptions& options) {
     SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, 0);
     window = open();
     window_ = window;
-    if (window) context = TryContext(window, SDL_GL_CONTEXT_PROFILE_CORE, 3, 3);
-    if (window && !context) context = TryContext(window, SDL_GL_CONTEXT_PROFILE_ES, 3, 0);
+    if (window) context = makeContext(window);
   }
   if (!context) {
     Log::Error(std::string("window: no GL 3.3 or GLES 3.0 context (") + SDL_GetError() + ")");

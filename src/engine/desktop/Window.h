@@ -24,8 +24,9 @@ struct WindowOptions {
   bool resizable = true;
   bool vsync = true;
   bool fullscreen = false;
-  bool hidden = false;  // for tests that render without showing anything
-  int msaaSamples = 4;  // 0 or 1 for none; falls back to none where the driver has no multisampling
+  bool hidden = false;      // for tests that render without showing anything
+  int msaaSamples = 4;      // 0 or 1 for none; falls back to none where the driver has no multisampling
+  bool preferGles = false;  // ask for GLES 3.0 first (what phones have); tests use it to check the subset
 };
 
 struct InputEvent {
