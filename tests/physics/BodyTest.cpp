@@ -220,3 +220,40 @@ TEST_F(BodyTest, BodyOfSeveralCollidersTouchesOncePerPair) {
   EXPECT_NEAR(bench.transform().position().y, 1, 0.05f);
   EXPECT_EQ(rec.contacts.size(), 1u);
 }
+
+namespace {
+// Freezes its body where it first lands, as a stacked floor does.
+struct FreezeOnLanding : Component {
+  std::vector<std::string> touched;
+  void OnContactEnter(const Contact& c) override {
+    touched.push_back(c.gameObject().name());
+    Rigidbody* rb = GetComponent<Rigidbody>();
+    rb->isKinematic = true;
+    rb->useGravity = false;
+    transform().SetParent(SceneObject::Find("Stack") ? &SceneObject::Find("Stack")->transform() : nullptr,
+                          true);
+  }
+  std::string_view TypeName() const override { return "FreezeOnLanding"; }
+};
+}  // namespace
+
+TEST_F(BodyTest, FloorsFrozenOnLandingStackUpTouchingOnlyTheirNeighbours) {
+  SceneObject& ground = MakeBox("Ground", {0, 0, 0}, {4, 1, 4});
+  MakeBody(ground, 1, true);
+  SceneObject::Create("Stack");
+  std::vector<FreezeOnLanding*> floors;
+  for (int i = 0; i < 4; ++i) {
+    SceneObject& f = MakeBox("Floor" + std::to_string(i), {0.3f * i, 3.0f + 1.2f * i, 0}, {4, 1.2f, 4});
+    MakeBody(f).constraints = Rigidbody::FreezePositionZ | Rigidbody::FreezeRotation;
+    floors.push_back(&f.AddComponent<FreezeOnLanding>());
+    StepSeconds(1.5f);
+  }
+  for (int i = 0; i < 4; ++i) {
+    // Its own landing, then the next floor landing on it.
+    std::vector<std::string> expected{i == 0 ? "Ground" : "Floor" + std::to_string(i - 1)};
+    if (i < 3) expected.push_back("Floor" + std::to_string(i + 1));
+    EXPECT_EQ(floors[i]->touched, expected) << i;
+    float y = floors[i]->transform().position().y;
+    EXPECT_NEAR(y, 0.5f + 0.6f + 1.2f * i, 0.05f) << i;
+  }
+}
