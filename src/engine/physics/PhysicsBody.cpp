@@ -224,7 +224,7 @@ void PhysicsBody::Sync(btDiscreteDynamicsWorld& world, glm::vec3 gravity, bool f
   if ((rejoin || retype) && inWorld_) Leave(world);
   if (retype) {
     if (rigidbody_ && !rigidbody_->isKinematic && !(rigidbody_->mass >= 0))
-      Log::Warn("Rigidbody on " + object_->Path() + " has a mass below 0; it stays static");
+      Log::Warn("Rigidbody on " + object_->Path() + " has a negative or undefined mass; it stays static");
     Configure(kind, trigger);
     // Only a dynamic body carries its velocity through a change of kind.
     if (kind != Kind::Dynamic && rigidbody_)
