@@ -7,12 +7,14 @@ namespace ostrel {
 
 struct RenderSettings {
   // The direction the sun's light travels (it shines down when y is negative).
-  glm::vec3 lightDirection = glm::normalize(glm::vec3(-0.35f, -1.0f, 0.45f));
+  glm::vec3 lightDirection = glm::normalize(glm::vec3(-0.4f, -1.0f, 0.6f));
   glm::vec3 lightColor{1.0f, 0.96f, 0.88f};
-  float lightIntensity = 0.85f;
+  float lightIntensity = 0.62f;
   // Hemisphere ambient: faces looking up get the sky colour, faces looking down the ground's.
-  glm::vec3 ambientSky{0.62f, 0.70f, 0.82f};
-  glm::vec3 ambientGround{0.42f, 0.38f, 0.36f};
+  // With the light, a face looking up shows about its own colour and a face towards the camera
+  // about two thirds of it: the soft contrast of the low-poly look.
+  glm::vec3 ambientSky{0.46f, 0.50f, 0.58f};
+  glm::vec3 ambientGround{0.30f, 0.28f, 0.27f};
 
   // Soft distance fog from fogStart to fogEnd (world units from the camera).
   bool fog = true;
