@@ -2,6 +2,7 @@
 // loading scene.
 #include "content/SplashScene.h"
 
+#include "platform/Scene.h"
 #include "platform/Scenes.h"
 
 namespace ostrel {
