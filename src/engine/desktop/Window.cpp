@@ -43,7 +43,14 @@ Window::~Window() {
 bool Window::Create(const WindowOptions& options) {
   if (window_) return true;
   if (!SDL_WasInit(SDL_INIT_VIDEO)) {
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    bool ok = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+    // A hidden window only makes pictures: without a display the offscreen driver can.
+    if (!ok && options.hidden && !SDL_getenv("SDL_VIDEODRIVER")) {
+      SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+      ok = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+      SDL_SetHint(SDL_HINT_VIDEODRIVER, nullptr);
+    }
+    if (!ok) {
       Log::Error(std::string("window: no display (") + SDL_GetError() +
                  "); run with --headless, or set SDL_VIDEODRIVER=offscreen for pictures");
       return false;
