@@ -15,6 +15,7 @@
 #include "engine/core/World.h"
 #include "engine/desktop/DesktopHost.h"
 #include "platform/App.h"
+#include "platform/Audio.h"
 #include "platform/Files.h"
 #include "platform/Scenes.h"
 #include "platform/Settings.h"
@@ -154,6 +155,7 @@ int RunProgram(int argc, char** argv) {
   }
   world.Quit();
   java::Runtime::Shutdown();
+  Audio::Shutdown();
   if (host && !opt.screenshotFile.empty()) {
     host->Draw();
     if (!host->SaveScreenshot(opt.screenshotFile)) exitCode = exitCode ? exitCode : 1;
