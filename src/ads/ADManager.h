@@ -1,6 +1,9 @@
 #pragma once
-// The game's advertisement placements. Until the ad bridge is in, no rewarded video is ever
-// ready, so the game-over screen goes straight to the result screen.
+// The game's ad placements: keeps a rewarded video ready and turns the library's scattered
+// reports into exactly one answer per request, rewarded or not.
+#include <functional>
+#include <string>
+
 #include "platform/Scene.h"
 
 class ADManager : public ostrel::Component {
@@ -12,10 +15,19 @@ class ADManager : public ostrel::Component {
   void PreloadAD();
   // True if a rewarded video can be shown now.
   bool IsRewardCached() const;
+  // Shows the rewarded video for the continue placement. `isSucceed` is called once, as soon as
+  // the ad reports closed or rewarded: true if the reward was earned. `ClickAD` may be absent.
+  void PlayAd(std::function<void(bool)> isSucceed, std::function<void()> ClickAD);
+  void LevelModelPlayAndRevive(std::function<void(bool)> isSucceed);
 
   void OnCreate() override;
   std::string_view TypeName() const override { return "ADManager"; }
+  void Describe(ostrel::FieldWriter& out) const override;
+
+  // Unit id of the rewarded request whose answer is still owed; empty when none.
+  std::string currentADID;
 
  private:
+  void PlayRewardFor(const char* unitId, std::function<void(bool)> isSucceed, std::function<void()> clicked);
   static ostrel::Ref<ADManager> _instance;
 };
