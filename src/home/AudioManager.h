@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "home/AudioInfo.h"
+#include "home/StartPanel.h"
 #include "platform/Audio.h"
 #include "platform/Scene.h"
 

@@ -1,0 +1,181 @@
+// Music and effects by name on the null audio backend: cutting off, overlapping, the combo
+// ladder and the sound switch.
+#include <cmath>
+
+#include "home/AudioManager.h"
+#include "home/StartPanel.h"
+#include "platform/App.h"
+#include "platform/Audio.h"
+#include "support/WorldFixture.h"
+
+using namespace ostrel;
+
+namespace {
+
+std::shared_ptr<AudioClip> Tone(const std::string& name, double seconds) {
+  std::vector<int16_t> s(static_cast<size_t>(seconds * 22050));
+  for (size_t i = 0; i < s.size(); ++i) s[i] = static_cast<int16_t>(6000 * std::sin(i * 0.07));
+  return AudioClip::FromSamples(name, 22050, 1, s);
+}
+
+AudioInfo Info(const std::string& name, double seconds = 2) {
+  return {name, Tone(name, seconds)};
+}
+
+class AudioManagerTest : public test::WorldFixture {
+ protected:
+  void SetUp() override {
+    WorldFixture::SetUp();
+    ASSERT_EQ(Audio::Init(), Audio::Backend::Null);
+    LoadScene([this] { Build(); });
+  }
+
+  void Build() {
+    panel = &SceneObject::Create("StartPanel").AddComponent<StartPanel>();
+    AudioManager& m = SceneObject::Create("AudioManager").AddComponent<AudioManager>();
+    m._startPanel = panel;
+    m.bgmInfoList = {Info("BGM01", 10), Info("BGM02", 10)};
+    m.normalFloorSounds = Info("25");
+    for (int k = 1; k <= 5; ++k) m.perfectComboSounds.push_back(Info("perfect_" + std::to_string(k)));
+    m.floorCompleteSound = Info("fx_tower_complete");
+    m.mainSceneSounds = {Info("click"), Info("level_up")};
+  }
+
+  AudioManager& Manager() { return *AudioManager::Instance(); }
+  bool Playing(const std::string& name) {
+    for (auto* dic : {&Manager().bgmDic, &Manager().soundDic}) {
+      auto it = dic->find(name);
+      if (it != dic->end()) return it->second->isPlaying();
+    }
+    ADD_FAILURE() << name << " is not registered";
+    return false;
+  }
+  double TimeOf(const std::string& name) { return Manager().soundDic.at(name)->time(); }
+
+  StartPanel* panel = nullptr;
+};
+
+TEST_F(AudioManagerTest, RegistersEveryClipOnceOnItsOwnSource) {
+  AudioManager* first = AudioManager::Instance();
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(AudioManager::Instance(), first);
+  auto sources = first->gameObject().GetComponentsInChildren<AudioSource>();
+  EXPECT_EQ(sources.size(), 2u + 1u + 5u + 1u + 2u);
+  EXPECT_TRUE(first->bgmDic.at("BGM01")->loop());
+  EXPECT_FALSE(first->soundDic.at("25")->loop());
+  EXPECT_EQ(first->soundDic.at("perfect_3")->clip()->name(), "perfect_3");
+}
+
+TEST_F(AudioManagerTest, ASceneReloadRegistersTheNewManager) {
+  AudioManager::Instance()->PlaySound("click");
+  LoadScene([this] { Build(); }, "Again");
+  AudioManager* second = AudioManager::Instance();
+  ASSERT_NE(second, nullptr);
+  EXPECT_FALSE(second->currentSoundAudio) << "the old scene's manager is still held";
+  EXPECT_EQ(second->soundDic.size(), 9u);
+  EXPECT_TRUE(second->soundDic.at("click"));
+}
+
+TEST_F(AudioManagerTest, AnEffectCutsOffThePreviousOneUnlessPlayedAlongside) {
+  Manager().PlaySound("level_up");
+  Step(6);
+  Manager().PlaySound("click");
+  EXPECT_FALSE(Playing("level_up"));
+  EXPECT_TRUE(Playing("click"));
+
+  Manager().PlaySound("level_up");
+  Manager().PlaySound02("click");
+  EXPECT_TRUE(Playing("level_up"));
+  EXPECT_TRUE(Playing("click"));
+  // The overlapping effect is now the current one: a stop ends it, not the first.
+  Manager().StopSound();
+  EXPECT_FALSE(Playing("click"));
+  EXPECT_TRUE(Playing("level_up"));
+}
+
+TEST_F(AudioManagerTest, TheSameEffectTwiceStartsAgainFromTheBeginning) {
+  Manager().PlaySound("click");
+  Step(30);
+  EXPECT_NEAR(TimeOf("click"), 0.5, 0.02);
+  Manager().PlaySound("click");
+  EXPECT_TRUE(Playing("click"));
+  EXPECT_NEAR(TimeOf("click"), 0.0, 1e-6);
+}
+
+TEST_F(AudioManagerTest, MusicSwitchesOnePieceAtATime) {
+  Manager().PlayBGM("BGM02");
+  Step(30);
+  Manager().PlayBGM("BGM01");
+  EXPECT_FALSE(Playing("BGM02"));
+  EXPECT_TRUE(Playing("BGM01"));
+  EXPECT_NEAR(Manager().bgmDic.at("BGM01")->time(), 0.0, 1e-6);
+
+  Manager().PlayBGM("no such music");
+  EXPECT_TRUE(Playing("BGM01"));
+  Manager().PlaySound("no such effect");  // ignored, nothing cut off
+  Manager().StopBGM();
+  EXPECT_FALSE(Playing("BGM01"));
+}
+
+TEST_F(AudioManagerTest, PerfectLandingsClimbTheListAndRepeatItsLast) {
+  const struct {
+    int combo;
+    const char* expected;
+  } cases[] = {{0, "perfect_1"}, {2, "perfect_3"}, {4, "perfect_5"}, {5, "perfect_5"}, {9, "perfect_5"}};
+  for (const auto& c : cases) {
+    Manager().StopSound();
+    Manager().PlayPerfectSound(c.combo);
+    for (int k = 1; k <= 5; ++k) {
+      const std::string name = "perfect_" + std::to_string(k);
+      EXPECT_EQ(Playing(name), name == c.expected) << "combo " << c.combo << ", " << name;
+    }
+  }
+  Manager().StopSound();
+  Manager().perfectComboSounds.clear();
+  Manager().PlayPerfectSound(3);
+  EXPECT_FALSE(Playing("perfect_4"));
+}
+
+TEST_F(AudioManagerTest, WithSoundSwitchedOffNothingStartsButStopsStillWork) {
+  Manager().PlayBGM("BGM01");
+  Manager().PlaySound("level_up");
+  panel->isSound = false;
+  Manager().PlayBGM("BGM02");
+  Manager().PlaySound("click");
+  Manager().PlaySound02("25");
+  Manager().PlayPerfectSound(1);
+  EXPECT_FALSE(Playing("BGM02"));
+  EXPECT_FALSE(Playing("click"));
+  EXPECT_FALSE(Playing("25"));
+  EXPECT_FALSE(Playing("perfect_2"));
+  EXPECT_TRUE(Playing("level_up"));  // an effect already playing runs on
+  Manager().StopBGM();
+  EXPECT_FALSE(Playing("BGM01"));
+
+  panel->isSound = true;
+  Manager().PlayBGM("BGM01");
+  EXPECT_TRUE(Playing("BGM01"));
+  EXPECT_FALSE(Playing("BGM02"));
+}
+
+TEST_F(AudioManagerTest, WithoutAStartPanelNothingIsMuted) {
+  Manager()._startPanel = nullptr;
+  Manager().PlaySound("click");
+  EXPECT_TRUE(Playing("click"));
+}
+
+TEST_F(AudioManagerTest, DuplicateNamesKeepTheFirstClip) {
+  LoadScene(
+      [] {
+        AudioManager& m = SceneObject::Create("AudioManager").AddComponent<AudioManager>();
+        m.mainSceneSounds = {Info("click", 1), Info("click", 3)};
+      },
+      "Twice");
+  Log::SetMuted(true);
+  AudioManager* m = AudioManager::Instance();
+  Log::SetMuted(false);
+  ASSERT_NE(m, nullptr);
+  EXPECT_NEAR(m->soundDic.at("click")->clip()->length(), 1.0, 0.01);
+}
+
+}  // namespace
