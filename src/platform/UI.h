@@ -213,8 +213,10 @@ class Text : public Graphic {
   TextAnchor alignment = TextAnchor::MiddleCenter;
   bool wrap = true;  // wrap at the rect's width
   float lineSpacing = 1;
-  bool bestFit = false;       // shrink to fit the rect
-  glm::vec4 outlineColor{0};  // alpha 0 = no outline
+  bool bestFit = false;           // shrink to fit the rect
+  glm::vec4 outlineColor{0};      // alpha 0 = no outline
+  glm::vec4 shadowColor{0};       // alpha 0 = no drop shadow
+  glm::vec2 shadowOffset{3, -4};  // reference units
   // The built mesh: one quad per visible glyph (plus quads added by modifiers).
   const std::vector<UIVertex>& vertices();
   // Width and height of the laid-out text in reference units.

@@ -417,6 +417,11 @@ TEST_F(UiTest, DisplayStateFollowsFieldsSetBeforeTheFirstFrame) {
   std::vector<UIVertex> drawn;
   text->PopulateMesh(drawn);
   EXPECT_EQ(drawn.size(), 5u * 4);
+  text->shadowColor = {0, 0, 0, 0.5f};
+  text->PopulateMesh(drawn);
+  ASSERT_EQ(drawn.size(), 6u * 4);
+  EXPECT_FLOAT_EQ(drawn[0].position.x, text->vertices()[0].position.x + text->shadowOffset.x);
+  EXPECT_FLOAT_EQ(drawn[0].color.a, 0.5f);
 
   // A group that is not interactable stops clicks, scripted or tapped.
   button->Click();

@@ -162,8 +162,13 @@ glm::vec2 Text::preferredSize() {
 void Text::PopulateMesh(std::vector<UIVertex>& out) {
   Rebuild();
   out.clear();
-  // The outline is four offset copies drawn first; the mesh that modifiers see stays one quad per
-  // glyph, and their own quads (an underline) get outlined too.
+  // Shadow and outline are offset copies drawn first; the mesh that modifiers see stays one quad
+  // per glyph, and their own quads (an underline) get the same treatment.
+  if (shadowColor.a > 0) {
+    const glm::vec3 off(shadowOffset, 0);
+    for (const UIVertex& v : vertices_)
+      out.push_back({v.position + off, glm::vec4(glm::vec3(shadowColor), shadowColor.a * v.color.a), v.uv});
+  }
   if (outlineColor.a > 0) {
     const glm::vec3 offsets[4] = {
         {-outlineOffset_, 0, 0}, {outlineOffset_, 0, 0}, {0, -outlineOffset_, 0}, {0, outlineOffset_, 0}};
