@@ -15,6 +15,7 @@
 #include "platform/App.h"
 #include "platform/Java.h"
 #include "sdk/ads/AdLibrary.h"
+#include "sdk/ads/WindowAdPresenter.h"
 #include "support/JavaFixture.h"
 
 namespace ostrel::test {
@@ -130,6 +131,29 @@ TEST_F(ADManagerTest, AClickOnTheAdCallsTheClickCallbackOnce) {
   StepSeconds(2);
   EXPECT_EQ(clicks, 1);
   EXPECT_THAT(answers, ElementsAre(true));
+}
+
+// The reward comes when the countdown completes; the overlay stays until the viewer closes it.
+TEST_F(ADManagerTest, InTheWindowTheRewardNeedsTheCountdownBeforeTheClose) {
+  for (double closeAfter : {0.5, 1.5}) {  // the rewarded countdown is 1 s
+    SCOPED_TRACE(closeAfter);
+    Start("fill");
+    auto window = std::make_shared<sdk::WindowAdPresenter>();
+    sdk::AdLibrary::SetPresenter(window);
+    ASSERT_TRUE(WaitForReady());
+    answers.clear();
+    Play();
+    StepSeconds(closeAfter);
+    ASSERT_NE(window->overlay(), nullptr);
+    ASSERT_TRUE(window->overlay()->activeSelf());
+    const bool watched = closeAfter > 1;
+    EXPECT_EQ(answers, watched ? std::vector<bool>{true} : std::vector<bool>{});
+    window->PressClose();
+    StepSeconds(0.5);
+    EXPECT_THAT(answers, ElementsAre(watched));
+    EXPECT_FALSE(window->overlay()->activeSelf());
+    TearDown();
+  }
 }
 
 TEST_F(ADManagerTest, PreloadWhileAnAdIsReadyDoesNotLoadAgain) {
