@@ -50,6 +50,9 @@ class FloorManager : public ostrel::Component {
   void PlayEffect01(glm::vec3 targetPos, EffectType effectType, float delayTime);
   void SetComboGoldenEffect(bool isShow);
 
+  // The top floor's world pose after `frames` more frames of sway.
+  void PredictTopPose(int frames, float dt, glm::vec3& position, glm::quat& rotation) const;
+
   // [Crowd]
   void CreateNPC(int num, ostrel::Transform& targetPos);
 

@@ -145,17 +145,61 @@ void JORVPlayerController::Playing() {
   float x0 = _pointPos ? _pointPos->position().x : 0.0f;
   _tempValue = _lastV * _360Timer;
   _360Y = _yR * std::cos(_tempValue);
-  if (_rotate360) {
-    glm::vec3 p = _rotate360->localPosition();
-    _rotate360->SetLocalPosition({p.x, _360Y, p.z});
-    _rotate360->SetLocalEulerAngles({0, 0, _lastAng * std::cos(_tempValue - 1.57f)});
-  }
-  if (_rotateObj) _rotateObj->SetLocalEulerAngles({0, 0, 8 * std::cos(_tempValue - 1.57f)});
+  PoseArm(_tempValue, _360Y, _lastAng);
   // The swing's own constants, not 2 pi.
   if (_tempValue >= 6.28f) _360Timer = 0;
   float x1 = _pointPos ? _pointPos->position().x : 0.0f;
   if (_linePos && _pointPos) _linePos->LookAt(_pointPos->position(), {1, 0, 0});
   if (_isClick) CheackUI([this, x0, x1](bool isUI) { OnTap(isUI, x0, x1); });
+}
+
+void JORVPlayerController::PoseArm(float tempValue, float bob, float angle) {
+  if (_rotate360) {
+    glm::vec3 p = _rotate360->localPosition();
+    _rotate360->SetLocalPosition({p.x, bob, p.z});
+    _rotate360->SetLocalEulerAngles({0, 0, angle * std::cos(tempValue - 1.57f)});
+  }
+  if (_rotateObj) _rotateObj->SetLocalEulerAngles({0, 0, 8 * std::cos(tempValue - 1.57f)});
+}
+
+glm::vec3 JORVPlayerController::PredictHead(float dt, int framesAhead, float& step) {
+  step = 0;
+  if (!headPos) return transform().position();
+  // The swing clock of each coming frame, with its wrap after the pose. Speed and angle ease at
+  // the constant rates of their tweens, which advance after each frame's swing.
+  auto toward = [](float from, float to, float by) {
+    return from < to ? std::min(from + by, to) : std::max(from - by, to);
+  };
+  float timer = _360Timer;
+  float temp = _tempValue, before = _tempValue;
+  float angle = _lastAng, angleBefore = _lastAng;
+  for (int i = 0; i < framesAhead; ++i) {
+    before = temp;
+    angleBefore = angle;
+    const float eased = i * dt;
+    const float v = toward(_lastV, _V, eased / 1.5f);
+    angle = toward(_lastAng, _rotateAngel, eased * 10);
+    timer += dt;
+    temp = v * timer;
+    if (temp >= 6.28f && i + 1 < framesAhead) timer = 0;
+  }
+  // Pose the arm as those frames will, read the points, and put everything back.
+  const glm::vec3 armPos = _rotate360 ? _rotate360->localPosition() : glm::vec3(0);
+  const glm::quat armRot = _rotate360 ? _rotate360->localRotation() : glm::quat(1, 0, 0, 0);
+  const glm::quat objRot = _rotateObj ? _rotateObj->localRotation() : glm::quat(1, 0, 0, 0);
+  if (framesAhead > 1) PoseArm(before, _yR * std::cos(before), angleBefore);
+  const float x0 = _pointPos ? _pointPos->position().x : 0.0f;
+  PoseArm(temp, _yR * std::cos(temp), angle);
+  const glm::vec3 head = headPos->position();
+  const float x1 = _pointPos ? _pointPos->position().x : 0.0f;
+  if (_rotate360) {
+    _rotate360->SetLocalPosition(armPos);
+    _rotate360->SetLocalRotation(armRot);
+  }
+  if (_rotateObj) _rotateObj->SetLocalRotation(objRot);
+  step = x0 - x1;
+  if (std::fabs(step) >= limitForce) step = std::copysign(limitForce, step);
+  return head;
 }
 
 void JORVPlayerController::CheackUI(const std::function<void(bool)>& isUI) {

@@ -41,6 +41,11 @@ class JORVPlayerController : public ostrel::Component {
   void CheackUI(const std::function<void(bool)>& isUI);
 
   ~JORVPlayerController() override { _easing->alive = false; }
+  // The crane head's world position in the swing `framesAhead` frames from now (1 = the coming
+  // frame), and the horizontal step a tap in that frame would pass on, with the easing of a new
+  // swing tuning on its way; the scene is left as it was.
+  glm::vec3 PredictHead(float dt, int framesAhead, float& step);
+
   void OnCreate() override;
   std::string_view TypeName() const override { return "JORVPlayerController"; }
   void Describe(ostrel::FieldWriter& out) const override;
@@ -79,6 +84,8 @@ class JORVPlayerController : public ostrel::Component {
  private:
   void GameStateEvent(GameState gameState);
   void Playing();
+  // The swing pose for a given phase, bob and angle amplitude.
+  void PoseArm(float tempValue, float bob, float angle);
   void OnTap(bool isUI, float x0, float x1);
 
   // Target of the swing-easing tweens, so a new set-up can stop them.

@@ -3,6 +3,7 @@
 #include "platform/App.h"
 #include "platform/Input.h"
 #include "platform/Physics.h"
+#include "stacking/DropPredictor.h"
 #include "stacking/Floor.h"
 
 using namespace ostrel;
@@ -58,12 +59,15 @@ void StackingWorld::SetUp() {
     panel->isShow = true;
 
     SceneObject& craneObj = SceneObject::Create("Crane");
-    craneObj.transform().SetPosition({0, 1.5f + kHeight * 0.5f + 4.48f, 0});
+    craneObj.transform().SetPosition({0, 1.5f + kHeight * 0.5f + 3 + 4.48f, 0});
     crane = &craneObj.AddComponent<JORVPlayerController>();
     SceneObject& arm = SceneObject::Create("Arm", &craneObj.transform());
-    SceneObject& point = SceneObject::Create("Point", &arm.transform());
-    SceneObject& head = SceneObject::Create("Head", &arm.transform());
+    SceneObject& hook = SceneObject::Create("Hook", &arm.transform());
+    hook.transform().SetLocalPosition({0, -3, 0});
+    SceneObject& point = SceneObject::Create("Point", &hook.transform());
+    SceneObject& head = SceneObject::Create("Head", &hook.transform());
     crane->_rotate360 = &arm.transform();
+    crane->_rotateObj = &hook.transform();
     crane->_pointPos = &point.transform();
     crane->headPos = &head.transform();
     crane->_playingPanel = panel;
@@ -133,6 +137,13 @@ void StackingWorld::DropAt(float offset) {
   }
   glm::vec3 p = crane->transform().position();
   crane->transform().SetPosition({x, p.y, p.z});
+  // The tower sways meanwhile: correct the aim by the predicted landing.
+  for (int i = 0; i < 3 && !stack->floorList.empty(); ++i) {
+    DropPrediction landing = DropPredictor::Predict(1.0f / 60);
+    if (!landing.valid) break;
+    x += (offset - landing.offset) * stack->_firstFloor._width;
+    crane->transform().SetPosition({x, p.y, p.z});
+  }
   InputFeed::PointerDown({10, 10});
   InputFeed::PointerUp({10, 10});
   Step();

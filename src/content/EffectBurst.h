@@ -1,0 +1,34 @@
+#pragma once
+// A short effect made of pieces that fly out from the object's origin, grow and shrink away.
+// It plays from the start whenever its object becomes active, so re-activating it restarts it.
+#include <vector>
+
+#include "platform/Scene.h"
+
+namespace ostrel {
+
+class EffectBurst : public Component {
+ public:
+  struct Piece {
+    Ref<Transform> transform;
+    glm::vec3 velocity{0};  // units per second, slowed by `drag`
+    float size = 1;         // largest scale
+  };
+  std::vector<Piece> pieces;
+  float duration = 0.8f;
+  float drag = 2.5f;        // per second
+  float gravity = 0;        // units per second squared, downwards
+  float growShare = 0.25f;  // part of the duration spent growing
+  bool loop = false;
+
+  void OnEnable() override;
+  void OnUpdate() override;
+  std::string_view TypeName() const override { return "EffectBurst"; }
+  void Describe(FieldWriter& out) const override;
+
+ private:
+  void Apply();
+  float time_ = 0;
+};
+
+}  // namespace ostrel

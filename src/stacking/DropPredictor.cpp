@@ -1,0 +1,136 @@
+#include "stacking/DropPredictor.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "flow/Z_GameManager.h"
+#include "platform/App.h"
+#include "platform/Physics.h"
+#include "stacking/Floor.h"
+#include "stacking/FloorManager.h"
+#include "stacking/JORVPlayerController.h"
+
+using namespace ostrel;
+
+namespace {
+constexpr float kStep = 0.02f;  // the physics step
+constexpr int kMaxSteps = 500;
+}  // namespace
+
+bool DropPredictor::CanDrop() {
+  auto* game = Z_GameManager::Instance();
+  auto* crane = JORVPlayerController::Instance();
+  auto* stack = FloorManager::Instance();
+  return game && crane && stack && game->_gameState == GameState::Playing && crane->isClick() &&
+         stack->_currentFloor && !stack->_currentFloor->_isDown;
+}
+
+DropPrediction DropPredictor::Predict(float dt, int framesAhead) {
+  DropPrediction result;
+  if (!CanDrop()) return result;
+  auto* crane = JORVPlayerController::Instance();
+  auto* stack = FloorManager::Instance();
+  const Floor& floor = *stack->_currentFloor;
+  const FloorInfo& info = floor._info;
+
+  float step = 0;
+  if (framesAhead < 1) framesAhead = 1;
+  const glm::vec3 release = crane->PredictHead(dt, framesAhead, step);
+  // The same push as the floor's drop: a velocity change for one physics step.
+  float c = stack->addForceXValue * step;
+  float side = std::fabs(c) >= stack->limitForceXValue
+                   ? (c > 0 ? -stack->limitForceXValue : stack->limitForceXValue)
+                   : -c;
+  float mass = floor._rigidbody ? std::max(floor._rigidbody->mass, 1e-4f) : 1.0f;
+  float vx = side / mass * kStep;
+  float vy = -stack->addForceYValue / mass * kStep;
+  const float g = Physics::gravity().y;
+
+  const bool ground = stack->floorList.empty();
+  const float halfHeight = info._height * 0.5f;
+  const FloorInfo& top = stack->_firstFloor;
+  const float width = ground ? (info._width > 0 ? info._width : 1) : (top._width > 0 ? top._width : 1);
+  glm::vec3 topPos = stack->listPos ? stack->listPos->position() : glm::vec3(0);
+  glm::quat topRot(1, 0, 0, 0);
+  auto poseAt = [&](int frames) {
+    if (!ground) stack->PredictTopPose(framesAhead - 1 + frames, dt, topPos, topRot);
+  };
+  // Physics steps of the fall until the floor's bottom reaches the surface below.
+  glm::vec3 p = release;
+  int steps = 0;
+  const float halfWidth = info._width * 0.5f;
+  // The highest point of the top face under the falling floor: a tilted top meets it early.
+  auto surfaceUnder = [&](float x) {
+    if (ground) return topPos.y;
+    const glm::vec3 a = topPos + topRot * glm::vec3(-top._width * 0.5f, top._height * 0.5f, 0);
+    const glm::vec3 b = topPos + topRot * glm::vec3(top._width * 0.5f, top._height * 0.5f, 0);
+    const float lo = std::max(std::min(a.x, b.x), x - halfWidth);
+    const float hi = std::min(std::max(a.x, b.x), x + halfWidth);
+    auto faceY = [&](float at) {
+      return std::fabs(b.x - a.x) < 1e-5f ? a.y : a.y + (b.y - a.y) * (at - a.x) / (b.x - a.x);
+    };
+    if (lo > hi) return (topPos + topRot * glm::vec3(0, top._height * 0.5f, 0)).y;
+    return std::max(faceY(lo), faceY(hi));
+  };
+  auto fall = [&] {
+    p = release;
+    float v = vy;
+    for (steps = 1; steps <= kMaxSteps; ++steps) {
+      v += g * kStep;
+      p += glm::vec3(vx, v, 0) * kStep;
+      if (p.y - halfHeight <= surfaceUnder(p.x)) break;
+    }
+    return static_cast<int>(std::ceil((steps + 1) * kStep / dt));
+  };
+  // The top floor sways during the fall: settle the touch frame against its pose then.
+  poseAt(1);
+  int frames = fall();
+  for (int i = 0; i < 2; ++i) {
+    poseAt(frames);
+    int again = fall();
+    if (again == frames) break;
+    frames = again;
+  }
+  // The touch is reported after the step that finds the overlap; in that step friction carries
+  // the floor along with the swaying top floor's surface.
+  float surfaceVx = 0;
+  if (!ground) {
+    const glm::vec3 onTop = glm::inverse(topRot) * (p - topPos);
+    glm::vec3 beforePos;
+    glm::quat beforeRot;
+    stack->PredictTopPose(std::max(framesAhead - 2 + frames, 0), dt, beforePos, beforeRot);
+    surfaceVx = ((topPos + topRot * onTop).x - (beforePos + beforeRot * onTop).x) / dt;
+  }
+  p.x += surfaceVx * kStep;
+  glm::vec3 local = glm::inverse(topRot) * (p - topPos);
+  result.valid = steps <= kMaxSteps;
+  result.offset = local.x / width;
+  result.frames = frames;
+  return result;
+}
+
+int DropPredictor::FramesUntil(float offset, float dt, float tolerance, int maxFrames, float* error) {
+  int best = 0;
+  float bestError = 1e9f;
+  for (int k = 1; k <= maxFrames; ++k) {
+    DropPrediction p = Predict(dt, k);
+    if (!p.valid) continue;
+    float e = std::fabs(p.offset - offset);
+    if (e < bestError) {
+      bestError = e;
+      best = k;
+    }
+    if (e <= tolerance) break;
+  }
+  if (error) *error = bestError;
+  return best;
+}
+
+float DropPredictor::AimOffset(float skill) {
+  skill = std::clamp(skill, 0.0f, 1.0f);
+  // Exponential error around the centre: mean 0.43 at skill 0, 0.03 at skill 1.
+  const float mean = 0.03f + (1 - skill) * 0.4f;
+  float u = std::min(Random::Value(), 0.9999f);
+  float error = -mean * std::log(1 - u);
+  return Random::Range(0, 2) == 0 ? -error : error;
+}
