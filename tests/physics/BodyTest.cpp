@@ -170,6 +170,12 @@ TEST_F(BodyTest, GameMovesDynamicBodiesButTheirParentsDoNot) {
   box.transform().SetPosition({0, 5, 0});
   Step(3);
   EXPECT_NEAR(box.transform().position().y, 5, 1e-4);
+  // Turning it by hand (a rotation tween on a falling floor) keeps its motion.
+  rb.SetVelocity({0, 1, 0});
+  box.transform().SetEulerAngles({0, 0, 30});
+  Step(3);
+  EXPECT_NEAR(box.transform().eulerAngles().z, 30, 1e-3);
+  EXPECT_EQ(rb.velocity(), glm::vec3(0, 1, 0));
 }
 
 TEST_F(BodyTest, BodyLeavesTheWorldWithItsObjectAndComesBack) {
