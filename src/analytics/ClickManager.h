@@ -1,5 +1,6 @@
 #pragma once
 // Numbered game events: a fixed name with up to two small values, handed to the analytics bridge.
+#include <string>
 #include <string_view>
 
 #include "platform/Scene.h"
@@ -16,6 +17,8 @@ class ClickManager : public ostrel::Component {
   static constexpr std::string_view _6002 = "6002 Build Revive No Click";
 
   static void Click(std::string_view clickName);
+  static void ClickRecordString(std::string_view clickName, const std::string& value01);
+  static void ClickRecordString(std::string_view clickName, const std::string& value01, int value02);
   static void ClickRecordInt(std::string_view clickName, int value01);
   static void ClickRecordInt(std::string_view clickName, int value01, int value02);
 

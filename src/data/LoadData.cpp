@@ -1,5 +1,6 @@
 #include "data/LoadData.h"
 
+#include "city/UIManager.h"
 #include "data/AndroidFileHelper.h"
 #include "data/BuildMapFile.h"
 #include "data/ConfigTable.h"
@@ -47,6 +48,13 @@ void LoadData::OnCreate() {
   LoadBuildData();
   LoadMissionData();
   LoadStreetData();
+}
+
+void LoadData::OnStart() {
+  if (UIManager* ui = UIManager::Instance()) {
+    ui->LoadStreetLock();
+    ui->CheckTypeSprite();
+  }
 }
 
 void LoadData::Describe(ostrel::FieldWriter& out) const {
@@ -162,4 +170,5 @@ void LoadData::EmptyData() {
   for (int table = 1; table <= 5; ++table) g.BuildDataList(table)->clear();
   g.missionFinishList.clear();
   g.streetLockList.clear();
+  if (UIManager* ui = UIManager::Instance()) ui->EmptyType();
 }

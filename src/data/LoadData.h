@@ -21,6 +21,8 @@ class LoadData : public ostrel::Component {
 
   ~LoadData() override;
   void OnCreate() override;
+  // Shows the district locks and the available tower types once the build screen exists.
+  void OnStart() override;
   std::string_view TypeName() const override { return "LoadData"; }
   // Lists the holder it fills, so scripts and dumps can see the player's progress.
   void Describe(ostrel::FieldWriter& out) const override;

@@ -1,0 +1,17 @@
+#include "city/FloorMode.h"
+
+using namespace ostrel;
+
+void FloorMode::SetMatNormal() {
+  if (auto* renderer = GetComponent<MeshRenderer>()) renderer->SetMaterials(MatNormal);
+}
+
+void FloorMode::SetMatAlpha() {
+  if (auto* renderer = GetComponent<MeshRenderer>()) renderer->SetMaterials(MatAlpha);
+}
+
+void FloorMode::Describe(FieldWriter& out) const {
+  bool normal = false;
+  if (auto* renderer = GetComponent<MeshRenderer>()) normal = renderer->materials() == MatNormal;
+  out.Field("look", normal ? "normal" : "alpha");
+}

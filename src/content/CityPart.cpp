@@ -1,0 +1,156 @@
+#include "content/CityPart.h"
+
+#include <string>
+
+#include "city/AreaManager.h"
+#include "city/BuildDataMgr.h"
+#include "city/Q_GameManager.h"
+#include "city/ResManager.h"
+#include "city/UIManager.h"
+#include "content/CityModels.h"
+#include "content/CityScreen.h"
+#include "content/CitySprites.h"
+#include "content/SceneLookup.h"
+#include "flow/Z_GameManager.h"
+#include "home/StartPanel.h"
+#include "platform/Camera.h"
+#include "platform/Physics.h"
+
+namespace ostrel {
+
+namespace {
+
+using city::kCellStep;
+
+// The home screen's marker and the three district views it flies to.
+void BuildCameraViews(MainSceneContext& ctx, Transform& parent) {
+  SceneObject& views = SceneObject::Create("CameraViews", &parent);
+  SceneObject& home = SceneObject::Create("HomeView", &views.transform());
+  home.transform().SetPosition({0, 120, -118});
+  home.transform().LookAt({0, 0, 4});
+  ctx.shared["HomeView"] = &home;
+  for (int d = 1; d <= 3; ++d) {
+    SceneObject& view = SceneObject::Create("DistrictView" + std::to_string(d), &views.transform());
+    const glm::vec3 c = DistrictCentre(d);
+    view.transform().SetPosition(c + glm::vec3(0, 42, -40));
+    view.transform().LookAt(c + glm::vec3(0, 3, 2));
+    ctx.shared["DistrictView" + std::to_string(d)] = &view;
+  }
+}
+
+SceneObject& BuildGrid(Transform& district, const AreaManager& area, int d) {
+  const auto& mask = area.AreaMap(d);
+  const int n = static_cast<int>(mask.size());
+  SceneObject& grid = SceneObject::Create("BuildArea" + std::to_string(d), &district);
+  for (int i = 0; i < n; ++i)
+    for (int j = 0; j < n; ++j) {
+      SceneObject& cell = SceneObject::Create("Cell" + std::to_string(i * n + j), &grid.transform());
+      cell.SetLayer(Q_GameManager::kCellLayer);
+      cell.transform().SetLocalPosition(
+          {(j - (n - 1) / 2.0f) * kCellStep, city::kCellHeight, -(i - (n - 1) / 2.0f) * kCellStep});
+      cell.transform().SetLocalEulerAngles(city::kCellEuler);
+      cell.transform().SetLocalScale(glm::vec3(city::kCellScale));
+      // In cell space: 5 x 5 world units across, one deep.
+      cell.AddComponent<BoxCollider>().size = glm::vec3(kCellStep - 1, kCellStep - 1, 1) / city::kCellScale;
+      cell.AddComponent<AreaItem>();
+    }
+  return grid;
+}
+
+void FillModels(ResManager& res) {
+  // Model list per colour type: 1 -> Type1, 2 -> Type4, 3 -> Type3, 4 -> Type2.
+  std::vector<Prefab>* lists[5] = {nullptr, &res.Type1BuildList, &res.Type4BuildList, &res.Type3BuildList,
+                                   &res.Type2BuildList};
+  for (int type = 1; type <= 4; ++type)
+    for (int model = 0; model < 5; ++model) lists[type]->push_back(city::TowerTemplate(type, model));
+  for (int k = 0; k < 4; ++k) res.canBuidEffectList.push_back(city::MarkerTemplate(k));
+  res.PerfectFloorEffects = city::PerfectEffectTemplate();
+  res.MatAlphas = {city::Materials().fadeBody, city::Materials().fadeWindows};
+  for (int d = 1; d <= 5; ++d) res.missionStreetSprites.push_back(citysprites::StreetPicture(d));
+}
+
+}  // namespace
+
+glm::vec3 DistrictCentre(int district) {
+  static const glm::vec3 kCentres[5] = {{-30, 0, -22}, {26, 0, -22}, {0, 0, 16}, {-44, 0, 40}, {40, 0, 38}};
+  return kCentres[(district >= 1 && district <= 5 ? district : 1) - 1];
+}
+
+void BuildCityPart(MainSceneContext& ctx) {
+  // The island: land, sea and the district grids with their towers, also the stacking backdrop.
+  SceneObject& map = SceneObject::Create("IslandMap");
+  city::BuildIsland(map.transform());
+
+  // The city proper, hidden while the stacking game runs.
+  SceneObject& scene = SceneObject::Create("CityScene");
+  SceneObject& areaObj = SceneObject::Create("AreaManager", &scene.transform());
+  AreaManager& area = areaObj.AddComponent<AreaManager>();
+  city::CityMaterials& mats = city::Materials();
+  AreaManager::Mats* streetMats[5] = {&area.street1Mats, &area.street2Mats, &area.street3Mats,
+                                      &area.street4Mats, &area.street5Mats};
+  for (int d = 1; d <= 5; ++d) {
+    SceneObject& district = SceneObject::Create("District" + std::to_string(d), &map.transform());
+    district.transform().SetPosition(DistrictCentre(d));
+    city::BuildDistrictGround(district.transform(), area.AreaMap(d), d);
+    SceneObject& grid = BuildGrid(district.transform(), area, d);
+    area.BuildArea.push_back(&grid);
+    *streetMats[d - 1] = {mats.district[d - 1]};
+    ctx.shared["BuildArea" + std::to_string(d)] = &grid;
+
+    const int n = static_cast<int>(area.AreaMap(d).size());
+    SceneObject& glow = city::BuildDistrictHighlight(scene.transform(), n, {1.0f, 0.92f, 0.55f, 0.22f});
+    glow.SetName("StreetEffect" + std::to_string(d));
+    glow.transform().SetPosition(DistrictCentre(d));
+    area.StreetEffects.push_back(&glow);
+    if (d <= 3) {
+      // The home screen's tap target for the district.
+      SceneObject& tap = SceneObject::Create("Area0" + std::to_string(d), &scene.transform());
+      tap.SetTag("Area0" + std::to_string(d));
+      tap.transform().SetPosition(DistrictCentre(d) + glm::vec3(0, 2, 0));
+      BoxCollider& box = tap.AddComponent<BoxCollider>();
+      box.isTrigger = true;
+      box.size = {n * kCellStep + 3, 4, n * kCellStep + 3};
+    }
+  }
+  // Districts 4 and 5 are not open in this version: they always show their waiting look.
+  for (auto* later : {&area.street4Mats, &area.street5Mats})
+    for (auto& m : *later) {
+      m->SetFloat("_saturation", 0.35f);
+      m->SetFloat("_value", 1.1f);
+    }
+
+  SceneObject& resObj = SceneObject::Create("ResManager", &scene.transform());
+  FillModels(resObj.AddComponent<ResManager>());
+  SceneObject::Create("BuildDataMgr", &scene.transform()).AddComponent<BuildDataMgr>();
+  SceneObject& gameObj = SceneObject::Create("Q_GameManager", &scene.transform());
+  Q_GameManager& game = gameObj.AddComponent<Q_GameManager>();
+  game.Q_Scene = &scene;
+  game.PlaceEffect = city::PlaceEffectTemplate();
+  if (ctx.mainCamera) game.MainCamera = ctx.mainCamera->GetComponent<Camera>();
+  BuildCameraViews(ctx, scene.transform());
+
+  UIManager& ui = BuildCityScreen(ctx);
+
+  ctx.shared["mapPos"] = &map;
+  ctx.shared["Q_Scene"] = &scene;
+  ctx.shared["AreaManager"] = &areaObj;
+  auto& sceneMaterial = ctx.materials["sceneMaterial"];
+  for (auto& m : mats.district) sceneMaterial.push_back(m);
+
+  Ref<UIManager> uiRef = &ui;
+  Ref<SceneObject> mapRef = &map;
+  ctx.links.push_back([uiRef, mapRef](MainSceneContext& c) {
+    if (!uiRef) return;
+    if (!uiRef->UIStartPanel) {
+      SceneObject* home = c.Shared("StartPanel");
+      uiRef->UIStartPanel = home ? home->GetComponent<StartPanel>() : FindInScene<StartPanel>();
+    }
+    Z_GameManager* flow = FindInScene<Z_GameManager>();
+    uiRef->jorvScene = flow;
+    if (!flow) return;
+    if (!flow->mapPos && mapRef) flow->mapPos = &mapRef->transform();
+    if (flow->sceneMaterial.empty()) flow->sceneMaterial = c.materials["sceneMaterial"];
+  });
+}
+
+}  // namespace ostrel
