@@ -1,5 +1,6 @@
 #include "content/StackingScreens.h"
 
+#include "ads/GameOverRevive.h"
 #include "content/SceneLookup.h"
 #include "content/UiKit.h"
 #include "flow/Z_GameManager.h"
@@ -231,12 +232,14 @@ GameOverPanel& BuildGameOverPanel(Transform& canvas) {
   ring.fillOrigin = 2;  // from twelve o'clock, running out clockwise
   ring.fillClockwise = true;
   panel._sliderImage = &ring;
-  IconButton(revive.transform(), "ReviveButton", Icon::Play, {{196, 196}}, colors::kPink);
+  Ref<GameOverPanel> self(&panel);
+  IconButton(revive.transform(), "ReviveButton", Icon::Play, {{196, 196}}, colors::kPink).AddListener([self] {
+    if (self) GameOverRevive::OnADButtonClick(*self);
+  });
   Label(frame, "ReviveCaption", "Revive", {{400, 70}, {0, 130}, {0.5f, 0}}, OnPanel(48, colors::kPink));
 
   Button& decline = TextButton(screen.transform(), "ContinueButton", "No, thanks",
                                {{420, 120}, {0, 90}, {0.5f, 0}}, colors::kInkSoft, 48);
-  Ref<GameOverPanel> self(&panel);
   decline.AddListener([self] {
     if (self) self->OnContinueButtonClick();
   });

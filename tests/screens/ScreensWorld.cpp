@@ -1,20 +1,35 @@
 #include "ScreensWorld.h"
 
+#include "ads/ADManager.h"
+#include "ads/HaldenADManager.h"
+#include "ads/WYXADHelper.h"
 #include "content/StackingScreens.h"
 #include "content/UiKit.h"
+#include "engine/core/World.h"
 #include "platform/Input.h"
+#include "sdk/ads/AdLibrary.h"
 
 using namespace ostrel;
 
 namespace screens_test {
 
 void ScreensWorld::SetUp() {
-  WorldFixture::SetUp();
+  if (!adMode.empty()) {
+    auto mode = sdk::AdMode::Parse(adMode);
+    ASSERT_TRUE(mode) << adMode;
+    options_.ads.mode = *mode;
+    options_.ads.loadSeconds = 0.25;
+    options_.ads.rewardedSeconds = 1.0;
+  }
+  JavaFixture::SetUp();
+  started_ = true;
+  WYXADHelper::inited = false;  // each case starts as a fresh process would
   LoadScene([this] {
     game = &SceneObject::Create("GameManager").AddComponent<Z_GameManager>();
     stack = &SceneObject::Create("Stack").AddComponent<FloorManager>();
     crane = &SceneObject::Create("Crane").AddComponent<JORVPlayerController>();
     SceneObject::Create("Main Camera").AddComponent<CamerMove>();
+    if (!adMode.empty()) ads = &SceneObject::Create("ADManager").AddComponent<ADManager>();
     MainSceneContext ctx;
     ctx.canvas = &kit::MakeCanvas("Canvas");
     BuildStackingScreens(ctx);
@@ -25,6 +40,13 @@ void ScreensWorld::SetUp() {
   gameOver = Object("Canvas/GameOverPanel").GetComponent<GameOverPanel>();
   menu = Object("Canvas/MenuPanel").GetComponent<MenuPanel>();
   Step();
+}
+
+void ScreensWorld::TearDown() {
+  if (!started_) return;  // skipped before the world was set up
+  World::Reset();         // while the ad library is still installed
+  Halden::Library::HaldenADManager::_bridge = nullptr;
+  JavaFixture::TearDown();
 }
 
 SceneObject& ScreensWorld::Object(const std::string& path) {

@@ -1,6 +1,9 @@
 #pragma once
 // The stacking screens on a canvas, with the game flow, stack, crane and camera controllers they
-// talk to, wired by the screens' own link step as in the main scene.
+// talk to, wired by the screens' own link step as in the main scene. With an ad mode, the scene
+// also has the ad placements over the desktop ad library in that mode.
+#include <string>
+
 #include "content/MainScene.h"
 #include "flow/Z_GameManager.h"
 #include "platform/UI.h"
@@ -11,18 +14,23 @@
 #include "stacking/MenuPanel.h"
 #include "stacking/PlayingPanel.h"
 #include "stacking/WinPanel.h"
-#include "support/WorldFixture.h"
+#include "support/JavaFixture.h"
+
+class ADManager;
 
 namespace screens_test {
 
-class ScreensWorld : public ostrel::test::WorldFixture {
+class ScreensWorld : public ostrel::test::JavaFixture {
  protected:
   void SetUp() override;
+  void TearDown() override;
 
   ostrel::SceneObject& Object(const std::string& path);
   // Presses the button at `path` as the player would: down and up over its centre.
   void Tap(const std::string& path);
-  void StepSeconds(float seconds) { Step(static_cast<int>(seconds * 60 + 0.5f)); }
+
+  // Set in a derived fixture's constructor: the desktop ad library's mode ("watched", ...).
+  std::string adMode;
 
   Z_GameManager* game = nullptr;
   FloorManager* stack = nullptr;
@@ -31,6 +39,10 @@ class ScreensWorld : public ostrel::test::WorldFixture {
   WinPanel* win = nullptr;
   GameOverPanel* gameOver = nullptr;
   MenuPanel* menu = nullptr;
+  ADManager* ads = nullptr;
+
+ private:
+  bool started_ = false;
 };
 
 }  // namespace screens_test
