@@ -131,4 +131,8 @@ TEST(GlyphAtlasUtf8, DecodesMultiByteAndRejectsBrokenSequences) {
   const std::string cut = "\xE2\x82";
   i = 0;
   EXPECT_EQ(GlyphAtlas::NextCodepoint(cut, i), 0xFFFDu);
+  const std::string invalidLead = "\xF8\x80\x80Z";  // no valid sequence starts with 0xF8
+  i = 0;
+  EXPECT_EQ(GlyphAtlas::NextCodepoint(invalidLead, i), 0xFFFDu);
+  EXPECT_EQ(i, 1u);
 }

@@ -97,7 +97,7 @@ uint32_t GlyphAtlas::NextCodepoint(std::string_view s, size_t& i) {
   const auto byte = [&](size_t k) { return static_cast<uint8_t>(s[k]); };
   const uint8_t c = byte(i++);
   if (c < 0x80) return c;
-  int extra = (c >= 0xF0 && c < 0xF8) ? 3 : (c >= 0xE0) ? 2 : (c >= 0xC0) ? 1 : -1;
+  const int extra = c >= 0xF8 ? -1 : c >= 0xF0 ? 3 : c >= 0xE0 ? 2 : c >= 0xC0 ? 1 : -1;
   if (extra < 0) return 0xFFFD;
   uint32_t cp = c & (0x3F >> extra);
   for (int k = 0; k < extra; ++k) {
