@@ -450,3 +450,28 @@ TEST_F(UiTest, AnchoredPositionColourAndFillAreTweenTargets) {
   EXPECT_EQ(image->color, glm::vec4(1, 0, 0, 1));
   EXPECT_FLOAT_EQ(image->fillAmount, 0);
 }
+
+TEST_F(UiTest, LinesBreakAtNewlinesAndAlignToTheirEdges) {
+  Text* text = nullptr;
+  LoadScene([&] {
+    SceneObject& canvas = MakeCanvas();
+    text = &Box("Label", canvas, {0, 0}, {600, 400}).AddComponent<Text>();
+    text->SetText("AB\nC");
+    text->alignment = TextAnchor::LowerRight;
+    text->wrap = false;
+  });
+  const auto& v = text->vertices();
+  ASSERT_EQ(v.size(), 3u * 4);
+  // "C" sits on the lower line, right-aligned: its right edge near the rect's right edge (300).
+  const UIVertex& cTopRight = v[2 * 4 + 1];
+  EXPECT_NEAR(cTopRight.position.x, 300, 6);
+  EXPECT_LT(v[2 * 4 + 3].position.y, v[3].position.y);  // below the first line
+  EXPECT_GE(v[2 * 4 + 3].position.y, -200 - 1);         // but inside the rect's bottom
+  // "B" ends near the right edge too.
+  EXPECT_NEAR(v[1 * 4 + 1].position.x, 300, 6);
+
+  text->alignment = TextAnchor::UpperLeft;
+  EXPECT_NEAR(text->vertices()[0].position.x, -300, 6);
+  EXPECT_LE(text->vertices()[0].position.y, 200);
+  EXPECT_GT(text->vertices()[0].position.y, 200 - 48);
+}
