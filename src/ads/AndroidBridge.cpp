@@ -166,6 +166,8 @@ void AndroidBridge::HideBannerAd() {
 }
 
 void AndroidBridge::Destroy() {
+  // At process exit the Java side may already be gone; then there is nothing left to tell.
+  if (!java::Class::Find(HaldenGameAdSdkClassName)) return;
   CallStaticHere(_haldenGameAdSdkClass, "onDestory");
 }
 

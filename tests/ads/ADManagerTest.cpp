@@ -156,6 +156,26 @@ TEST_F(ADManagerTest, InTheWindowTheRewardNeedsTheCountdownBeforeTheClose) {
   }
 }
 
+TEST_F(ADManagerTest, AnInterstitialReportsShownClickedAndClosedToTheirOwnCallbacks) {
+  Start("fill");
+  WYXADHelper* helper = WYXADHelper::Instance();
+  helper->PreloadIntersitial("M-GameV1-GameFail-Inter-0004");
+  for (int i = 0; i < 120 && !helper->IsInterstitialCached(); ++i) Step();
+  ASSERT_TRUE(helper->IsInterstitialCached("M-GameV1-GameFail-Inter-0004"));
+  std::vector<std::string> heard;
+  helper->PlayIntersitial(
+      "M-GameV1-GameFail-Inter-0004", [&] { heard.push_back("clicked"); }, [&] { heard.push_back("showed"); },
+      [&] { heard.push_back("closed@" + std::to_string(Frame())); });
+  Step(2);
+  ASSERT_NE(sdk::AdLibrary::Headless(), nullptr);
+  sdk::AdLibrary::Headless()->ClickContent();
+  StepSeconds(1);
+  sdk::AdLibrary::Headless()->PressClose();
+  Step();
+  // No delay for an interstitial's close.
+  EXPECT_THAT(heard, ElementsAre("showed", "clicked", "closed@" + std::to_string(Frame())));
+}
+
 TEST_F(ADManagerTest, PreloadWhileAnAdIsReadyDoesNotLoadAgain) {
   Start("fill");
   ASSERT_TRUE(WaitForReady());
