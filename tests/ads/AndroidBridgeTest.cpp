@@ -206,6 +206,19 @@ TEST_F(AdBridgeFixture, BeforeInitTheFacadeAnswersFalseWithoutTouchingJava) {
   EXPECT_THAT(rec.Calls(), IsEmpty());
 }
 
+TEST_F(AdBridgeFixture, TheAdDispatchersEndShutsTheLibraryDown) {
+  HaldenADManager::Init();
+  ASSERT_NE(Halden::Library::Loom::Instance(), nullptr);
+  java::Recording rec;
+  Destroy(Halden::Library::Loom::Instance());
+  Step();
+  EXPECT_EQ(Halden::Library::Loom::Instance(), nullptr);
+  EXPECT_EQ(SceneObject::Find("Loom"), nullptr);
+  const auto calls = rec.CallsTo(kSdk, "onDestory");
+  ASSERT_EQ(calls.size(), 1u);
+  EXPECT_EQ(calls[0].thread, "main");
+}
+
 TEST_F(AdBridgeFixture, ALoadFailureReachesTheGameOnTheMainThreadWithTheLibrarysReason) {
   sdk::AdOptions o = sdk::AdLibrary::Options();
   o.mode = *sdk::AdMode::Parse("nofill");
