@@ -10,6 +10,7 @@
 #include "stacking/GameOverPanel.h"
 #include "stacking/JORVPlayerController.h"
 #include "stacking/MenuPanel.h"
+#include "stacking/PauseKey.h"
 #include "stacking/PlayingPanel.h"
 #include "stacking/ResultDialogAnim.h"
 #include "stacking/WinPanel.h"
@@ -298,6 +299,10 @@ void BuildStackingScreens(MainSceneContext& ctx) {
     if (auto* game = Z_GameManager::Instance()) game->_gameState = GameState::Pause;
     if (playingRef) playingRef->Hide();
   });
+
+  PauseKey& key = Fill(canvas, "PauseKey").AddComponent<PauseKey>();
+  key.pauseButton = playing.pause;
+  key.continueButton = canvas.Find("MenuPanel/Bg02/ContinueButton")->gameObject().GetComponent<Button>();
 
   ctx.shared["PlayingPanel"] = &playing.panel->gameObject();
   ctx.shared["WinPanel"] = &win.gameObject();

@@ -56,6 +56,27 @@ TEST_F(StackingScreensTest, PauseThenContinueReturnsToPlaying) {
   EXPECT_EQ(game->_gameState, GameState::Playing);
 }
 
+TEST_F(StackingScreensTest, EscapePausesAndContinuesLikeTheButtons) {
+  auto escape = [this] {
+    InputFeed::KeyDown("escape");
+    Step();
+    InputFeed::KeyUp("escape");
+    Step();
+  };
+  escape();  // nothing to pause yet
+  EXPECT_FALSE(menu->isShow);
+
+  playing->Show();
+  game->_gameState = GameState::Playing;
+  escape();
+  EXPECT_TRUE(menu->isShow);
+  EXPECT_EQ(game->_gameState, GameState::Pause);
+  escape();
+  EXPECT_FALSE(menu->isShow);
+  EXPECT_TRUE(playing->isShow);
+  EXPECT_EQ(game->_gameState, GameState::Playing);
+}
+
 TEST_F(StackingScreensTest, HomeFromThePauseMenuAllowsAReviveNextGame) {
   playing->Show();
   gameOver->showCount = 1;
