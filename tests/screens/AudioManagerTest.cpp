@@ -2,6 +2,7 @@
 // ladder and the sound switch.
 #include <cmath>
 
+#include "content/AudioPart.h"
 #include "home/AudioManager.h"
 #include "home/StartPanel.h"
 #include "platform/App.h"
@@ -176,6 +177,37 @@ TEST_F(AudioManagerTest, DuplicateNamesKeepTheFirstClip) {
   Log::SetMuted(false);
   ASSERT_NE(m, nullptr);
   EXPECT_NEAR(m->soundDic.at("click")->clip()->length(), 1.0, 0.01);
+}
+
+}  // namespace
+
+namespace {
+
+class AudioPartTest : public test::WorldFixture {};
+
+TEST_F(AudioPartTest, TheMainSceneManagerHasEveryGeneratedSoundUnderItsName) {
+  LoadScene([] {
+    MainSceneContext ctx;
+    BuildAudioPart(ctx);
+    for (auto& link : ctx.links) link(ctx);
+  });
+  AudioManager* m = AudioManager::Instance();
+  ASSERT_NE(m, nullptr);
+  for (const char* name : {"BGM01", "BGM02"}) {
+    ASSERT_TRUE(m->bgmDic.count(name)) << name;
+    EXPECT_TRUE(m->bgmDic.at(name)->clip()) << name << " has no clip";
+  }
+  for (const char* name : {"25", "perfect_1", "perfect_5", "fx_tower_complete", "click", "city_view_zoom",
+                           "level_up", "fx_tower_placement", "tower_discarded"}) {
+    ASSERT_TRUE(m->soundDic.count(name)) << name;
+    EXPECT_TRUE(m->soundDic.at(name)->clip()) << name << " has no clip";
+  }
+  EXPECT_EQ(m->perfectComboSounds.size(), 5u);
+  EXPECT_EQ(m->floorCompleteSound._audioName, "fx_tower_complete");
+  // No home screen in this scene: nothing is muted.
+  EXPECT_FALSE(m->_startPanel);
+  m->PlaySound("fx_tower_complete");
+  EXPECT_TRUE(m->soundDic.at("fx_tower_complete")->isPlaying());
 }
 
 }  // namespace
