@@ -13,7 +13,7 @@ namespace ostrel {
 
 namespace {
 constexpr float kFrameTime = 1.0f / 60.0f;  // headless scripts run at the fixed frame time
-constexpr float kAimTolerance = 0.003f;
+constexpr float kAimTolerance = 0.005f;
 constexpr float kAllowedError = 0.01f;
 constexpr int kLookAheadFrames = 60 * 30;
 

@@ -25,8 +25,9 @@ void EffectBurst::Apply() {
   const float travelled = drag > 0 ? (1 - std::exp(-drag * t)) / drag : t;
   for (const Piece& p : pieces) {
     if (!p.transform) continue;
-    glm::vec3 pos = p.velocity * travelled - glm::vec3(0, 0.5f * gravity * t * t, 0);
-    p.transform->SetLocalPosition(pos);
+    if (p.moves)
+      p.transform->SetLocalPosition(p.origin + p.velocity * travelled -
+                                    glm::vec3(0, 0.5f * gravity * t * t, 0));
     p.transform->SetLocalScale(glm::vec3(p.size * std::max(scale, 0.0f)));
   }
 }

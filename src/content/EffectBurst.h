@@ -11,8 +11,10 @@ class EffectBurst : public Component {
  public:
   struct Piece {
     Ref<Transform> transform;
+    glm::vec3 origin{0};
     glm::vec3 velocity{0};  // units per second, slowed by `drag`
     float size = 1;         // largest scale
+    bool moves = true;      // false for interface pieces, which their layout places
   };
   std::vector<Piece> pieces;
   float duration = 0.8f;

@@ -1,0 +1,57 @@
+#include "flow/PlayTower.h"
+
+#include <string>
+
+#include "city/Q_GameManager.h"
+#include "data/Global.h"
+#include "flow/Z_GameManager.h"
+#include "platform/App.h"
+#include "platform/Scene.h"
+
+using namespace ostrel;
+
+namespace {
+// Waits for the main scene's controllers, then hands them the tower type and enters the game.
+class PlayTowerStarter : public Component {
+ public:
+  explicit PlayTowerStarter(int colorType) : colorType_(colorType) {}
+
+  void OnUpdate() override {
+    Z_GameManager* game = Z_GameManager::Instance();
+    if (!game) return;
+    Q_GameManager* city = Q_GameManager::Instance();
+    if (!city) {
+      // No city in this scene: a controller of its own carries the tower type.
+      city = &SceneObject::Create("Q_GameManager").AddComponent<Q_GameManager>();
+    }
+    std::vector<BuildData>* table = Global::Instance().BuildDataList(colorType_);
+    if (table && !table->empty()) {
+      city->curBuildData = &table->front();
+    } else {
+      Log::Warn("tower type " + std::to_string(colorType_) + " has no levels; playing an 8-floor tower");
+      fallback_ = BuildData(0, colorType_, 8, true, true, 0, false, 0);
+      city->curBuildData = &fallback_;
+    }
+    game->ShowPlayingScene(1);
+    Destroy(&gameObject());
+  }
+  std::string_view TypeName() const override { return "PlayTowerStarter"; }
+
+ private:
+  int colorType_;
+  static BuildData fallback_;
+};
+
+BuildData PlayTowerStarter::fallback_;
+}  // namespace
+
+void StartPlayTower(int colorType) {
+  if (colorType < 1 || colorType > 5) {
+    Log::Error("--play-tower takes a tower type from 1 to 5, not " + std::to_string(colorType) +
+               "; playing 1");
+    colorType = 1;
+  }
+  SceneObject& starter = SceneObject::Create("PlayTower");
+  MarkPersistent(starter);
+  starter.AddComponent<PlayTowerStarter>(colorType);
+}
