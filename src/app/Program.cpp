@@ -11,6 +11,7 @@
 #include "app/UiScriptHooks.h"
 #include "app/ScriptRunner.h"
 #include "content/GameScenes.h"
+#include "flow/PlayTower.h"
 #include "engine/core/AppState.h"
 #include "engine/core/World.h"
 #include "engine/desktop/DesktopHost.h"
@@ -97,6 +98,8 @@ int RunProgram(int argc, char** argv) {
   RegisterGameScenes();
   InstallPickingHooks();
   InstallUiScriptHooks();
+
+  if (opt.playTower > 0) StartPlayTower(opt.playTower);
 
   World& world = World::Get();
   Scenes::Load(0);

@@ -2,6 +2,11 @@
 // the links between parts.
 #include "content/MainScene.h"
 
+#include "content/AudioPart.h"
+#include "content/CityPart.h"
+#include "content/StackingPart.h"
+#include "content/StackingScreens.h"
+
 #include "data/LoadData.h"
 #include "platform/Camera.h"
 #include "platform/RenderSettings.h"
@@ -36,6 +41,10 @@ void BuildMainScene() {
   SceneObject::Create("LoadData").AddComponent<LoadData>();
   ctx.mainCamera = &BuildMainCamera();
   ctx.canvas = &BuildCanvas();
+  BuildAudioPart(ctx);
+  BuildCityPart(ctx);
+  BuildStackingPart(ctx);
+  BuildStackingScreens(ctx);
 
   for (auto& link : ctx.links) link(ctx);
 }
