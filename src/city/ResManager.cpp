@@ -98,8 +98,13 @@ void ResManager::UpdateBuildUpDown() {
 }
 
 void ResManager::SetMatAlpha(float alpha, glm::vec4 setColor) {
-  for (const auto& m : MatAlphas)
-    if (m) m->SetColor("_Color", setColor);
+  for (const auto& m : MatAlphas) {
+    if (!m) continue;
+    m->SetColor("_Color", setColor);
+    // Drawn with the solid city while opaque, so only a faded city pays for blending.
+    m->SetRenderQueue(setColor.a < 1 ? ostrel::RenderQueue::Transparent : ostrel::RenderQueue::Opaque);
+    m->depthWrite = true;
+  }
   if (auto* ui = UIManager::Instance()) ui->SetOtherAlphaImg(alpha);
 }
 

@@ -403,6 +403,7 @@ void UIManager::BtnPlaceIt() {
     if (mDialogTip && dialogs.size() > 2) mDialogTip->SetContent(dialogs[2]);
   }
   Settings::SetInt("FirstPlace", 1);
+  // The hint has done its job; it must not come back with the next tower's controls.
   SetActive(Finger, false);
   ShowPlace(false);
 }
@@ -418,7 +419,6 @@ void UIManager::BtnDelete() {
   if (txtAreaPop) txtAreaPop->SetText("");
   PlaySound("tower_discarded");
   if (game) game->DeleteBuild();
-  SetActive(Finger, false);
   ShowPlace(false);
 }
 

@@ -21,10 +21,10 @@ constexpr glm::vec4 kGold{1.0f, 0.8f, 0.25f, 1};
 constexpr glm::vec4 kWhite{1, 1, 1, 1};
 constexpr glm::vec4 kScaffold{0.98f, 0.74f, 0.16f, 1};
 // Marker and symbol colours follow the towers' own colours (types 1 to 4: red, blue, green, yellow).
-constexpr std::array<glm::vec4, 4> kTypeGlow{{{1.0f, 0.35f, 0.3f, 0.55f},
-                                              {0.3f, 0.6f, 1.0f, 0.55f},
-                                              {0.35f, 0.95f, 0.45f, 0.55f},
-                                              {1.0f, 0.85f, 0.25f, 0.55f}}};
+constexpr std::array<glm::vec4, 4> kTypeGlow{{{0.95f, 0.3f, 0.26f, 0.8f},
+                                              {0.22f, 0.5f, 0.98f, 0.8f},
+                                              {0.22f, 0.8f, 0.32f, 0.8f},
+                                              {1.0f, 0.76f, 0.1f, 0.85f}}};
 
 glm::mat4 Placed(glm::vec3 at, glm::vec3 euler = glm::vec3(0), glm::vec3 scale = glm::vec3(1)) {
   return glm::translate(glm::mat4(1), at) * glm::mat4_cast(EulerToQuat(euler)) *
@@ -75,7 +75,8 @@ std::shared_ptr<const Mesh> BuildTower(int colorType, int model) {
   const float W = towers::kFloorWidth;
   const towers::Palette& palette = towers::TowerPalette(colorType);
   std::vector<FloorKind> floors = {FloorKind::Ground};
-  const int middles = model == 0 ? 2 : VisibleFloors(colorType) - (model == 4 ? 3 : 2);
+  const int middles = model == 0 ? std::max(1, VisibleFloors(colorType) - 3)
+                                 : VisibleFloors(colorType) - (model == 4 ? 3 : 2);
   for (int i = 0; i < middles; ++i) floors.push_back(i % 2 ? FloorKind::MiddleB : FloorKind::MiddleA);
   switch (model) {
     case 0:
@@ -158,12 +159,31 @@ std::shared_ptr<Material> UnlitWhite() {
 
 std::shared_ptr<Material> Glow(int index) {
   static std::array<std::shared_ptr<Material>, 4> mats;
-  if (!mats[index]) mats[index] = towers::GlowMaterial(kTypeGlow[index]);
+  if (!mats[index]) {
+    // Plain see-through colour: a glow would vanish on the light ground.
+    auto m = Material::Create("Unlit", "Marker" + std::to_string(index + 1));
+    m->SetRenderQueue(RenderQueue::Transparent);
+    m->SetColor(kTypeGlow[index]);
+    m->SetFloat("_Fog", 0);
+    mats[index] = m;
+  }
   return mats[index];
 }
 
 std::shared_ptr<Material> GoldGlow() {
-  static auto m = towers::GlowMaterial({1.0f, 0.8f, 0.3f, 0.3f});
+  static auto m = towers::GlowMaterial({1.0f, 0.75f, 0.25f, 0.5f});
+  return m;
+}
+
+// A faint golden column; blended rather than added, so it stays gold against a bright sky.
+std::shared_ptr<Material> BeamMaterial() {
+  static auto m = [] {
+    auto mat = Material::Create("Unlit", "PerfectBeam");
+    mat->SetRenderQueue(RenderQueue::Transparent);
+    mat->SetColor({1.0f, 0.82f, 0.3f, 0.22f});
+    mat->SetFloat("_Fog", 0);
+    return mat;
+  }();
   return m;
 }
 
@@ -192,6 +212,14 @@ Mesh House(glm::vec4 wall, glm::vec4 roof) {
   p.push_back({Mesh::Box({0.5f, 0.9f, 0.06f}, {0.45f, 0.3f, 0.22f, 1}), {0, 0.45f, -1.02f}});
   p.push_back({Mesh::Box({0.5f, 0.45f, 0.06f}, {1.0f, 0.86f, 0.5f, 1}), {0.65f, 1.05f, -1.02f}});
   return Mesh(*Assemble(p));
+}
+
+void AddPiece(EffectBurst& burst, Transform& t, glm::vec3 velocity, float size) {
+  EffectBurst::Piece piece;
+  piece.transform = &t;
+  piece.velocity = velocity;
+  piece.size = size;
+  burst.pieces.push_back(piece);
 }
 
 SceneObject& MeshObject(Transform& parent, std::string name, std::shared_ptr<const Mesh> mesh,
@@ -230,8 +258,6 @@ CityMaterials& Materials() {
     c.nature = Material::Create("Lit", "Nature");
     auto fading = [](const char* name, float emission) {
       auto mat = Material::Create("Lit", name);
-      mat->SetRenderQueue(RenderQueue::Transparent);
-      mat->depthWrite = true;
       mat->SetColor("_Color", glm::vec4(1));
       if (emission > 0) mat->SetFloat("_Emission", emission);
       return mat;
@@ -261,12 +287,12 @@ Prefab MarkerTemplate(int index) {
     static std::array<std::shared_ptr<const Mesh>, 4> meshes;
     if (!meshes[index]) {
       std::vector<MeshPart> tile, symbol;
-      tile.push_back({Mesh::Plane({5.0f, 5.0f}), {0, 0.02f, 0}});
+      tile.push_back({Mesh::Plane({5.0f, 5.0f}), {0, 0.09f, 0}});
       for (int side = 0; side < 4; ++side)
-        tile.push_back({Mesh::Box({5.2f, 0.1f, 0.3f}), {0, 0.05f, 2.45f}, {0, side * 90.0f, 0}});
+        tile.push_back({Mesh::Box({5.2f, 0.14f, 0.3f}), {0, 0.1f, 2.45f}, {0, side * 90.0f, 0}});
       for (auto& part : tile)
         part.position = glm::vec3(glm::mat4_cast(EulerToQuat(part.euler)) * glm::vec4(part.position, 1));
-      FlatSymbol(symbol, index + 1, {0, 0.12f, 0}, 1.3f, kWhite);
+      FlatSymbol(symbol, index + 1, {0, 0.16f, 0}, 1.3f, kWhite);
       Mesh a = Mesh(*Assemble(tile)), b = Mesh(*Assemble(symbol));
       const Mesh::Part both[2] = {{&a}, {&b}};
       meshes[index] = std::make_shared<const Mesh>(Mesh::Combine(both, false));
@@ -283,12 +309,12 @@ Prefab MarkerTemplate(int index) {
 
 Prefab PerfectEffectTemplate() {
   return Prefab("PerfectEffect", []() -> SceneObject& {
-    static auto beam = std::make_shared<const Mesh>(Mesh::Cylinder(1.9f, 22, 14, glm::vec4(1), true));
+    static auto beam = std::make_shared<const Mesh>(Mesh::Cylinder(1.5f, 16, 14, glm::vec4(1), true));
     static auto spark = std::make_shared<const Mesh>(Mesh::Sphere(0.22f, 6, 3));
     SceneObject& root = SceneObject::Create("PerfectEffect");
     // The city places this in cell space at 64 times its size; draw in world units inside.
     SceneObject& v = WorldFrame(root, 64 * kCellScale);
-    MeshObject(v.transform(), "Beam", beam, GoldGlow(), {0, 5, 0});
+    MeshObject(v.transform(), "Beam", beam, BeamMaterial(), {0, 5, 0});
     auto& burst = v.AddComponent<EffectBurst>();
     burst.loop = true;
     burst.duration = 1.8f;
@@ -297,9 +323,8 @@ Prefab PerfectEffectTemplate() {
     for (int i = 0; i < 12; ++i) {
       const float a = i * 0.5236f;
       SceneObject& s = MeshObject(v.transform(), "Spark" + std::to_string(i), spark, GoldGlow());
-      burst.pieces.push_back({&s.transform(),
-                              {std::cos(a) * 1.6f, 3.5f + Hash(i) * 3, std::sin(a) * 1.6f},
-                              1.2f + Hash(i + 40)});
+      AddPiece(burst, s.transform(), {std::cos(a) * 1.6f, 3.5f + Hash(i) * 3, std::sin(a) * 1.6f},
+               1.2f + Hash(i + 40));
     }
     return root;
   });
@@ -317,13 +342,12 @@ Prefab PlaceEffectTemplate() {
     for (int i = 0; i < 10; ++i) {
       const float a = i * 0.6283f;
       SceneObject& p = MeshObject(v.transform(), "Puff" + std::to_string(i), puff, towers::PuffMaterial());
-      burst.pieces.push_back(
-          {&p.transform(), {std::cos(a) * 6, 0.6f, std::sin(a) * 6}, 1.3f + Hash(i) * 0.6f});
+      AddPiece(burst, p.transform(), {std::cos(a) * 6, 0.6f, std::sin(a) * 6}, 1.3f + Hash(i) * 0.6f);
     }
     for (int i = 0; i < 14; ++i) {
       const float a = i * 0.4488f;
       SceneObject& p = MeshObject(v.transform(), "Confetti" + std::to_string(i), bit, Glow(i % 4));
-      burst.pieces.push_back({&p.transform(), {std::cos(a) * 4, 7 + Hash(i + 9) * 5, std::sin(a) * 4}, 1.0f});
+      AddPiece(burst, p.transform(), {std::cos(a) * 4, 7 + Hash(i + 9) * 5, std::sin(a) * 4}, 1.0f);
     }
     burst.gravity = 9;
     return root;

@@ -32,8 +32,9 @@ void BuildCameraViews(MainSceneContext& ctx, Transform& parent) {
   for (int d = 1; d <= 3; ++d) {
     SceneObject& view = SceneObject::Create("DistrictView" + std::to_string(d), &views.transform());
     const glm::vec3 c = DistrictCentre(d);
-    view.transform().SetPosition(c + glm::vec3(0, 42, -40));
-    view.transform().LookAt(c + glm::vec3(0, 3, 2));
+    // Far enough back that a tower hovering over the top row stays in view.
+    view.transform().SetPosition(c + glm::vec3(0, 36, -50));
+    view.transform().LookAt(c + glm::vec3(0, 7, 0));
     ctx.shared["DistrictView" + std::to_string(d)] = &view;
   }
 }

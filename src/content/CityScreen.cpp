@@ -95,6 +95,7 @@ void BuildTypeButtons(UIManager& ui, Transform& play) {
     Image& add =
         kit::SlicedPicture(tipFace.transform(), "Add", sprites::Pill(), {{84, 48}, {98, 26}}, colors::kGreen);
     tip.addNum = &kit::Label(add.transform(), "addNum", "", {{84, 48}, {0, 0}}, kit::Headline(32));
+    add.gameObject().SetActive(false);
     tipFace.gameObject().SetActive(false);
     ui.TipTypeBuild.push_back(&tip);
   }
@@ -141,6 +142,7 @@ DialogTip& BuildBubble(Transform& screen) {
   tip.bg02 = body.GetComponent<RectTransform>();
   kit::Picture(body.transform(), "Guide", citysprites::TypeBadge(1), {{120, 120}, {-360, 130}});
   tip.content = &kit::Label(body.transform(), "content", "", {{760, 240}, {20, 20}}, kit::OnPanel(42));
+  tip.content->wrap = true;
   Button& ok = kit::TextButton(body.transform(), "OK", "OK", {{260, 110}, {0, -150}}, colors::kGreen, 50);
   Ref<DialogTip> self = &tip;
   ok.AddListener([self] {

@@ -1,0 +1,241 @@
+// The city as the main scene builds it: grids, cells, models, markers and effects in their
+// places, and pictures of the build screen, a tower in hand and a full district when a GL
+// context can be had (set OSTREL_CITY_SHOTS to a folder to keep them).
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "city/AreaManager.h"
+#include "city/FloorMode.h"
+#include "city/Q_GameManager.h"
+#include "city/ResManager.h"
+#include "city/UIManager.h"
+#include "content/CityPart.h"
+#include "content/UiKit.h"
+#include "data/Global.h"
+#include "data/LoadData.h"
+#include "engine/desktop/DesktopHost.h"
+#include "platform/App.h"
+#include "platform/Camera.h"
+#include "platform/Input.h"
+#include "platform/Material.h"
+#include "platform/Physics.h"
+#include "platform/RenderSettings.h"
+#include "platform/Settings.h"
+#include "support/WorldFixture.h"
+
+using namespace ostrel;
+
+namespace {
+
+void ResetGlobal() {
+  Global& g = Global::Instance();
+  for (int t = 1; t <= 5; ++t) g.BuildDataList(t)->clear();
+  g.MissionDataList.clear();
+  g.StreetDataList.clear();
+  g.missionFinishList.clear();
+  g.streetLockList.clear();
+  g.FinishBuildAction = nullptr;
+}
+
+class CityLook : public test::WorldFixture {
+ protected:
+  void SetUp() override {
+    WorldFixture::SetUp();
+    ResetGlobal();
+    Settings::Open(dataDir() + "/settings.db");
+    InputFeed::SetScreenSize({540, 960});
+    LoadScene([] {
+      RenderSettings::Current() = RenderSettings{};
+      MainSceneContext ctx;
+      SceneObject::Create("LoadData").AddComponent<LoadData>();
+      SceneObject& cam = SceneObject::Create("Main Camera");
+      cam.SetTag("MainCamera");
+      Camera& c = cam.AddComponent<Camera>();
+      c.fieldOfView = 45;
+      c.farClipPlane = 800;
+      ctx.mainCamera = &cam;
+      ctx.canvas = &kit::MakeCanvas("Canvas");
+      BuildCityPart(ctx);
+      for (auto& link : ctx.links) link(ctx);
+    });
+    area = AreaManager::Instance();
+    res = ResManager::Instance();
+    ui = UIManager::Instance();
+    game = Q_GameManager::Instance();
+    Step();
+  }
+  void TearDown() override {
+    Settings::Close();
+    ResetGlobal();
+    WorldFixture::TearDown();
+  }
+  // Looks from a district's camera marker, as the home screen's flight ends.
+  void View(int district) {
+    area->SetCurStreetId(district);
+    SceneObject* marker = SceneObject::Find("CityScene/CameraViews/DistrictView" + std::to_string(district));
+    ASSERT_NE(marker, nullptr);
+    Transform& cam = game->MainCamera->transform();
+    cam.SetPosition(marker->transform().position());
+    cam.SetRotation(marker->transform().rotation());
+  }
+  AreaManager* area = nullptr;
+  ResManager* res = nullptr;
+  UIManager* ui = nullptr;
+  Q_GameManager* game = nullptr;
+};
+
+float Height(const SceneObject& model) {
+  auto* r = model.GetComponent<MeshRenderer>();
+  return r ? r->worldBounds().size().y : 0;
+}
+
+TEST_F(CityLook, EveryDistrictHasItsCellsOnThePickingLayer) {
+  ASSERT_EQ(area->BuildArea.size(), 5u);
+  for (int d = 1; d <= 5; ++d) {
+    SCOPED_TRACE(d);
+    const int n = static_cast<int>(area->AreaMap(d).size());
+    Transform& grid = area->BuildArea[d - 1]->transform();
+    ASSERT_EQ(grid.childCount(), n * n);
+    for (int k = 0; k < n * n; ++k) {
+      SceneObject& cell = grid.GetChild(k)->gameObject();
+      EXPECT_EQ(cell.layer(), Q_GameManager::kCellLayer);
+      EXPECT_NE(cell.GetComponent<BoxCollider>(), nullptr);
+      EXPECT_NE(cell.GetComponent<AreaItem>(), nullptr);
+    }
+  }
+  // A ray from a district view onto a cell finds it on layer 9 alone.
+  View(1);
+  AreaItem* cell = area->Cell(1, 1);
+  glm::vec3 p = game->MainCamera->WorldToScreenPoint(cell->transform().position());
+  RaycastHit hit;
+  ASSERT_TRUE(Physics::Raycast(game->MainCamera->ScreenPointToRay({p.x, p.y}), hit, 2000, 1u << 9));
+  EXPECT_EQ(hit.gameObject(), &cell->gameObject());
+  for (const char* tag : {"Area01", "Area02", "Area03"})
+    EXPECT_NE(SceneObject::FindWithTag(tag), nullptr) << tag;
+}
+
+TEST_F(CityLook, TheFiveModelsOfEachColourDiffer) {
+  for (int type = 1; type <= 4; ++type) {
+    SCOPED_TRACE(type);
+    std::vector<Prefab>* list = res->ModelList(type);
+    ASSERT_EQ(list->size(), 5u);
+    std::vector<size_t> vertices;
+    std::vector<float> heights;
+    for (int m = 0; m < 5; ++m) {
+      SceneObject& model = (*list)[m].Instantiate();
+      ASSERT_NE(model.GetComponent<FloorMode>(), nullptr);
+      vertices.push_back(model.GetComponent<MeshRenderer>()->mesh()->vertexCount());
+      heights.push_back(Height(model));
+      Destroy(&model);
+    }
+    for (int a = 0; a < 5; ++a)
+      for (int b = a + 1; b < 5; ++b) EXPECT_NE(vertices[a], vertices[b]) << a << " vs " << b;
+    EXPECT_LT(heights[0], heights[1]);
+  }
+  EXPECT_EQ(res->canBuidEffectList.size(), 4u);
+  EXPECT_TRUE(res->PerfectFloorEffects);
+  EXPECT_TRUE(game->PlaceEffect);
+  for (auto& m : res->MatAlphas) EXPECT_TRUE(m->HasColor("_Color"));
+  for (auto* mats : {&area->street2Mats, &area->street3Mats})
+    for (auto& m : *mats) EXPECT_TRUE(m->HasFloat("_saturation") && m->HasFloat("_value"));
+  for (auto* set : {&ui->TypeSpriteNormalRed, &ui->TypeSpriteOutlineBlue}) EXPECT_EQ(set->size(), 4u);
+}
+
+TEST_F(CityLook, RestoredTowersStandUprightOnTheirCellsWithMarkersOnTheGround) {
+  BuildMapData map;
+  BuildFloorData e;
+  e.streetId = 1;
+  e.areaId = 5;
+  e.colorType = 1;
+  e.pop = 50;
+  e.typeBuildId = 4;
+  e.perfectBuid = true;
+  map.buildFloorDatas.push_back(e);
+  res->SetBuildMapDatas(map);
+  res->ResetBuildFloor();
+  AreaItem& cell = *area->BuildArea[0]->transform().GetChild(5)->gameObject().GetComponent<AreaItem>();
+  ASSERT_TRUE(cell.curBuidObj);
+  Transform& model = cell.curBuidObj->transform();
+  EXPECT_NEAR(glm::length(model.position() - cell.transform().position()), 0, 1e-3);
+  EXPECT_NEAR(model.lossyScale().y, 1, 1e-3);
+  EXPECT_NEAR(glm::dot(model.up(), glm::vec3(0, 1, 0)), 1, 1e-4);
+  ASSERT_TRUE(cell.curBuidEffect);
+  // The effect sits above the cell for red towers.
+  EXPECT_GT(cell.curBuidEffect->transform().position().y, cell.transform().position().y + 3);
+
+  ASSERT_EQ(cell.effArea.size(), 4u);
+  Transform& marker = cell.effArea[0]->transform();
+  EXPECT_NEAR(glm::dot(marker.up(), glm::vec3(0, 1, 0)), 1, 1e-4);
+  EXPECT_NEAR(marker.lossyScale().x, 1, 1e-3);
+  EXPECT_LT(marker.position().y, cell.transform().position().y);
+  EXPECT_GT(marker.position().y, 0);
+}
+
+TEST_F(CityLook, Pictures) {
+  if (!std::getenv("DISPLAY")) setenv("SDL_VIDEODRIVER", "offscreen", 0);
+  static const std::string runtime = (std::filesystem::temp_directory_path() / "ostrel-city-look").string();
+  std::filesystem::create_directories(runtime);
+  setenv("XDG_RUNTIME_DIR", runtime.c_str(), 0);
+  desktop::DesktopHost host;
+  desktop::WindowOptions options;
+  options.hidden = true;
+  options.vsync = false;
+  options.resizable = false;
+  Log::SetMuted(true);
+  const bool open = host.Open(options);
+  Log::SetMuted(false);
+  if (!open) GTEST_SKIP() << "no GL context";
+  const char* keep = std::getenv("OSTREL_CITY_SHOTS");
+  const std::string dir = keep ? keep : dataDir();
+  std::filesystem::create_directories(dir);
+  auto shot = [&](const std::string& name) {
+    host.Draw();
+    const std::string path = dir + "/" + name;
+    EXPECT_TRUE(host.SaveScreenshot(path));
+    host.Present();
+    EXPECT_GT(std::filesystem::file_size(path), 10000u) << name;
+  };
+
+  // The build screen with the markers of a red tower.
+  View(1);
+  ui->Type1BtnClick();
+  Step(20);
+  shot("city_build_screen.png");
+
+  // A finished tower in hand over a cell, with its popup.
+  FloorData02 result;
+  result.floorNum = 6;
+  game->SetCurBuidData(result, 64, 2);
+  ui->ShowQ_Scene();
+  Global::Instance().FinishBuildAction();
+  Step(40);
+  shot("city_tower_in_hand.png");
+  ui->BtnDelete();
+
+  // A district filled with towers of every colour and model, the rule ignored for the picture.
+  BuildMapData map;
+  const int kinds[12][2] = {{1, 4}, {2, 1}, {1, 1}, {3, 3}, {4, 2}, {2, 0},
+                            {1, 3}, {4, 4}, {3, 1}, {2, 2}, {1, 0}, {4, 1}};
+  const int cells[12] = {1, 2, 4, 5, 6, 7, 8, 9, 10, 11, 13, 14};
+  for (int k = 0; k < 12; ++k) {
+    BuildFloorData e;
+    e.streetId = 1;
+    e.areaId = cells[k];
+    e.colorType = kinds[k][0];
+    e.typeBuildId = kinds[k][1];
+    e.perfectBuid = kinds[k][1] >= 3;
+    e.pop = 40 + k * 5;
+    map.buildFloorDatas.push_back(e);
+  }
+  res->SetBuildMapDatas(map);
+  res->ResetBuildFloor();
+  area->CloseAllEffect();
+  ui->mDialogTip->OnBtnOk();
+  Step(30);
+  shot("city_district_full.png");
+  host.Close();
+}
+
+}  // namespace
