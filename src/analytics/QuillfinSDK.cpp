@@ -17,3 +17,11 @@ void QuillfinSDK::LogQuestCompleted(int questId) {
 void QuillfinSDK::LogQuestFailed(int questId) {
   ostrel::Log::Dev("logQuestFailed " + std::to_string(questId));
 }
+
+void QuillfinSDK::Init() {
+  ostrel::Log::Dev("QuillfinSDK init");
+}
+
+void QuillfinSDK::SetPersonalizedAdAgree(bool agree) {
+  ostrel::Log::Dev(std::string("setPersonalizedAdAgree ") + (agree ? "true" : "false"));
+}

@@ -6,6 +6,8 @@
 
 class QuillfinSDK {
  public:
+  static void Init();
+  static void SetPersonalizedAdAgree(bool agree);
   static void LogClick(std::string_view clickName, std::initializer_list<int> values);
   static void LogQuestCompleted(int questId);
   static void LogQuestFailed(int questId);

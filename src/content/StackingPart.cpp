@@ -177,13 +177,24 @@ FloorPrefab TowerTemplate(const TowerTuning& t) {
 Prefab GoldenGlow() {
   return Prefab("Golden Glow", []() -> SceneObject& {
     SceneObject& glow = SceneObject::Create("Golden Glow");
-    static auto mesh =
-        towers::Assemble({{Mesh::BevelledBox({kFloorWidth + 0.45f, kFloorHeight + 0.2f, kFloorDepth + 0.8f},
+    // A faint golden haze round the floor and a bright rim along its front edges. The glow sits
+    // 0.34 behind the floor's centre, so its front reaches further forward to stay in front.
+    static auto haze =
+        towers::Assemble({{Mesh::BevelledBox({kFloorWidth + 0.4f, kFloorHeight + 0.16f, kFloorDepth + 1.0f},
                                              0.3f, glm::vec4(1)),
-                           {0, 0, -0.34f}}});
-    static auto material = towers::GlowMaterial({0.55f, 0.4f, 0.08f, 1});
-    Model(glow, mesh, material);
-    Tweens::Scale(glow.transform(), 1.05f, 0.45f).SetEase(Ease::InOutSine).SetLoops(-1, LoopType::Yoyo);
+                           {0, 0, 0}}});
+    static auto rim = [] {
+      const float x = kFloorWidth / 2 + 0.12f, y = kFloorHeight / 2 + 0.06f, z = -kFloorDepth / 2 - 0.5f;
+      return towers::Assemble({{Mesh::Box({2 * x + 0.2f, 0.14f, 0.06f}, glm::vec4(1)), {0, y, z}},
+                               {Mesh::Box({2 * x + 0.2f, 0.14f, 0.06f}, glm::vec4(1)), {0, -y, z}},
+                               {Mesh::Box({0.14f, 2 * y, 0.06f}, glm::vec4(1)), {-x, 0, z}},
+                               {Mesh::Box({0.14f, 2 * y, 0.06f}, glm::vec4(1)), {x, 0, z}}});
+    }();
+    static auto hazeMaterial = towers::GlowMaterial({0.16f, 0.12f, 0.03f, 1});
+    static auto rimMaterial = towers::GlowMaterial({0.9f, 0.65f, 0.15f, 1});
+    Model(glow, haze, hazeMaterial);
+    Model(Child(glow.transform(), "Rim"), rim, rimMaterial);
+    Tweens::Scale(glow.transform(), 1.04f, 0.45f).SetEase(Ease::InOutSine).SetLoops(-1, LoopType::Yoyo);
     return glow;
   });
 }
@@ -289,6 +300,9 @@ JORVPlayerController& BuildCrane(Transform& parent) {
 
 // [Effects] -----------------------------------------------------------------------------------
 // Pieces spread on a circle in the xy plane (ring) or thrown sideways along the ground (dust).
+// Effects play at a floor's bottom; their pieces start in front of its face, toward the camera.
+constexpr glm::vec3 kInFront{0, 0, -kFloorDepth / 2 - 0.6f};
+
 SceneObject& Burst(Transform& parent, const char* name, int count, std::shared_ptr<const Mesh> piece,
                    std::shared_ptr<Material> material, float speed, float size, float duration, bool ring) {
   SceneObject& o = Child(parent, name);
@@ -303,7 +317,7 @@ SceneObject& Burst(Transform& parent, const char* name, int count, std::shared_p
                        : glm::vec3((i % 2 ? 1.0f : -1.0f) * speed * (0.6f + 0.4f * ((i * 7) % 5) / 4.0f),
                                    0.4f + 0.25f * (i % 3), -0.6f + 1.2f * ((i * 3) % 4) / 3.0f);
     p.transform().SetLocalScale(glm::vec3(0));
-    burst.pieces.push_back({&p.transform(), glm::vec3(0), v, size * (ring ? 1.0f : 0.7f + 0.1f * (i % 4))});
+    burst.pieces.push_back({&p.transform(), kInFront, v, size * (ring ? 1.0f : 0.7f + 0.1f * (i % 4))});
   }
   o.SetActive(false);
   return o;
@@ -315,7 +329,7 @@ SceneObject& LandingDust(Transform& parent) {
 }
 
 SceneObject& PerfectBurst(Transform& parent) {
-  static auto spark = towers::Assemble({{Mesh::Box({0.3f, 0.3f, 0.3f}, glm::vec4(1)), {}, {0, 0, 45}}});
+  static auto spark = towers::Assemble({{Mesh::Box({0.42f, 0.42f, 0.1f}, glm::vec4(1)), {}, {0, 0, 45}}});
   static auto gold = towers::GlowMaterial({1.0f, 0.78f, 0.25f, 1});
   SceneObject& o = Burst(parent, "PerfectBurst", 18, spark, gold, 6.5f, 1, 1.0f, true);
   // A second, slower ring of larger stars inside the first.

@@ -1,0 +1,106 @@
+// Pictures of the stacking game for looking at: the crane over a growing tower and a perfect
+// landing with its burst, rendered offscreen into screenshots/ of the working folder.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "app/DropAction.h"
+#include "app/ScriptRunner.h"
+#include "city/Q_GameManager.h"
+#include "content/StackingPart.h"
+#include "engine/desktop/DesktopHost.h"
+#include "flow/Z_GameManager.h"
+#include "platform/App.h"
+#include "platform/Input.h"
+#include "platform/UI.h"
+#include "stacking/Floor.h"
+#include "stacking/FloorManager.h"
+#include "stacking/JORVPlayerController.h"
+#include "stacking/PlayingPanel.h"
+#include "support/WorldFixture.h"
+
+using namespace ostrel;
+
+namespace {
+
+class StackingLookTest : public test::WorldFixture {
+ protected:
+  void SetUp() override {
+    WorldFixture::SetUp();
+    host_ = std::make_unique<desktop::DesktopHost>();
+    desktop::WindowOptions options;
+    options.hidden = true;
+    if (!host_->Open(options)) {
+      host_.reset();
+      GTEST_SKIP() << "no GL context for pictures";
+    }
+    InputFeed::SetScreenSize(host_->window().drawableSize());
+    InstallDropAction();
+    Random::Seed(5);
+    LoadScene([] {
+      MainSceneContext ctx;
+      SceneObject& canvas = SceneObject::Create("Canvas");
+      canvas.AddComponent<RectTransform>();
+      canvas.AddComponent<Canvas>();
+      ctx.canvas = &canvas;
+      BuildStackingPart(ctx);
+      for (auto& link : ctx.links) link(ctx);
+      // The combo time needs the playing screen's logic; its layout is not part of this picture.
+      SceneObject::Create("PlayingPanel", &canvas.transform()).AddComponent<PlayingPanel>();
+    });
+    std::filesystem::create_directories("screenshots");
+  }
+  void TearDown() override {
+    if (host_) host_->Close();
+    host_.reset();
+    WorldFixture::TearDown();
+  }
+  void Shot(const std::string& name) {
+    host_->Draw();
+    EXPECT_TRUE(host_->SaveScreenshot("screenshots/" + name + ".png"));
+  }
+  void Drop(float offset) {
+    ScriptRunner runner(ParseScript("drop " + std::to_string(offset)).actions);
+    for (int i = 0; i < 60 * 60 && !runner.finished(); ++i) {
+      runner.BeforeFrame(1.0f / 60);
+      ASSERT_FALSE(runner.failed()) << runner.failure();
+      Step();
+    }
+  }
+  void WaitForFloor() {
+    auto* crane = JORVPlayerController::Instance();
+    for (int i = 0; i < 900 && !crane->isClick(); ++i) Step();
+  }
+  std::unique_ptr<desktop::DesktopHost> host_;
+};
+
+TEST_F(StackingLookTest, CraneOverAGrowingTowerAndAPerfectLanding) {
+  BuildData level(1, 3, 10, true, true, 0, false, 0);
+  SceneObject::Create("City").AddComponent<Q_GameManager>().curBuildData = &level;
+  Z_GameManager::Instance()->ShowPlayingScene(1);
+  Step(3);
+  auto* stack = FloorManager::Instance();
+  ASSERT_TRUE(stack);
+  auto* panel = SceneObject::Find("Canvas/PlayingPanel")->GetComponent<PlayingPanel>();
+  stack->_playingPanel = panel;
+  JORVPlayerController::Instance()->_playingPanel = panel;
+  WaitForFloor();
+  Step(40);
+  Shot("stacking-start");
+  const float offsets[] = {0, 0.15f, -0.2f, 0.25f, 0.0f};
+  for (float o : offsets) {
+    WaitForFloor();
+    Drop(o);
+    for (int i = 0; i < 120 && stack->_currentFloor && stack->_currentFloor->_isDown; ++i) Step();
+  }
+  WaitForFloor();
+  Step(50);
+  Shot("stacking-tower");
+  Drop(0);
+  size_t before = stack->floorList.size();
+  for (int i = 0; i < 120 && stack->floorList.size() == before; ++i) Step();
+  Step(8);
+  Shot("stacking-perfect");
+}
+
+}  // namespace
