@@ -170,6 +170,7 @@ void Floor::AfterLanding(bool groundFloor) {
 }
 
 Routine Floor::DestroyFloor(FloorDir dirValue, float animTime) {
+  if (auto* stack = FloorManager::Instance()) stack->landingGrades.push_back(-1);
   if (_collider) _collider->isTrigger = true;
   if (dirValue == FloorDir::Left || dirValue == FloorDir::Right) {
     const bool right = dirValue == FloorDir::Right;

@@ -62,6 +62,7 @@ void FloorManager::GameStateEvent(GameState gameState) {
 }
 
 void FloorManager::Init() {
+  landingGrades.clear();
   curGalleryNum = 0;
   _currentIndex = 0;
   _rotateTimer = 0;
@@ -225,7 +226,10 @@ void FloorManager::AddFloor(FloorInfo& value, FloorAnimType floorAnimType, bool 
   _firstFloor = value;
   floorList.push_back(value);
   if (_playingPanel) _playingPanel->AddFloorImage();
-  if (k > 0) CreateNPC(getScore + 1, root);
+  if (k > 0) {
+    landingGrades.push_back(getScore);
+    CreateNPC(getScore + 1, root);
+  }
 
   // The new floor's sway amplitude; a perfect landing calms every floor below it.
   const int c = static_cast<int>(floorList.size());
@@ -590,4 +594,5 @@ void FloorManager::Describe(FieldWriter& out) const {
   for (const auto& p : npcModelList) npcs.Push(ostrel::Json(p.name()));
   out.Field("npcModelList", npcs);
   out.Field("npcEffect", npcEffect.name());
+  out.Values("landingGrades", landingGrades);
 }

@@ -114,6 +114,10 @@ class FloorManager : public ostrel::Component {
   std::vector<ostrel::Prefab> npcModelList;
   ostrel::Prefab npcEffect;
 
+  // The grade of every landing of this stacking game after the ground floor, -1 for a miss; for
+  // the autoplay summary and the dump.
+  std::vector<int> landingGrades;
+
  private:
   void GameStateEvent(GameState gameState);
   void Init();

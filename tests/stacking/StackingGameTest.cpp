@@ -45,6 +45,8 @@ TEST_P(LandingGradeTest, OffsetOfTopFloorWidthDecidesTheGrade) {
   ASSERT_EQ(stack->floorList.size(), 1u);
   ASSERT_TRUE(WaitForHangingFloor());
   DropAndSettle(c.offset);
+  ASSERT_EQ(stack->landingGrades.size(), 1u) << c.name;
+  EXPECT_EQ(stack->landingGrades[0], c.points < 0 ? -1 : c.points - 1) << c.name;
   if (c.points < 0) {
     EXPECT_EQ(state(), GameState::GameOver) << c.name;
     EXPECT_EQ(stack->floorList.size(), 1u) << c.name;
