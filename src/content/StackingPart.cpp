@@ -3,6 +3,8 @@
 #include <cmath>
 #include <glm/gtx/quaternion.hpp>
 
+#include "content/CitySprites.h"
+#include "content/CloudCover.h"
 #include "content/EffectBurst.h"
 #include "content/TowerModels.h"
 #include "content/UiKit.h"
@@ -399,8 +401,6 @@ std::shared_ptr<const Mesh> IslandMesh() {
   std::vector<MeshPart> parts;
   parts.push_back({Mesh::Box({30, 1.0f, 22}, {0.47f, 0.76f, 0.4f, 1}), {0, -0.5f, 0}});
   parts.push_back({Mesh::Box({31, 1.2f, 23}, {0.93f, 0.84f, 0.62f, 1}), {0, -1.2f, 0}});
-  parts.push_back({Mesh::Box({9, 0.08f, 7}, {0.86f, 0.82f, 0.76f, 1}), {0, 0.03f, 0}});
-  parts.push_back({Mesh::Box({9.6f, 0.06f, 7.6f}, {0.7f, 0.66f, 0.62f, 1}), {0, 0.01f, 0}});
   // Trees and lamps round the building plot.
   const glm::vec3 trees[] = {{-8, 0, 3}, {-6.5f, 0, 6}, {7.5f, 0, 4}, {9, 0, 7}, {-10, 0, -2}, {11, 0, -1}};
   for (glm::vec3 t : trees) {
@@ -423,6 +423,12 @@ SceneObject& BuildGround(Transform& parent) {
   ground.AddComponent<BoxCollider>().size = {30, 1, 22};
   SceneObject& look = Child(ground.transform(), "Island", {0, 0.5f, 0});
   Model(look, IslandMesh(), towers::SurfaceMaterial());
+  // The building plot stays when the city lies round it.
+  static auto plot =
+      towers::Assemble({{Mesh::Box({9, 0.08f, 7}, {0.86f, 0.82f, 0.76f, 1}), {0, 0.03f, 0}},
+                        {Mesh::Box({9.6f, 0.06f, 7.6f}, {0.7f, 0.66f, 0.62f, 1}), {0, 0.01f, 0}},
+                        {Mesh::Box({9.6f, 1.0f, 7.6f}, {0.7f, 0.66f, 0.62f, 1}), {0, -0.5f, 0}}});
+  Model(Child(ground.transform(), "Plot", {0, 0.5f, 0}), plot, towers::SurfaceMaterial());
   SceneObject& sea = Child(parent, "Sea", {0, -1.4f, 0});
   static auto water = towers::Assemble({{Mesh::Plane({500, 500}, {10, 10}, {0.27f, 0.58f, 0.82f, 1}), {}}});
   Model(sea, water, towers::SurfaceMaterial());
@@ -440,21 +446,19 @@ SceneObject& BuildTapHint(Transform& canvas) {
   return hint;
 }
 
-// Soft white puffs that cover the screen and clear again.
+// Clouds that cover the screen and clear again, as on the way into a district.
 SceneObject& BuildCloudEffect(Transform& canvas, const char* name) {
-  SceneObject& cloud = kit::Fill(canvas, name);
-  auto& burst = cloud.AddComponent<EffectBurst>();
-  burst.duration = 0.5f;
-  burst.growShare = 0.5f;
-  const glm::vec2 spots[] = {{-420, 760}, {380, 640}, {-300, 200}, {420, -120}, {-460, -520},
-                             {300, -760}, {0, 420},   {0, -380},   {60, 0}};
-  for (glm::vec2 spot : spots) {
-    Image& puff = kit::Picture(cloud.transform(), "Puff", sprites::Glow(), {{1100, 1100}, spot});
-    puff.transform().SetLocalScale(glm::vec3(0));
-    burst.pieces.push_back({&puff.transform(), glm::vec3(0), glm::vec3(0), 1.6f, false});
-  }
-  cloud.SetActive(false);
-  return cloud;
+  SceneObject& root = kit::Fill(canvas, name);
+  CloudCover& cover = root.AddComponent<CloudCover>();
+  cover.swell = 0.25f;  // the flow hides the clouds 0.5 s after showing them
+  cover.thin = 0.25f;
+  const glm::vec2 spots[] = {{-320, 640},  {280, 520},  {-160, 20}, {330, -220},
+                             {-290, -660}, {220, -720}, {0, 320}};
+  for (glm::vec2 spot : spots)
+    cover.clouds.push_back(
+        &kit::Picture(root.transform(), "Cloud", citysprites::Cloud(), {{1150, 1150}, spot}));
+  root.SetActive(false);
+  return root;
 }
 }  // namespace
 
@@ -515,9 +519,10 @@ void BuildStackingPart(MainSceneContext& ctx) {
     g.playingStreet = c.Shared("playingStreet");
     if (SceneObject* map = c.Shared("mapPos")) {
       g.mapPos = &map->transform();
-      // The city's own sea lies behind the tower then.
-      Transform* sea = g.jorvScene ? g.jorvScene->transform().Find("Sea") : nullptr;
-      if (sea) sea->gameObject().SetActive(false);
+      // The city's island and sea lie round the plot then.
+      for (const char* path : {"Sea", "Ground/Island"})
+        if (Transform* t = g.jorvScene ? g.jorvScene->transform().Find(path) : nullptr)
+          t->gameObject().SetActive(false);
     }
     for (int street = 1;; ++street) {
       SceneObject* place = c.Shared("setMapPos" + std::to_string(street));

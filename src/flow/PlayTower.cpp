@@ -5,12 +5,25 @@
 #include "city/Q_GameManager.h"
 #include "data/Global.h"
 #include "flow/Z_GameManager.h"
+#include "home/StartPanel.h"
 #include "platform/App.h"
 #include "platform/Scene.h"
 
 using namespace ostrel;
 
 namespace {
+// What the build screen's start leaves of the city and the home screen: nothing in front of the
+// stacking game. The city comes back as usual when the stacking game ends.
+void ClearTheWay() {
+  if (auto* city = Q_GameManager::Instance(); city && city->Q_Scene) city->Q_Scene->SetActive(false);
+  if (auto* home = SceneObject::FindObjectOfType<StartPanel>()) {
+    home->ShowCanvasMission(false);
+    home->gameObject().SetActive(false);
+  }
+  for (const char* path : {"Canvas/HomeMarks", "HomeDialogs"})
+    if (SceneObject* o = SceneObject::Find(path)) o->SetActive(false);
+}
+
 // Waits for the main scene's controllers, then hands them the tower type and enters the game.
 class PlayTowerStarter : public Component {
  public:
@@ -32,6 +45,7 @@ class PlayTowerStarter : public Component {
       fallback_ = BuildData(0, colorType_, 8, true, true, 0, false, 0);
       city->curBuildData = &fallback_;
     }
+    ClearTheWay();
     game->ShowPlayingScene(1);
     Destroy(&gameObject());
   }

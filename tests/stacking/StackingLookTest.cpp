@@ -7,8 +7,9 @@
 #include "app/DropAction.h"
 #include "app/ScriptRunner.h"
 #include "city/Q_GameManager.h"
-#include "content/StackingPart.h"
+#include "content/MainScene.h"
 #include "engine/desktop/DesktopHost.h"
+#include "flow/PlayTower.h"
 #include "flow/Z_GameManager.h"
 #include "platform/App.h"
 #include "platform/Input.h"
@@ -37,17 +38,7 @@ class StackingLookTest : public test::WorldFixture {
     InputFeed::SetScreenSize(host_->window().drawableSize());
     InstallDropAction();
     Random::Seed(5);
-    LoadScene([] {
-      MainSceneContext ctx;
-      SceneObject& canvas = SceneObject::Create("Canvas");
-      canvas.AddComponent<RectTransform>();
-      canvas.AddComponent<Canvas>();
-      ctx.canvas = &canvas;
-      BuildStackingPart(ctx);
-      for (auto& link : ctx.links) link(ctx);
-      // The combo time needs the playing screen's logic; its layout is not part of this picture.
-      SceneObject::Create("PlayingPanel", &canvas.transform()).AddComponent<PlayingPanel>();
-    });
+    LoadScene(BuildMainScene, "Ostrel");
     std::filesystem::create_directories("screenshots");
   }
   void TearDown() override {
@@ -75,15 +66,11 @@ class StackingLookTest : public test::WorldFixture {
 };
 
 TEST_F(StackingLookTest, CraneOverAGrowingTowerAndAPerfectLanding) {
-  BuildData level(1, 3, 10, true, true, 0, false, 0);
-  SceneObject::Create("City").AddComponent<Q_GameManager>().curBuildData = &level;
-  Z_GameManager::Instance()->ShowPlayingScene(1);
-  Step(3);
+  Step(5);
+  StartPlayTower(3);
+  Step(5);
   auto* stack = FloorManager::Instance();
   ASSERT_TRUE(stack);
-  auto* panel = SceneObject::Find("Canvas/PlayingPanel")->GetComponent<PlayingPanel>();
-  stack->_playingPanel = panel;
-  JORVPlayerController::Instance()->_playingPanel = panel;
   WaitForFloor();
   Step(40);
   Shot("stacking-start");
