@@ -82,8 +82,9 @@ void SplashManager::OnCreate() {
   try {
     show = Decide();
   } catch (const std::exception& e) {
-    // A broken rule or a missing library never holds the app on the splash.
-    Log::Warn(std::string("splash: ") + e.what() + "; going on");
+    // A broken rule or a missing library never holds the app on the splash. No rules at all is
+    // the usual case, hence no warning.
+    Log::Info(std::string("splash: not shown (") + e.what() + ")");
   }
   if (!show) Skip();
 }
