@@ -260,8 +260,19 @@ void ResManager::Describe(FieldWriter& out) const {
   out.Field("defaultPos", defaultPos);
   out.Field("typeBuildId", typeBuildId);
   out.Field("perfectBuild", perfectBuild);
-  if (buildMapDatas)
-    out.Record("buildMapDatas", [&](FieldWriter& w) { buildMapDatas->Describe(w); });
-  else
+  if (!buildMapDatas) {
     out.Field("buildMapDatas", Json());
+    return;
+  }
+  out.Record("buildMapDatas", [&](FieldWriter& w) {
+    w.List("buildFloorDatas", buildMapDatas->buildFloorDatas, [](FieldWriter& f, const BuildFloorData& e) {
+      f.Field("streetId", e.streetId);
+      f.Field("areaId", e.areaId);
+      f.Field("colorType", e.colorType);
+      f.Field("pop", e.pop);
+      f.Field("starNum", e.starNum);
+      f.Field("typeBuildId", e.typeBuildId);
+      f.Field("perfectBuid", e.perfectBuid);
+    });
+  });
 }

@@ -407,9 +407,10 @@ void BuildIsland(Transform& parent) {
                    {0, 0, 0},
                    {1, 0.6f, 1}});
     }
-    const glm::vec2 inland[] = {{-10, -20}, {10, -22}, {-50, 4},   {50, 4},   {-18, 4},  {18, 4}, {0, 50},
-                                {-6, 58},   {8, 56},   {-62, -10}, {62, -12}, {-8, -30}, {36, 6}, {-36, 8}};
-    for (int i = 0; i < 14; ++i)
+    // None on the stacking plots in front of the districts.
+    const glm::vec2 inland[] = {{-10, -20}, {10, -22},  {-18, 4},  {18, 4},   {0, 50},   {-6, 58},
+                                {8, 56},    {-62, -10}, {62, -12}, {-8, -30}, {-66, 18}, {68, 24}};
+    for (int i = 0; i < 12; ++i)
       p.push_back({Tree(3.2f + Hash(i + 700) * 2, greens[i % 3]), {inland[i].x, 0, inland[i].y}});
     return Assemble(p);
   }();
@@ -447,6 +448,42 @@ void BuildDistrictGround(Transform& parent, const std::vector<std::vector<int>>&
       p.push_back({House(walls[(k + 1) % 3], roofs[k % 3]), {-edge, 0, along}, {0, 90, 0}, glm::vec3(0.8f)});
   }
   MeshObject(parent, "Ground", Assemble(p), Materials().district[district - 1]);
+}
+
+void BuildBoats(Transform& parent) {
+  static auto boats = [] {
+    std::vector<MeshPart> p;
+    const glm::vec4 sails[3] = {{1, 1, 1, 1}, {1, 0.5f, 0.4f, 1}, {1, 0.85f, 0.35f, 1}};
+    const glm::vec3 spots[] = {{-70, 0, -82}, {60, 0, -88}, {112, 0, 10}, {-116, 0, 30}, {10, 0, -104}};
+    for (int i = 0; i < 5; ++i) {
+      const glm::vec3 at = spots[i] + glm::vec3(0, -1.2f, 0);
+      const float yaw = Hash(i + 900) * 360;
+      std::vector<MeshPart> boat;
+      boat.push_back({Mesh::BevelledBox({2.2f, 0.9f, 5.5f}, 0.35f, {0.55f, 0.33f, 0.22f, 1}), {0, 0.3f, 0}});
+      boat.push_back({Mesh::Cylinder(0.1f, 5, 6, {0.9f, 0.9f, 0.85f, 1}), {0, 3, 0}});
+      boat.push_back({Mesh::Cone(1.8f, 4.2f, 3, sails[i % 3]), {0, 3.3f, 0.9f}, {0, 0, 0}, {0.15f, 1, 1}});
+      p.push_back({Mesh(*Assemble(boat)), at, {0, yaw, 0}});
+    }
+    return Assemble(p);
+  }();
+  MeshObject(parent, "Boats", boats, Materials().nature);
+}
+
+void BuildBalloons(Transform& parent) {
+  static auto balloons = [] {
+    std::vector<MeshPart> p;
+    const glm::vec4 colours[4] = {
+        {0.95f, 0.4f, 0.36f, 1}, {0.33f, 0.6f, 0.98f, 1}, {0.4f, 0.82f, 0.46f, 1}, {1.0f, 0.8f, 0.28f, 1}};
+    const glm::vec3 spots[] = {{-26, 22, 40}, {24, 30, 52}, {-12, 44, 70}, {34, 14, 34}};
+    for (int i = 0; i < 4; ++i) {
+      p.push_back({Mesh::Sphere(3.2f, 10, 6, colours[i]), spots[i], {0, 0, 0}, {1, 1.15f, 1}});
+      p.push_back({Mesh::Cone(2.0f, 2.4f, 10, colours[i]), spots[i] + glm::vec3(0, -3.6f, 0), {0, 0, 180}});
+      p.push_back(
+          {Mesh::Box({1.1f, 0.9f, 1.1f}, {0.6f, 0.42f, 0.26f, 1}), spots[i] + glm::vec3(0, -5.8f, 0)});
+    }
+    return Assemble(p);
+  }();
+  MeshObject(parent, "Balloons", balloons, Materials().nature);
 }
 
 SceneObject& BuildDistrictHighlight(Transform& parent, int cells, glm::vec4 color) {

@@ -103,6 +103,8 @@ void BuildCityPart(MainSceneContext& ctx) {
     glow.SetName("StreetEffect" + std::to_string(d));
     glow.transform().SetPosition(DistrictCentre(d));
     area.StreetEffects.push_back(&glow);
+    // Only the districts of the home view are ever opened; the later ones stay dark.
+    if (d > 3) glow.SetActive(false);
     if (d <= 3) {
       // The home screen's tap target for the district.
       SceneObject& tap = SceneObject::Create("Area0" + std::to_string(d), &scene.transform());
@@ -129,6 +131,24 @@ void BuildCityPart(MainSceneContext& ctx) {
   game.PlaceEffect = city::PlaceEffectTemplate();
   if (ctx.mainCamera) game.MainCamera = ctx.mainCamera->GetComponent<Camera>();
   BuildCameraViews(ctx, scene.transform());
+
+  // Street dressings: boats round the island in the city view, balloons behind the stacking plot.
+  SceneObject& startStreet = SceneObject::Create("startStreet", &map.transform());
+  city::BuildBoats(startStreet.transform());
+  SceneObject& playingStreet = SceneObject::Create("playingStreet");
+  city::BuildBalloons(playingStreet.transform());
+  playingStreet.SetActive(false);
+  ctx.shared["startStreet"] = &startStreet;
+  ctx.shared["playingStreet"] = &playingStreet;
+  // Where the island lies while a tower of each district is stacked: the stacking plot (at the
+  // world's origin) comes to a free spot in front of that district, a little below the plot's
+  // ground, so the district rises behind the tower and no cell is in the way of a falling floor.
+  static const glm::vec2 kPlots[5] = {{-30, -70}, {26, -70}, {0, -40}, {-44, 4}, {40, 1}};
+  for (int d = 1; d <= 5; ++d) {
+    SceneObject& place = SceneObject::Create("setMapPos" + std::to_string(d));
+    place.transform().SetPosition({-kPlots[d - 1].x, -1.0f, -kPlots[d - 1].y});
+    ctx.shared["setMapPos" + std::to_string(d)] = &place;
+  }
 
   UIManager& ui = BuildCityScreen(ctx);
 
