@@ -40,8 +40,10 @@ void JORVLoadScene::OnUpdate() {
 Routine JORVLoadScene::LoadScene() {
   operation = Scenes::LoadAsync(kMainSceneName);
   operation->SetAllowSceneActivation(false);
-  std::shared_ptr<SceneLoad> op = operation;
-  co_await WaitUntil([op] { return op->isDone(); });
+  // A named awaiter: GCC 12 destroys temporaries of a co_await operand twice, which would drop
+  // a captured shared pointer once too often.
+  const WaitUntil finished([op = operation] { return op->isDone(); });
+  co_await finished;
 }
 
 void JORVLoadScene::SetText(const std::string& text) {
