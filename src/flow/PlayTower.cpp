@@ -3,6 +3,7 @@
 #include <string>
 
 #include "city/Q_GameManager.h"
+#include "city/UIManager.h"
 #include "data/Global.h"
 #include "flow/Z_GameManager.h"
 #include "home/StartPanel.h"
@@ -16,7 +17,14 @@ namespace {
 // stacking game. The city comes back as usual when the stacking game ends.
 void ClearTheWay() {
   if (auto* city = Q_GameManager::Instance(); city && city->Q_Scene) city->Q_Scene->SetActive(false);
-  if (auto* home = SceneObject::FindObjectOfType<StartPanel>()) {
+  if (auto* ui = UIManager::Instance()) {
+    if (ui->UITop) ui->UITop->SetActive(false);
+    if (ui->UIPlay) ui->UIPlay->SetActive(false);
+  }
+  StartPanel* home = nullptr;
+  for (SceneObject* root : RootObjects())
+    if (!home) home = root->GetComponentInChildren<StartPanel>(true);
+  if (home) {
     home->ShowCanvasMission(false);
     home->gameObject().SetActive(false);
   }

@@ -88,6 +88,34 @@ TEST_F(StackingLookTest, CraneOverAGrowingTowerAndAPerfectLanding) {
   for (int i = 0; i < 120 && stack->floorList.size() == before; ++i) Step();
   Step(8);
   Shot("stacking-perfect");
+
+  // Up to the roof and the result screen.
+  auto* game = Z_GameManager::Instance();
+  for (int i = 0; i < 10 && game->_gameState == GameState::Playing; ++i) {
+    WaitForFloor();
+    if (game->_gameState != GameState::Playing) break;
+    Drop(0.05f);
+    for (int f = 0; f < 120 && stack->_currentFloor && stack->_currentFloor->_isDown; ++f) Step();
+  }
+  ASSERT_EQ(game->_gameState, GameState::Win);
+  Step(60 * 3);
+  Shot("stacking-win");
+
+  // Back to the city, then a second tower that ends in a miss.
+  game->ShowStartScene(true);
+  Step(90);
+  StartPlayTower(1);
+  Step(5);
+  WaitForFloor();
+  Drop(0);
+  WaitForFloor();
+  Drop(0.2f);
+  WaitForFloor();
+  Drop(-0.6f);
+  for (int i = 0; i < 300 && game->_gameState == GameState::Playing; ++i) Step();
+  ASSERT_EQ(game->_gameState, GameState::GameOver);
+  Step(60 * 3);
+  Shot("stacking-gameover");
 }
 
 }  // namespace
