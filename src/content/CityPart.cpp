@@ -143,7 +143,7 @@ void BuildCityPart(MainSceneContext& ctx) {
   // Where the island lies while a tower of each district is stacked: the stacking plot (at the
   // world's origin) comes to a free spot in front of that district, a little below the plot's
   // ground, so the district rises behind the tower and no cell is in the way of a falling floor.
-  static const glm::vec2 kPlots[5] = {{-30, -70}, {26, -70}, {0, -40}, {-44, 4}, {40, 1}};
+  static const glm::vec2 kPlots[5] = {{-30, -84}, {26, -84}, {0, -40}, {-44, 4}, {40, 1}};
   for (int d = 1; d <= 5; ++d) {
     SceneObject& place = SceneObject::Create("setMapPos" + std::to_string(d));
     place.transform().SetPosition({-kPlots[d - 1].x, -1.0f, -kPlots[d - 1].y});

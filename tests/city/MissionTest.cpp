@@ -148,3 +148,15 @@ TEST_F(Missions, TipsShowTheFloorsOfTheCurrentLevelAndTheGrowth) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Missions, ADataResetLeavesOnlyTheFirstTypeButton) {
+  for (auto& image : ui->TypeImages) image->transform().parent()->gameObject().SetActive(true);
+  LoadData::Instance()->EmptyData();
+  EXPECT_TRUE(ui->TypeImages[0]->transform().parent()->gameObject().activeSelf());
+  for (int b = 1; b < 4; ++b)
+    EXPECT_FALSE(ui->TypeImages[b]->transform().parent()->gameObject().activeSelf());
+}
+
+}  // namespace

@@ -233,3 +233,31 @@ TEST_F(Placement, ThePlacementPopupShowsTheChangeAgainstTheCell) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Placement, AColourWithoutModelsHasNothingToMove) {
+  Enter(1);
+  Put(0, 1, ItemColor::red);
+  Put(1, 0, ItemColor::yellow);
+  Put(2, 1, ItemColor::green);
+  Put(1, 2, ItemColor::blue);
+  ui->Type5BtnClick();
+  ASSERT_EQ(area->CanBuildList.size(), 1u);
+  FloorData02 result;
+  result.floorNum = 10;
+  game->SetCurBuidData(result, 70, 2);
+  ui->ShowQ_Scene();
+  Global::Instance().FinishBuildAction();
+  Wait(0.6f);
+  EXPECT_EQ(ui->SelectColor, ItemColor::black);
+  EXPECT_FALSE(res->CurBuildMode);
+  EXPECT_TRUE(ui->UIPlay->activeSelf());
+  TapCell(1, 1);
+  EXPECT_FALSE(game->CurAreaItem);
+  ui->BtnPlaceIt();
+  EXPECT_EQ(Cell(1, 1).CubeColor, ItemColor::none);
+  EXPECT_EQ(res->AllPopulation(), 0);
+}
+
+}  // namespace
