@@ -139,9 +139,9 @@ struct Http {
 };
 
 // Awaitable for routines: resumes on the first frame at which the request is done.
+// Takes the handle by reference so the co_await expression holds no owning temporary.
 struct WaitForRequest : WaitUntil {
-  explicit WaitForRequest(HttpHandle request)
-      : WaitUntil([r = std::move(request)] { return !r || r->Done(); }) {}
+  explicit WaitForRequest(const HttpHandle& request) : WaitUntil([r = request] { return !r || r->Done(); }) {}
 };
 
 }  // namespace ostrel

@@ -69,14 +69,22 @@ struct WaitSeconds : WaitBase {
     h.promise().suspendedFrame = CurrentFrame();
   }
 };
-// Resumes on the first later frame at which the predicate holds.
+// Resumes on the first later frame at which the predicate holds. The awaiter itself owns nothing:
+// GCC 12 destroys temporaries of a co_await expression a second time when a routine is destroyed
+// mid-wait, so the predicate goes straight to a hand-over slot and from there into the routine.
+// For the same reason a lambda that captures owning values (shared pointers, strings) must be a
+// named local, not a temporary inside the co_await: `auto done = [req] {...}; co_await WaitUntil(done);`
 struct WaitUntil : WaitBase {
-  std::function<bool()> predicate;
-  explicit WaitUntil(std::function<bool()> p) : predicate(std::move(p)) {}
+  template <class Predicate>
+  explicit WaitUntil(Predicate&& p) {
+    HandOver() = std::function<bool()>(std::forward<Predicate>(p));
+  }
   void await_suspend(Routine::Handle h) const {
-    h.promise().wait = {RoutineWait::Kind::Until, 0, 0, predicate};
+    h.promise().wait = {RoutineWait::Kind::Until, 0, 0, std::move(HandOver())};
+    HandOver() = nullptr;
     h.promise().suspendedFrame = CurrentFrame();
   }
+  static std::function<bool()>& HandOver();
 };
 
 // A handle to a started routine; reads as not running once it finished or was stopped.

@@ -69,3 +69,28 @@ TEST_F(RoutineTest, NextFrameAndWaitUntil) {
   Step();
   EXPECT_EQ(frames, (std::vector<int64_t>{1, 4}));
 }
+
+TEST_F(RoutineTest, StoppingARoutineMidWaitReleasesWhatItsWaitHeldExactlyOnce) {
+  auto namedPredicate = [](std::shared_ptr<int> held) -> Routine {
+    auto done = [held] { return !held; };
+    co_await WaitUntil(done);
+  };
+  auto namedAwaiter = [](std::shared_ptr<int> held) -> Routine {
+    WaitUntil wait([held] { return !held; });
+    co_await wait;
+  };
+  auto frames = [](std::shared_ptr<int> held) -> Routine {
+    for (;;) co_await NextFrame{};
+  };
+  for (auto body : {+namedPredicate, +namedAwaiter, +frames}) {
+    SceneObject& o = SceneObject::Create("h");
+    Host& host = o.AddComponent<Host>();
+    auto token = std::make_shared<int>(1);
+    std::weak_ptr<int> watch = token;
+    StartRoutine(host, body(std::move(token)));
+    Step(2);
+    EXPECT_GE(watch.use_count(), 1);
+    o.SetActive(false);  // destroys the routine while it waits
+    EXPECT_EQ(watch.use_count(), 0);
+  }
+}

@@ -20,6 +20,11 @@ void Routine::promise_type::unhandled_exception() {
 
 int64_t WaitBase::CurrentFrame() { return World::Get().frameCount(); }
 
+std::function<bool()>& WaitUntil::HandOver() {
+  static std::function<bool()> slot;  // main thread only, like every routine
+  return slot;
+}
+
 bool RoutineHandle::running() const { return alive_ && *alive_; }
 void RoutineHandle::Stop() {
   if (running()) *alive_ = false;  // the scheduler drops it on its next pass
