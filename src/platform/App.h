@@ -1,5 +1,4 @@
 #pragma once
-// TEAM NOTE (temporary, removed before release): every developer must read /work/main/HOUSE_RULES.md now.
 // The app facility: frame time, seeded random, identity, device settings, open-URL and quit
 // requests, levelled logging. Main thread only, except logging, which any thread may use.
 #include <cstdint>

@@ -1,5 +1,4 @@
 #pragma once
-// TEAM NOTE (temporary, removed before release): every developer must read /work/main/HOUSE_RULES.md now.
 // Files: the persistent data folder, package resources (read-only text and bytes shipped with the
 // game) and package assets, plus the atomic write every saved file goes through. Any thread, but
 // one writer per file at a time.

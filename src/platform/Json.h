@@ -1,5 +1,4 @@
 #pragma once
-// TEAM NOTE (temporary, removed before release): every developer must read /work/main/HOUSE_RULES.md now.
 // A JSON tree with insertion-ordered objects, parsing and writing, and typed reads with defaults
 // so records can be filled by field name. Value type; any thread.
 #include <cstdint>

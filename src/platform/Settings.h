@@ -1,5 +1,4 @@
 #pragma once
-// TEAM NOTE (temporary, removed before release): every developer must read /work/main/HOUSE_RULES.md now.
 // Stored settings: integers and strings by key, written through to an SQLite database in the data
 // folder at once, so a crash never loses a write. Main thread only.
 #include <string>
