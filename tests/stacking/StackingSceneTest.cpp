@@ -166,4 +166,22 @@ TEST_F(StackingSceneTest, CentredDropsBuildTheWholeTowerWithItsBestRoof) {
   EXPECT_TRUE(FindAllComponents<NPCModel>().empty());
 }
 
+TEST_F(StackingSceneTest, DropsLandWhereAskedUpATallTower) {
+  BuildData level(1, 4, 16, true, true, 0, false, 0);
+  SceneObject::Create("City").AddComponent<Q_GameManager>().curBuildData = &level;
+  Enter();
+  auto* crane = JORVPlayerController::Instance();
+  const float asked[] = {0,     0.2f,   -0.15f, 0.27f,  -0.25f, 0.18f, -0.2f,
+                         0.22f, -0.17f, 0.3f,   -0.28f, 0.2f,   -0.2f, 0.25f};
+  for (float offset : asked) {
+    ASSERT_TRUE(WaitUntil([&] { return crane->isClick(); }, 900));
+    size_t before = stack->floorList.size();
+    ASSERT_TRUE(RunScript("drop " + std::to_string(offset) + "\n"));
+    ASSERT_TRUE(WaitUntil([&] { return stack->floorList.size() == before + 1; }, 300)) << offset;
+    if (before == 0) continue;
+    EXPECT_NEAR(stack->xFloorPos[before] / 4, offset, 0.01f)
+        << "floor " << before << " at swing speed " << crane->_V;
+  }
+}
+
 }  // namespace
