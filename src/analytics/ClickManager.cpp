@@ -1,29 +1,42 @@
 #include "analytics/ClickManager.h"
 
-#include <string>
-
 #include "analytics/QuillfinSDK.h"
-#include "platform/App.h"
+#include "analytics/WYXAnalytics.h"
+
+using WYX::WYXAnalytics;
 
 void ClickManager::Click(std::string_view clickName) {
-  QuillfinSDK::LogClick(clickName, {});
+  // The funnel call goes first, so the library sees the step before the click that caused it.
+  if (clickName == _1001) {
+    QuillfinSDK::LogMainPageShow();
+  } else if (clickName == _6001) {
+    QuillfinSDK::LogAdvReady(_6001, ADVType::REWARD, true);
+  } else if (clickName == _6003) {
+    QuillfinSDK::LogAdvOpen(_6003, ADVType::REWARD);
+    QuillfinSDK::LogAdvContentShow(_6003, ADVType::REWARD);
+  } else if (clickName == _6004) {
+    QuillfinSDK::LogAdvRewarded(_6004);
+  } else if (clickName == _6005) {
+    QuillfinSDK::LogAdvClose(_6005, ADVType::REWARD);
+  } else if (clickName == _6006) {
+    QuillfinSDK::LogAdvContentClick(_6006, ADVType::REWARD);
+  }
+  WYXAnalytics::Click(clickName);
+}
+
+void ClickManager::ClickRecordString(std::string_view clickName, std::string_view value01) {
+  WYXAnalytics::ClickRecordString(clickName, value01);
+}
+
+void ClickManager::ClickRecordString(std::string_view clickName, std::string_view value01, int value02) {
+  WYXAnalytics::ClickRecordString(clickName, value01, value02);
 }
 
 void ClickManager::ClickRecordInt(std::string_view clickName, int value01) {
-  QuillfinSDK::LogClick(clickName, {value01});
+  WYXAnalytics::ClickRecordInt(clickName, value01);
 }
 
 void ClickManager::ClickRecordInt(std::string_view clickName, int value01, int value02) {
-  QuillfinSDK::LogClick(clickName, {value01, value02});
-}
-
-// Until the analytics bridge carries text values, the debug line is the record.
-void ClickManager::ClickRecordString(std::string_view clickName, const std::string& value01) {
-  ostrel::Log::Info("----------ClickRecordInt(string name, int value, AnalyticsType type)name:" + std::string(clickName) +
-                    " value:" + value01);
-}
-
-void ClickManager::ClickRecordString(std::string_view clickName, const std::string& value01, int value02) {
-  ostrel::Log::Info("----------ClickRecordInt(string name, string value,int valuei, AnalyticsType type)name:" +
-                    std::string(clickName) + " values:" + value01 + " valuei:" + std::to_string(value02));
+  if (clickName == _1020) QuillfinSDK::LogQuestBegin(value02);
+  WYXAnalytics::ClickRecordInt(clickName, value01, value02);
 }
