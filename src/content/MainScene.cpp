@@ -4,6 +4,7 @@
 
 #include "content/AudioPart.h"
 #include "content/CityPart.h"
+#include "content/HomePart.h"
 #include "content/StackingPart.h"
 #include "content/StackingScreens.h"
 
@@ -45,6 +46,7 @@ void BuildMainScene() {
   BuildCityPart(ctx);
   BuildStackingPart(ctx);
   BuildStackingScreens(ctx);
+  BuildHomePart(ctx);
 
   for (auto& link : ctx.links) link(ctx);
 }

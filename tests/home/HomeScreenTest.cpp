@@ -1,0 +1,120 @@
+// The home screen over the real main scene: launch counting and the first-launch hint, taps on
+// the districts, the flights in and out and the input gate around them.
+#include <cmath>
+
+#include "HomeWorld.h"
+#include "city/AreaManager.h"
+#include "city/DialogTip.h"
+#include "data/Global.h"
+#include "platform/Settings.h"
+
+using namespace ostrel;
+
+namespace hometest {
+namespace {
+
+constexpr const char* kGuide = "HomeDialogs/HomeDialogTip";
+constexpr const char* kFinger = "Canvas/HomeMarks/Finger";
+constexpr const char* kStreetPanel = "Canvas/BuildScreen";
+
+class HomeScreenTest : public HomeWorld {};
+
+TEST_F(HomeScreenTest, FirstLaunchCountsOneAndShowsTheHintOnlyThen) {
+  EXPECT_EQ(Global::Instance().GameCount, 1);
+  EXPECT_EQ(Settings::GetInt("GameCount", -1), 1);
+  EXPECT_TRUE(Active(kFinger));
+  ASSERT_TRUE(Active(kGuide));
+  EXPECT_EQ(home->mDialogTip->content->text(), Global::Instance().dialogList.at(0));
+
+  Restart();
+  EXPECT_EQ(Global::Instance().GameCount, 2);
+  EXPECT_EQ(Settings::GetInt("GameCount", -1), 2);
+  EXPECT_FALSE(Active(kFinger));
+  EXPECT_FALSE(Active(kGuide));
+}
+
+TEST_F(HomeScreenTest, TheOpenGuideKeepsTapsOffTheIsland) {
+  TapDistrict(1);
+  Wait(2);
+  EXPECT_FALSE(home->isClickButton);
+  EXPECT_FALSE(Active(kStreetPanel));
+  CloseGuide();
+  TapDistrict(1);
+  EXPECT_TRUE(home->isClickButton);
+}
+
+TEST_F(HomeScreenTest, ALockedDistrictIgnoresTaps) {
+  CloseGuide();
+  ASSERT_TRUE(Object("Canvas/HomeMarks/Lock2").activeSelf());
+  const glm::vec3 before = CameraPosition();
+  const std::string log = CaptureLog([&] {
+    TapDistrict(2);
+    Wait(2);
+  });
+  EXPECT_FALSE(home->isClickButton);
+  EXPECT_NE(AreaManager::Instance()->CurStreetId(), 2);
+  EXPECT_EQ(CameraPosition(), before);
+  EXPECT_FALSE(Active(kStreetPanel));
+  EXPECT_EQ(log.find("1003 UI District"), std::string::npos);
+}
+
+TEST_F(HomeScreenTest, ADistrictTapFliesInAndOpensTheBuildScreen) {
+  CloseGuide();
+  const std::string log = CaptureLog([&] { TapDistrict(1); });
+  EXPECT_NE(log.find("1003 UI District value:1"), std::string::npos) << log;
+  EXPECT_EQ(AreaManager::Instance()->CurStreetId(), 1);
+  EXPECT_TRUE(home->isClickButton);
+  EXPECT_FALSE(Active(kFinger));
+
+  // The flight waits 0.2 s, then moves, turns and zooms for _moveTime.
+  Wait(0.2f + home->_moveTime * 0.5f);
+  EXPECT_FALSE(home->isBack);
+  EXPECT_TRUE(Active(kStreetPanel));
+  Wait(home->_moveTime * 0.5f + 0.1f);
+  EXPECT_TRUE(home->isBack);
+  EXPECT_FALSE(home->gameObject().activeSelf());
+  EXPECT_FALSE(home->startPanel->activeSelf());
+  const StartPanel::CameraInfo& view = home->cameraInfoList.at(0);
+  EXPECT_LT(glm::distance(CameraPosition(), view._pos->transform().position()), 1e-3f);
+  EXPECT_NEAR(home->setCamera->fieldOfView, view._fieldOfView, 1e-3f);
+  Wait(0.5f);
+  EXPECT_NEAR(home->StreetTop->anchoredPosition.y, 0, 1e-3f);
+  EXPECT_NEAR(home->StreetPlay->anchoredPosition.y, 0, 1e-3f);
+}
+
+TEST_F(HomeScreenTest, BackReturnsHomeAndReopensTapsOnlyWhenTheFlightHasEnded) {
+  CloseGuide();
+  TapDistrict(1);
+  home->OnBackMainButtonClick();  // still flying in: ignored
+  Wait(1.5f);
+  ASSERT_TRUE(home->isBack);
+
+  const std::string log = CaptureLog([&] { TapUI("Canvas/BuildScreen/StreetTop/BtnBackMain"); });
+  EXPECT_FALSE(home->isBack);
+  EXPECT_TRUE(home->gameObject().activeSelf());
+  EXPECT_TRUE(home->startPanel->activeSelf());
+  EXPECT_EQ(log.find("1001 UI Home Show"), std::string::npos);
+
+  // Mid-flight: a tap on the island and a second back press change nothing.
+  Wait(home->_moveTime * 0.4f);
+  TapDistrict(1);
+  home->OnBackMainButtonClick();
+  EXPECT_TRUE(home->isClickButton);
+  EXPECT_TRUE(Active(kStreetPanel));
+
+  const std::string arrived = CaptureLog([&] { Wait(home->_moveTime * 0.6f); });
+  EXPECT_NE(arrived.find("1001 UI Home Show"), std::string::npos) << arrived;
+  EXPECT_FALSE(home->isClickButton);
+  EXPECT_FALSE(Active(kStreetPanel));
+  EXPECT_LT(glm::distance(CameraPosition(), home->startCameraInfo._pos->transform().position()), 1e-3f);
+  EXPECT_NEAR(home->setCamera->fieldOfView, home->startCameraInfo._fieldOfView, 1e-3f);
+  Wait(0.2f);
+  EXPECT_NEAR(home->topUI->anchoredPosition.y, 0, 1e-3f);
+  EXPECT_NEAR(home->bottomUI->anchoredPosition.y, 0, 1e-3f);
+
+  TapDistrict(1);
+  EXPECT_TRUE(home->isClickButton);
+}
+
+}  // namespace
+}  // namespace hometest

@@ -1,0 +1,168 @@
+// Settings over the real main scene: the sound switch across a restart, the personalised-ad row,
+// the time spent in the panel, the privacy link and the erase-all-data confirmation.
+#include <filesystem>
+#include <regex>
+
+#include "HomeWorld.h"
+#include "data/Global.h"
+#include "home/PrivacyPolicy.h"
+#include "platform/App.h"
+#include "platform/Files.h"
+#include "platform/Settings.h"
+
+using namespace ostrel;
+
+namespace hometest {
+namespace {
+
+constexpr const char* kPanel = "HomeDialogs/SettingPanel";
+constexpr const char* kBody = "HomeDialogs/SettingPanel/Body";
+constexpr const char* kConfirm = "HomeDialogs/EmptyDataPanel";
+
+class SettingsTest : public HomeWorld {
+ protected:
+  void OpenSettings() {
+    TapUI("Canvas/StartPanel/TopUI/SettingButton");
+    Wait(0.5f);  // the dialog pops in
+  }
+  bool AllActive(const StartPanel::Objects& objects) {
+    for (const auto& o : objects)
+      if (!o || !o->activeSelf()) return false;
+    return !objects.empty();
+  }
+  bool NoneActive(const StartPanel::Objects& objects) {
+    for (const auto& o : objects)
+      if (o && o->activeSelf()) return false;
+    return true;
+  }
+};
+
+TEST_F(SettingsTest, SoundOffSurvivesARestartAndSwitchingOnStartsTheMusic) {
+  ASSERT_TRUE(MusicPlaying("BGM01"));
+  CloseGuide();
+  OpenSettings();
+  TapUI(std::string(kBody) + "/Sound");
+  EXPECT_FALSE(home->isSound);
+  EXPECT_FALSE(MusicPlaying("BGM01"));
+  EXPECT_EQ(Settings::GetInt("IsSoundKey", -1), 0);
+  EXPECT_TRUE(AllActive(home->sTurnOff));
+  EXPECT_TRUE(NoneActive(home->sTurnOn));
+
+  Restart();
+  EXPECT_FALSE(home->isSound);
+  EXPECT_TRUE(AllActive(home->sTurnOff));
+  EXPECT_TRUE(NoneActive(home->sTurnOn));
+  EXPECT_FALSE(MusicPlaying("BGM01"));
+
+  OpenSettings();
+  TapUI(std::string(kBody) + "/Sound");
+  EXPECT_TRUE(home->isSound);
+  EXPECT_TRUE(MusicPlaying("BGM01"));
+  EXPECT_EQ(Settings::GetInt("IsSoundKey", -1), 1);
+  EXPECT_TRUE(AllActive(home->sTurnOn));
+}
+
+TEST_F(SettingsTest, StoredSwitchesComeBackAndPersonalisedAdsAlwaysStartOnAndHidden) {
+  Settings::SetInt("IsVibrateKey", 0);
+  Settings::SetInt("IsPreADKey", 0);
+  Settings::SetInt("IsSoundKey", 7);  // anything but 1 reads as off
+  const std::string log = CaptureLog([&] { Restart(); });
+  EXPECT_FALSE(home->isVibrate);
+  EXPECT_TRUE(AllActive(home->vTurnOff));
+  EXPECT_FALSE(home->isSound);
+  EXPECT_TRUE(home->isPrAD);
+  EXPECT_TRUE(AllActive(home->pTurnOn));
+  EXPECT_TRUE(NoneActive(home->pTurnOff));
+  EXPECT_FALSE(home->prvAD01->activeSelf());
+  EXPECT_FALSE(home->prvAD02->activeSelf());
+  EXPECT_FALSE(home->gdprPanelObj->activeSelf());
+  EXPECT_EQ(Settings::GetInt("IsAgreeGDPRKey", 0), 1);
+  EXPECT_NE(log.find("ersonalizedAdAgree"), std::string::npos) << log;
+}
+
+TEST_F(SettingsTest, ThePanelRecordsTheWholeSecondsItWasOpen) {
+  CloseGuide();
+  OpenSettings();
+  EXPECT_TRUE(home->isClickButton);
+  Wait(7.9f - 0.5f - 2 / 60.0f);  // the press and release of the close control end the 7.9 s
+  const std::string log = CaptureLog([&] { TapUI(std::string(kBody) + "/Close"); });
+  EXPECT_FALSE(Active(kPanel));
+  EXPECT_FALSE(home->isClickButton);
+  EXPECT_EQ(home->setTimer.GetTime(), 7);
+  EXPECT_TRUE(std::regex_search(log, std::regex("1016 Setting Exit( value:| )7\\b"))) << log;
+}
+
+TEST_F(SettingsTest, ThePrivacyLinkOpensThePolicyOnTheStoredHost) {
+  const std::string page = std::string(PrivacyPolicy::Path) + "?" + std::string(PrivacyPolicy::Query);
+  const struct {
+    const char* stored;  // null: nothing stored
+    std::string opened;
+  } cases[] = {
+      {nullptr, "https://privacy.lumoro.com" + page},
+      {"policies.example.org:8443", "https://policies.example.org:8443" + page},
+      {"evil.example/steal?x=", "https://privacy.lumoro.com" + page},
+      {"", "https://privacy.lumoro.com" + page},
+  };
+  CloseGuide();
+  OpenSettings();
+  for (const auto& c : cases) {
+    if (c.stored)
+      Settings::SetString(PrivacyPolicy::HostKey, c.stored);
+    else
+      Settings::DeleteKey(PrivacyPolicy::HostKey);
+    Log::SetMuted(true);
+    TapUI(std::string(kBody) + "/PrivacyPolicy");
+    Log::SetMuted(false);
+    EXPECT_EQ(App::LastOpenedURL(), c.opened) << (c.stored ? c.stored : "(none)");
+  }
+}
+
+TEST_F(SettingsTest, EraseAllDataConfirmedLeavesNothingAndStartsOverAtTheFirstLaunch) {
+  CloseGuide();
+  Settings::SetInt("FirstGo", 1);
+  Settings::SetInt("IsSoundKey", 0);
+  OpenSettings();
+  TapUI(std::string(kBody) + "/EmptyAllData");
+  ASSERT_TRUE(Active(kConfirm));
+  EXPECT_TRUE(Active(kPanel));
+  Wait(0.5f);
+
+  // Seen from the confirm control itself, after the erase ran and before the scene restarts.
+  bool erased = false;
+  std::vector<std::string> filesLeft;
+  Object(std::string(kConfirm) + "/Body/Erase").GetComponent<Button>()->AddListener([&] {
+    erased = !Settings::HasKey("GameCount") && !Settings::HasKey("FirstGo") &&
+             !Settings::HasKey("IsSoundKey") && !Settings::HasKey("IsAgreeGDPRKey");
+    for (const auto& e : std::filesystem::directory_iterator(Files::DataDir()))
+      if (e.path().extension() == ".txt") filesLeft.push_back(e.path().filename().string());
+  });
+  TapUI(std::string(kConfirm) + "/Body/Erase");
+  EXPECT_TRUE(erased);
+  EXPECT_TRUE(filesLeft.empty()) << filesLeft.front();
+
+  Step();
+  home = SceneObject::FindObjectOfType<StartPanel>();
+  ASSERT_NE(home, nullptr);
+  EXPECT_EQ(Global::Instance().GameCount, 1);
+  EXPECT_TRUE(Active("Canvas/HomeMarks/Finger"));
+  EXPECT_TRUE(Active("HomeDialogs/HomeDialogTip"));
+  EXPECT_TRUE(home->isSound);
+  EXPECT_FALSE(Active(kPanel));
+}
+
+TEST_F(SettingsTest, EraseAllDataCancelledDeletesNothing) {
+  CloseGuide();
+  Settings::SetInt("FirstGo", 1);
+  OpenSettings();
+  TapUI(std::string(kBody) + "/EmptyAllData");
+  Wait(0.5f);
+  TapUI(std::string(kConfirm) + "/Body/Cancel");
+  EXPECT_FALSE(Active(kConfirm));
+  EXPECT_TRUE(Active(kPanel));
+  EXPECT_EQ(Settings::GetInt("FirstGo", 0), 1);
+  EXPECT_EQ(Settings::GetInt("GameCount", 0), 1);
+  EXPECT_TRUE(std::filesystem::exists(Files::DataPath("MissionFinishCfg.txt")));
+}
+
+}  // namespace
+}  // namespace hometest
