@@ -362,7 +362,7 @@ void BuildIsland(Transform& parent) {
   static auto shallows = std::make_shared<const Mesh>(Mesh::Cylinder(104, 0.2f, 28, {0.42f, 0.8f, 0.9f, 1}));
   MeshObject(parent, "Sea", sea, m.sea, {0, -1.3f, 0});
   MeshObject(parent, "Shallows", shallows, m.sea, {0, -1.25f, 8}).transform().SetLocalScale({1, 1, 0.86f});
-  MeshObject(parent, "Shore", shore, m.shore, {0, -1.0f, 8}).transform().SetLocalScale({1, 1, 0.86f});
+  MeshObject(parent, "Shore", shore, m.shore, {0, -1.15f, 8}).transform().SetLocalScale({1, 1, 0.86f});
   MeshObject(parent, "Land", land, m.land, {0, -1.1f, 8}).transform().SetLocalScale({1, 1, 0.86f});
 
   // Roads between the districts, with a round plaza in the middle.

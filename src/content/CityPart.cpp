@@ -1,5 +1,6 @@
 #include "content/CityPart.h"
 
+#include <algorithm>
 #include <string>
 
 #include "city/AreaManager.h"
@@ -15,6 +16,7 @@
 #include "home/StartPanel.h"
 #include "platform/Camera.h"
 #include "platform/Physics.h"
+#include "platform/RenderSettings.h"
 
 namespace ostrel {
 
@@ -26,8 +28,9 @@ using city::kCellStep;
 void BuildCameraViews(MainSceneContext& ctx, Transform& parent) {
   SceneObject& views = SceneObject::Create("CameraViews", &parent);
   SceneObject& home = SceneObject::Create("HomeView", &views.transform());
-  home.transform().SetPosition({0, 120, -118});
-  home.transform().LookAt({0, 0, 4});
+  // High and far enough back that the three open districts fit a portrait screen.
+  home.transform().SetPosition({-2, 118, -110});
+  home.transform().LookAt({-2, 0, -8});
   ctx.shared["HomeView"] = &home;
   for (int d = 1; d <= 3; ++d) {
     SceneObject& view = SceneObject::Create("DistrictView" + std::to_string(d), &views.transform());
@@ -78,6 +81,10 @@ glm::vec3 DistrictCentre(int district) {
 }
 
 void BuildCityPart(MainSceneContext& ctx) {
+  // The home view sees the whole island from far off: the fog starts beyond its nearest shore.
+  RenderSettings& look = RenderSettings::Current();
+  look.fogStart = std::max(look.fogStart, 120.0f);
+  look.fogEnd = std::max(look.fogEnd, 420.0f);
   // The island: land, sea and the district grids with their towers, also the stacking backdrop.
   SceneObject& map = SceneObject::Create("IslandMap");
   city::BuildIsland(map.transform());

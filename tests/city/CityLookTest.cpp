@@ -198,6 +198,22 @@ TEST_F(CityLook, Pictures) {
     EXPECT_GT(std::filesystem::file_size(path), 10000u) << name;
   };
 
+  // The home view over the island (the build screen belongs to a district).
+  {
+    SceneObject* marker = SceneObject::Find("CityScene/CameraViews/HomeView");
+    ASSERT_NE(marker, nullptr);
+    Transform& cam = game->MainCamera->transform();
+    cam.SetPosition(marker->transform().position());
+    cam.SetRotation(marker->transform().rotation());
+    const float fov = game->MainCamera->fieldOfView;
+    game->MainCamera->fieldOfView = 58;
+    ui->gameObject().SetActive(false);
+    Step();
+    shot("city_home_view.png");
+    ui->gameObject().SetActive(true);
+    game->MainCamera->fieldOfView = fov;
+  }
+
   // The build screen with the markers of a red tower.
   View(1);
   ui->Type1BtnClick();
