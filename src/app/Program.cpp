@@ -6,7 +6,10 @@
 #include <memory>
 #include <random>
 
+#include "app/AutoplayBot.h"
 #include "app/CommandLine.h"
+#include "app/DropAction.h"
+#include "app/SessionRecorder.h"
 #include "app/PickingHooks.h"
 #include "app/UiScriptHooks.h"
 #include "app/ScriptRunner.h"
@@ -73,6 +76,7 @@ int RunProgram(int argc, char** argv) {
     return 2;
   }
 
+  InstallDropAction();  // before parsing: scripts may use `drop`
   std::unique_ptr<ScriptRunner> script;
   if (!opt.scriptFile.empty()) {
     auto text = Files::ReadText(opt.scriptFile);
@@ -91,7 +95,8 @@ int RunProgram(int argc, char** argv) {
   // Services, in a fixed order: files, settings, random, app state, scenes.
   Files::SetDataDir(opt.dataDir.empty() ? DefaultDataDir() : opt.dataDir);
   Settings::Open(Files::DataPath("settings.db"));
-  Random::Seed(opt.seed.value_or(static_cast<unsigned long long>(std::random_device{}())));
+  const unsigned long long seed = opt.seed.value_or(static_cast<unsigned long long>(std::random_device{}()));
+  Random::Seed(seed);
   java::Runtime::Start();
   sdk::InstallDesktopLibraries({.ads = {.mode = *adMode}});
   AppState::Get().headless = true;
@@ -122,6 +127,15 @@ int RunProgram(int argc, char** argv) {
   }
   AppState::Get().headless = opt.headless;
 
+  SessionRecorder recorder;
+  if (!opt.recordFile.empty() &&
+      !recorder.Start(opt.recordFile, SessionRecorder::ReplayHeader(opt, seed)))
+    return 2;
+  std::unique_ptr<AutoplayBot> bot;
+  if (opt.autoplay)
+    bot = std::make_unique<AutoplayBot>(AutoplaySettings{
+        .skill = opt.botSkill, .games = opt.games, .towers = opt.towers, .playTower = opt.playTower, .seed = seed});
+
   int exitCode = 0;
   bool bounded = opt.frames >= 0 || opt.seconds >= 0 || script || opt.autoplay;
   if (opt.headless && !bounded) {
@@ -148,14 +162,27 @@ int RunProgram(int argc, char** argv) {
         exitCode = 1;
         break;
       }
-      if (script->finished() && maxFrames < 0 && opt.seconds < 0) break;
+      if (script->finished() && maxFrames < 0 && opt.seconds < 0 && !bot) break;
+      dt = script->FrameTime(dt);
+    }
+    if (bot) {
+      bot->BeforeFrame(dt);
+      if (bot->failed()) {
+        std::fprintf(stderr, "ostrel: %s\n", bot->failure().c_str());
+        exitCode = 1;
+        break;
+      }
+      if (bot->done()) break;
     }
     world.Frame(dt);
+    recorder.AfterFrame(dt);
     if (host && !opt.headless) {
       host->Draw();
       host->Present();
     }
   }
+  if (bot) bot->PrintSummary(stdout);
+  if (!recorder.Finish()) exitCode = exitCode ? exitCode : 1;
   world.Quit();
   java::Runtime::Shutdown();
   Audio::Shutdown();

@@ -27,7 +27,13 @@ struct BuiltIn {
 constexpr BuiltIn kBuiltIns[] = {
     {"wait", 1, 1},       {"frames", 1, 1}, {"tap", 2, 2},    {"tap-object", 1, 1}, {"click", 1, 1},
     {"key", 1, 1},        {"expect", 3, 3}, {"wait-until", 3, 4}, {"dump", 1, 1},
+    {"press", 2, 2},      {"release", 2, 2}, {"move", 2, 2},  {"key-down", 1, 1},   {"key-up", 1, 1},
+    {"screen", 2, 2},     {"frame-time", 1, 1},
 };
+
+bool IsPointVerb(std::string_view verb) {
+  return verb == "tap" || verb == "press" || verb == "release" || verb == "move" || verb == "screen";
+}
 
 bool ToNumber(std::string_view s, double& out) {
   if (s.empty()) return false;
@@ -151,7 +157,9 @@ ScriptParse ParseScript(std::string_view text) {
     double n;
     bool numeric = true;
     if (a.verb == "wait" || a.verb == "frames") numeric = ToNumber(a.args[0], n) && n >= 0;
-    if (a.verb == "tap") numeric = ToNumber(a.args[0], n) && ToNumber(a.args[1], n);
+    if (IsPointVerb(a.verb)) numeric = ToNumber(a.args[0], n) && ToNumber(a.args[1], n);
+    if (a.verb == "screen") numeric = numeric && std::stod(a.args[0]) >= 1 && std::stod(a.args[1]) >= 1;
+    if (a.verb == "frame-time") numeric = ToNumber(a.args[0], n) && n >= 0;
     if (a.verb == "wait-until" && a.args.size() == 4) numeric = ToNumber(a.args[3], n) && n > 0;
     if (!numeric) {
       fail("\"" + a.verb + "\" needs non-negative numbers");
@@ -256,6 +264,26 @@ bool ScriptRunner::Perform(const ScriptAction& a) {
     InputFeed::PointerUp(point);
     framesToWait_ = 2;  // press in one frame, release in the next
     return false;
+  }
+  if (a.verb == "press" || a.verb == "release" || a.verb == "move") {
+    const glm::vec2 point(std::stof(args[0]), std::stof(args[1]));
+    if (a.verb == "press") InputFeed::PointerDown(point);
+    if (a.verb == "release") InputFeed::PointerUp(point);
+    if (a.verb == "move") InputFeed::PointerMove(point);
+    return true;
+  }
+  if (a.verb == "key-down" || a.verb == "key-up") {
+    if (a.verb == "key-down") InputFeed::KeyDown(args[0]);
+    else InputFeed::KeyUp(args[0]);
+    return true;
+  }
+  if (a.verb == "screen") {
+    InputFeed::SetScreenSize({std::stoi(args[0]), std::stoi(args[1])});
+    return true;
+  }
+  if (a.verb == "frame-time") {
+    frameTime_ = std::stof(args[0]);
+    return true;
   }
   if (a.verb == "key") {
     InputFeed::KeyDown(args[0]);

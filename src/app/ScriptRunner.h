@@ -1,6 +1,8 @@
 #pragma once
 // The script language of `--script`: one action per line, performed between frames. Input actions
 // let the frames pass that their events need; `wait`, `frames` and `wait-until` let time pass.
+// The raw actions of a recorded session (`press`, `release`, `move`, `key-down`, `key-up`,
+// `screen`, `frame-time`) queue exactly what one frame saw and let no frame pass by themselves.
 #include <functional>
 #include <glm/glm.hpp>
 #include <map>
@@ -58,6 +60,8 @@ class ScriptRunner {
   void BeforeFrame(float dt);
   bool finished() const { return next_ >= actions_.size() && framesToWait_ <= 0 && secondsToWait_ <= 0 && !waitingUntil_; }
   bool failed() const { return !failure_.empty(); }
+  // The frame time a `frame-time` action set for the coming frames, else `fallback`.
+  float FrameTime(float fallback) const { return frameTime_ > 0 ? frameTime_ : fallback; }
   const std::string& failure() const { return failure_; }
 
  private:
@@ -72,6 +76,7 @@ class ScriptRunner {
   double waitUntilLeft_ = 0;  // game time at which a wait-until times out
   double waitUntilTime_ = 0;  // game time at which a wait ends
   std::string failure_;
+  float frameTime_ = 0;  // 0: the program's own frame time
 };
 
 }  // namespace ostrel

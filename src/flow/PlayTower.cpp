@@ -33,6 +33,7 @@ void ClearTheWay() {
 }
 
 // Waits for the main scene's controllers, then hands them the tower type and enters the game.
+// The flag skips the city, so a game that ends comes back to no screen: the next game starts then.
 class PlayTowerStarter : public Component {
  public:
   explicit PlayTowerStarter(int colorType) : colorType_(colorType) {}
@@ -40,6 +41,14 @@ class PlayTowerStarter : public Component {
   void OnUpdate() override {
     Z_GameManager* game = Z_GameManager::Instance();
     if (!game) return;
+    if (started_) {
+      if (game->jorvScene && game->jorvScene->activeSelf()) {
+        away_ = 0;
+        return;
+      }
+      away_ += Time::deltaTime();
+      if (away_ < kBetweenGames) return;
+    }
     Q_GameManager* city = Q_GameManager::Instance();
     if (!city) {
       // No city in this scene: a controller of its own carries the tower type.
@@ -55,12 +64,16 @@ class PlayTowerStarter : public Component {
     }
     ClearTheWay();
     game->ShowPlayingScene(1);
-    Destroy(&gameObject());
+    started_ = true;
+    away_ = 0;
   }
   std::string_view TypeName() const override { return "PlayTowerStarter"; }
 
  private:
+  static constexpr float kBetweenGames = 1.5f;  // the clouds of the way back clear first
   int colorType_;
+  bool started_ = false;
+  float away_ = 0;
   static BuildData fallback_;
 };
 

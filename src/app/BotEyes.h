@@ -1,0 +1,47 @@
+#pragma once
+// What the autoplay bot sees and where it puts its finger: UI elements a player could press right
+// now, screen points of objects in the world, and taps and keys fed in as a window would feed them.
+// It only reads the scene; everything it does goes through the input queue.
+#include <glm/glm.hpp>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace ostrel {
+
+class Camera;
+class SceneObject;
+
+class BotEyes {
+ public:
+  // Once per frame, before looking.
+  void NewFrame(long frame) { frame_ = frame; }
+
+  // The object at `path` when it is active in the hierarchy, else null.
+  static SceneObject* Visible(std::string_view path);
+  // Where to press the button at `path`: it is visible, interactable, nothing covers its centre,
+  // and it has stood still for a few frames (a player waits for a sliding panel to stop).
+  std::optional<glm::vec2> Pressable(std::string_view path);
+  // A screen point where a pick ray from `camera` hits `target`'s collider and no UI element is
+  // in the way; tries the centre, then points around it.
+  static std::optional<glm::vec2> PointOn(const Camera& camera, const SceneObject& target,
+                                          uint32_t layerMask);
+  // A point that no UI element covers, for taps meant for the game world.
+  static glm::vec2 FreeScreenPoint();
+
+  // Press in the coming frame, release in the one after.
+  static void Tap(glm::vec2 point);
+  static void Key(std::string_view name);
+
+ private:
+  struct Seen {
+    glm::vec2 centre{0};
+    long since = 0;  // first frame at this centre
+    long last = 0;   // last frame it was looked at
+  };
+  std::map<std::string, Seen, std::less<>> seen_;
+  long frame_ = 0;
+};
+
+}  // namespace ostrel
