@@ -68,6 +68,16 @@ TEST_F(DropActionTest, CentredDropIsPerfectAndWideDropIsAMiss) {
   EXPECT_EQ(state(), GameState::GameOver);
 }
 
+TEST_F(DropActionTest, WaitsForTheNextFloorWhenNoneHangsYet) {
+  StartGame(20);
+  ASSERT_TRUE(WaitForHangingFloor());
+  // Both at once: the second waits for the floor that comes after the first one's landing.
+  ASSERT_TRUE(RunScript("drop 0\ndrop 0.2\n"));
+  for (int i = 0; i < 240 && stack->floorList.size() < 2; ++i) Step();
+  ASSERT_EQ(stack->floorList.size(), 2u);
+  EXPECT_NEAR(LandedOffset(1), 0.2f, 0.01f);
+}
+
 TEST_F(DropActionTest, RefusesWithoutAHangingFloorOrANumber) {
   auto result = RunScript("drop 0.1\n");
   EXPECT_FALSE(result);
