@@ -11,15 +11,8 @@
 
 using namespace ostrel;
 
-namespace {
-constexpr const char* kReviveClick = "6003 Build Revive Click";
-constexpr const char* kReviveFinish = "6004 Build Revive video finish";
-constexpr const char* kReviveNoFinish = "6005 Build Revive video No finish";
-constexpr const char* kReviveContentClick = "6006 Build Revive video content click";
-}  // namespace
-
 void GameOverRevive::OnADButtonClick(GameOverPanel& panel) {
-  ClickManager::Click(kReviveClick);
+  ClickManager::Click(ClickManager::_6003);
   ADManager* ad = ADManager::Instance();
   if (!ad) {
     Log::Warn("revive: no ad placements in the scene");
@@ -30,20 +23,20 @@ void GameOverRevive::OnADButtonClick(GameOverPanel& panel) {
       [self](bool isSucceed) {
         if (self) OnAdResult(*self, isSucceed);
       },
-      [] { ClickManager::Click(kReviveContentClick); });
+      [] { ClickManager::Click(ClickManager::_6006); });
 }
 
 void GameOverRevive::OnAdResult(GameOverPanel& panel, bool isSucceed) {
   if (!isSucceed) {
     Log::Dev("===============广告提前关闭");
-    ClickManager::Click(kReviveNoFinish);
+    ClickManager::Click(ClickManager::_6005);
     // The camera pan over the tower is already running behind the game-over screen.
     if (panel.winPanel) panel.winPanel->Show(false, false);
     panel.Hide();
     return;
   }
   Log::Dev("===============广告奖励");
-  ClickManager::Click(kReviveFinish);
+  ClickManager::Click(ClickManager::_6004);
   if (auto* camera = CamerMove::Instance()) camera->MoveStartMovePos();
   auto* stack = FloorManager::Instance();
   if (stack && stack->_playingPanel) stack->_playingPanel->Show();

@@ -1,6 +1,7 @@
 #include "ads/WYXADHelper.h"
 
 #include "ads/HaldenADManager.h"
+#include "analytics/QuillfinSDK.h"
 #include "platform/App.h"
 
 using namespace ostrel;
@@ -30,8 +31,8 @@ WYXADHelper* WYXADHelper::Instance() {
 
 void WYXADHelper::InitOnce() {
   if (inited) return;
-  // The analytics facade's Init does this too; the ad layer must not depend on it having run.
-  HaldenADManager::Init();
+  // The analytics facade initialises the ad bridge and its dispatcher too, once per process.
+  QuillfinSDK::Init();
   inited = true;
 }
 

@@ -11,6 +11,7 @@
 #include "ads/ADManager.h"
 #include "ads/HaldenADManager.h"
 #include "ads/WYXADHelper.h"
+#include "analytics/QuillfinSDK.h"
 #include "engine/core/World.h"
 #include "platform/App.h"
 #include "platform/Java.h"
@@ -35,6 +36,7 @@ class ADManagerTest : public JavaFixture {
     JavaFixture::SetUp();
     // Each case starts as a fresh process would.
     WYXADHelper::inited = false;
+    QuillfinSDK::inited = false;
     LoadScene([] { SceneObject::Create("ADManager").AddComponent<ADManager>(); });
     ad_ = ADManager::Instance();
     ASSERT_NE(ad_, nullptr);
