@@ -57,7 +57,7 @@ std::shared_ptr<AnimationClip> Procedural(std::string name, float length,
 Animator& LoopingAnimator(SceneObject& o, std::shared_ptr<AnimationClip> clip) {
   Animator& animator = o.AddComponent<Animator>();
   animator.defaultState = clip->name;
-  animator.AddState(clip->name, std::move(clip));
+  animator.AddState(animator.defaultState, std::move(clip));
   animator.SetEnabled(false);
   return animator;
 }

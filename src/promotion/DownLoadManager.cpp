@@ -12,6 +12,20 @@ namespace GameCenter::Util {
 
 Ref<DownLoadManager> DownLoadManager::_instance;
 std::vector<std::shared_ptr<DownloadTask>> DownLoadManager::_downloadTasks;
+std::vector<std::shared_ptr<DownloadTask>> DownLoadManager::_transfers;
+
+namespace {
+// Marks a task's transfer as under way for as long as its routine waits on it.
+struct TransferMark {
+  std::vector<std::shared_ptr<DownloadTask>>& list;
+  std::shared_ptr<DownloadTask> task;
+  TransferMark(std::vector<std::shared_ptr<DownloadTask>>& l, std::shared_ptr<DownloadTask> t)
+      : list(l), task(std::move(t)) {
+    list.push_back(task);
+  }
+  ~TransferMark() { std::erase(list, task); }
+};
+}  // namespace
 
 DownLoadManager& DownLoadManager::GetInstance() {
   if (!_instance) {
@@ -26,6 +40,11 @@ void DownLoadManager::DownLoadFile(std::shared_ptr<DownloadTask> task) {
   if (task) StartRoutine(*this, C_DownloadFile(std::move(task)));
 }
 
+bool DownLoadManager::IsDownloading(std::string_view filePath) {
+  return std::any_of(_transfers.begin(), _transfers.end(),
+                     [filePath](const std::shared_ptr<DownloadTask>& t) { return t->filePath == filePath; });
+}
+
 bool DownLoadManager::FileExists(std::string_view path, std::string_view md5) {
   return Files::Exists(path) && Utils::CalculateMD5Hash(path) == md5;
 }
@@ -38,7 +57,10 @@ Routine DownLoadManager::C_DownloadFile(std::shared_ptr<DownloadTask> task) {
 
   // Written beside the target and renamed over it only when complete.
   HttpHandle request = Http::GetFile(task->url, task->filePath);
-  co_await WaitForRequest(request);
+  {
+    TransferMark mark(_transfers, task);
+    co_await WaitForRequest(request);
+  }
 
   if (!request->Succeeded()) {
     Utils::LogError("download of " + task->url + " failed: " + request->error());

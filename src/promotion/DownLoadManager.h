@@ -22,6 +22,8 @@ class DownLoadManager : public ostrel::Component {
   static bool FileExists(std::string_view path, std::string_view md5);
   // Tasks in progress, and failed ones (they stay, without a callback).
   static const std::vector<std::shared_ptr<DownloadTask>>& DownloadTasks() { return _downloadTasks; }
+  // True while a transfer into `filePath` is under way (failed ones no longer count).
+  static bool IsDownloading(std::string_view filePath);
 
   std::string_view TypeName() const override { return "DownLoadManager"; }
   void Describe(ostrel::FieldWriter& out) const override;
@@ -31,6 +33,7 @@ class DownLoadManager : public ostrel::Component {
 
   static ostrel::Ref<DownLoadManager> _instance;
   static std::vector<std::shared_ptr<DownloadTask>> _downloadTasks;
+  static std::vector<std::shared_ptr<DownloadTask>> _transfers;
 };
 
 }  // namespace GameCenter::Util

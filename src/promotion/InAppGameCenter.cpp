@@ -43,8 +43,13 @@ void InAppGameCenter::OnDisable() {
 }
 
 void InAppGameCenter::ConvertPackageToGameId() {
+  const std::string id = GameIdOf(App::PackageName());
+  if (!id.empty()) _gameId = id;
+}
+
+std::string InAppGameCenter::GameIdOf(std::string_view packageName) {
   std::vector<std::string> parts(1);
-  for (char c : App::PackageName()) {
+  for (char c : packageName) {
     if (c == '.' || c == '_')
       parts.emplace_back();
     else
@@ -56,7 +61,7 @@ void InAppGameCenter::ConvertPackageToGameId() {
     parts[i][0] = static_cast<char>(std::toupper(static_cast<unsigned char>(parts[i][0])));
     id += parts[i];
   }
-  _gameId = id;
+  return id;
 }
 
 void InAppGameCenter::RefreshData() {

@@ -33,6 +33,9 @@ class InAppGameCenter : public ostrel::Component {
   void Describe(ostrel::FieldWriter& out) const override;
 
   void ConvertPackageToGameId();
+  // The game id of a package identifier: "ab.cd.my_game" gives "abCdMyGame"; parts shorter than
+  // two characters are dropped. Empty for an empty identifier.
+  static std::string GameIdOf(std::string_view packageName);
   void RefreshData();
   // True when the reply had no error code; the entries are then shown.
   bool AnalysisJsonGameData(std::string_view json);

@@ -135,6 +135,8 @@ void VideoManager::GetVideo() {
 
 void VideoManager::LoadVideo(const std::string& name, const std::string& url) {
   const std::string file = _path + name + ".mp4";
+  // Play and the service's notices refresh often; one transfer per file is enough.
+  if (DownLoadManager::IsDownloading(file)) return;
   DownLoadManager::GetInstance().DownLoadFile(std::make_shared<DownloadTask>(
       file, url, name, [name, file](DownloadTask&) { AddVideoPath(name, file); }));
 }

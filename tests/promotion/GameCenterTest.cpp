@@ -1,0 +1,200 @@
+// The recommendation panel and its button bar against a loopback recommendation service.
+#include <gtest/gtest.h>
+
+#include "content/MainScene.h"
+#include "content/PromotionPart.h"
+#include "content/UiKit.h"
+#include "platform/App.h"
+#include "platform/Settings.h"
+#include "promotion/GameCenterButton.h"
+#include "promotion/GameCenterButtonBar.h"
+#include "promotion/GameCenterManager.h"
+#include "promotion/InAppGameCenter.h"
+#include "promotion/PromotionWorld.h"
+#include "sdk/promotion/PromotionLibrary.h"
+
+namespace ostrel::test {
+namespace {
+
+using GameCenter::GameCenter::GameCenterManager;
+using GameCenter::GameCenter::InAppGameCenter;
+using GameCenter::GameCenter::InAppGameCenterListItem;
+using GameCenter::GameCenterButton::GameCenterButton;
+
+const std::string kListPath = "/v1/comOrbisOstrel/recommendation/list";
+
+// Picture addresses of a reply, absolute as the service gives them.
+std::string g_pictures;
+
+Json Game(int n, std::string package = {}) {
+  const std::string id = std::to_string(n);
+  Json g = Json::MakeObject();
+  g.Set("name", Json("Game " + id)).Set("package", Json(package.empty() ? "org.example.game" + id : package));
+  g.Set("link", Json("https://store.example/game" + id)).Set("desc", Json("About game " + id));
+  g.Set("icon", Json(g_pictures + "/icon.png")).Set("image", Json(g_pictures + "/image.png"));
+  return Json::MakeObject().Set("_id", Json(id)).Set("order", Json(n)).Set("game", g);
+}
+
+std::string Reply(int count, bool ownFirst = false, int errorCode = 0) {
+  Json data = Json::MakeArray();
+  if (ownFirst) data.Push(Game(0, App::PackageName()));
+  for (int i = 1; i <= count; ++i) data.Push(Game(i));
+  return Json::MakeObject()
+      .Set("traceId", Json("t"))
+      .Set("error_code", Json(errorCode))
+      .Set("data", data)
+      .Set("extra", Json("ignored"))
+      .Dump();
+}
+
+class GameCenterTest : public PromotionWorld {
+ protected:
+  void SetUp() override {
+    PromotionWorld::SetUp();
+    Settings::SetString(InAppGameCenter::GameCenterBaseUrlKey, BaseUrl() + "/v1/");
+    g_pictures = BaseUrl();
+    Serve("/icon.png", PngBytes(8, 8));
+    Serve("/image.png", PngBytes(40, 20));
+    LoadScene([] {
+      MainSceneContext ctx;
+      ctx.canvas = &kit::MakeCanvas("Canvas");
+      BuildPromotionPart(ctx);
+      for (auto& link : ctx.links) link(ctx);
+    });
+  }
+  void TearDown() override {
+    // The manager's panel outlives scenes; a fresh world per test.
+    PromotionWorld::TearDown();
+  }
+
+  InAppGameCenter& Panel() {
+    return *GameCenterManager::Instance->gameCenterCanvas()->GetComponent<InAppGameCenter>();
+  }
+  // Opens the panel with the button and waits for the reply to be handled: the status line is
+  // hidden or shows an error.
+  void Open() {
+    Text& status = *Panel().StatusText;
+    status.SetText("waiting");
+    GameCenterButton::Instance->OnGameCenterClick();
+    ASSERT_TRUE(StepUntil([&] { return !status.gameObject().activeSelf() || status.text() != "waiting"; }));
+  }
+  void Close() {
+    GameCenterManager::Instance->HindGameCenter();
+    Step();
+  }
+  std::vector<std::string> ShownEntries() {
+    std::vector<std::string> out;
+    for (const auto& o : InAppGameCenter::RecommendList())
+      if (o && o->activeSelf())
+        out.push_back(o->name() + ":" + o->GetComponent<InAppGameCenterListItem>()->ClickName());
+    return out;
+  }
+};
+
+TEST_F(GameCenterTest, ReplyFillsTheFeaturedEntryAndTheList) {
+  Serve(kListPath, Reply(3, /*ownFirst=*/true));
+  Open();
+  InAppGameCenter& panel = Panel();
+  EXPECT_EQ(LastForm(kListPath), "clientId=test");
+  EXPECT_FALSE(panel.StatusText->gameObject().activeSelf());
+  EXPECT_TRUE(panel.GameCenterObject->activeSelf());
+  // The app's own entry is gone: game 1 is featured.
+  EXPECT_EQ(panel.HotRecommend->GameData().name, "Game 1");
+  EXPECT_EQ(panel.HotRecommend->ClickName(), "gc_10003");
+  EXPECT_EQ(panel.HotRecommend->Description->text(), "About game 1");
+  EXPECT_EQ(ShownEntries(), (std::vector<std::string>{"item1:gc_10011", "item2:gc_10012"}));
+  EXPECT_EQ(ClickNames(), (std::vector<std::string>{"gc_10001", "gc_10004"}));
+  EXPECT_EQ(ClickEntries()[0],
+            (std::vector<std::string>{"name_s:putString=gc_10001", "type_s:putString=GameCenter"}));
+  // Pictures arrive afterwards: the featured one big, the entries with icons.
+  ASSERT_TRUE(StepUntil([&] { return panel.HotRecommend->Icon->gameObject().activeSelf(); }));
+  EXPECT_EQ(panel.HotRecommend->Icon->texture->width(), 40);
+}
+
+TEST_F(GameCenterTest, PoolIsReusedAndRenamedOnLaterOpenings) {
+  Serve(kListPath, Reply(5));
+  Open();
+  ASSERT_EQ(InAppGameCenter::RecommendList().size(), 4u);
+  Close();
+  EXPECT_TRUE(ShownEntries().empty());
+  EXPECT_FALSE(Panel().GameCenterObject->activeSelf());
+
+  Serve(kListPath, Reply(3));
+  Open();
+  EXPECT_EQ(InAppGameCenter::RecommendList().size(), 4u);
+  EXPECT_EQ(ShownEntries(), (std::vector<std::string>{"item1:gc_10011", "item2:gc_10012"}));
+  Close();
+
+  Serve(kListPath, Reply(1));
+  Open();
+  EXPECT_TRUE(ShownEntries().empty());
+  EXPECT_EQ(Panel().HotRecommend->GameData().name, "Game 1");
+}
+
+TEST_F(GameCenterTest, TappingAnEntryLogsItsNamesAndOpensItsLink) {
+  Serve(kListPath, Reply(4));
+  Open();
+  InAppGameCenter::RecommendList()[1]->GetComponent<Button>()->Click();
+  const auto clicks = ClickEntries();
+  ASSERT_GE(clicks.size(), 2u);
+  EXPECT_EQ(clicks[clicks.size() - 2],
+            (std::vector<std::string>{"name_s:putString=gc_10002", "type_s:putString=GameCenter",
+                                      "title_s:putString=Game 3",
+                                      "target_pkg_name_s:putString=org.example.game3"}));
+  EXPECT_EQ(clicks.back(),
+            (std::vector<std::string>{"name_s:putString=gc_10012", "type_s:putString=GameCenter"}));
+  EXPECT_EQ(App::LastOpenedURL(), "https://store.example/game3");
+
+  Panel().HotRecommend->GetComponent<Button>()->Click();
+  EXPECT_EQ(ClickNames().back(), "gc_10003");
+}
+
+TEST_F(GameCenterTest, FailedRequestsShowTheirStatus) {
+  struct Case {
+    int status;
+    std::string body;
+    const char* text;
+  };
+  for (const Case& c : {Case{500, "", "Network Error"}, Case{200, Reply(2, false, 7), "Some Error Occurred"},
+                        Case{200, "<html>", "Some Error Occurred"}}) {
+    Serve(kListPath, c.body, c.status);
+    Log::SetMuted(true);
+    Open();
+    Log::SetMuted(false);
+    EXPECT_TRUE(Panel().StatusText->gameObject().activeSelf()) << c.text;
+    EXPECT_EQ(Panel().StatusText->text(), c.text);
+    EXPECT_FALSE(Panel().GameCenterObject->activeSelf()) << c.text;
+    Close();
+  }
+}
+
+TEST_F(GameCenterTest, NativeScreenWhenTheButtonAsksForIt) {
+  GameCenterButton::Instance->UseNativeGameCenter = true;
+  GameCenterButton::Instance->OnGameCenterClick();
+  Step(3);
+  EXPECT_FALSE(GameCenterManager::Instance->gameCenterCanvas()->activeSelf());
+  EXPECT_EQ(Hits(kListPath), 0);
+  ASSERT_NE(sdk::PromotionLibrary::GameCenter(), nullptr);
+  EXPECT_TRUE(sdk::PromotionLibrary::GameCenter()->IsShowing());
+}
+
+TEST_F(GameCenterTest, ButtonSlidesInThenShakesForItsTime) {
+  auto* rect = GameCenterButton::Instance->GetComponent<RectTransform>();
+  auto* shake = GameCenterButton::Instance->GetComponent<Animator>();
+  EXPECT_GT(rect->anchoredPosition.x, 100);
+  EXPECT_FALSE(shake->enabled());
+  ASSERT_TRUE(StepUntil([&] { return shake->enabled(); }, 60));
+  EXPECT_FLOAT_EQ(rect->anchoredPosition.x, 10);  // exactly on the marker
+  Step(3 * 60 + 2);
+  EXPECT_FALSE(shake->enabled());
+  EXPECT_EQ(GameCenterButton::Instance->transform().localRotation(), glm::quat(1, 0, 0, 0));
+}
+
+TEST(GameIdTest, PackagePartsJoinInCamelCaseWithoutSingleLetters) {
+  EXPECT_EQ(InAppGameCenter::GameIdOf("ab.cd.my_game"), "abCdMyGame");
+  EXPECT_EQ(InAppGameCenter::GameIdOf("com.x.tower_y_stack"), "comTowerStack");
+  EXPECT_EQ(InAppGameCenter::GameIdOf("com..orbis"), "comOrbis");
+}
+
+}  // namespace
+}  // namespace ostrel::test
