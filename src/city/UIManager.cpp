@@ -324,6 +324,8 @@ void UIManager::ChangeToBuild() {
   SetActive(YunEffect01, false);
   SetActive(YunEffect01, true);
   Settings::SetInt("FirstGo", 1);
+  // The start hint has been followed; a return without a tower must not bring it back.
+  SetActive(FingerGo, false);
 }
 
 Routine UIManager::StartBuild() {

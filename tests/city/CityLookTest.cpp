@@ -116,6 +116,22 @@ TEST_F(CityLook, EveryDistrictHasItsCellsOnThePickingLayer) {
     EXPECT_NE(SceneObject::FindWithTag(tag), nullptr) << tag;
 }
 
+TEST_F(CityLook, TheBuildScreenButtonsReachTheirOperations) {
+  View(1);
+  ui->TypeImages[0]->GetComponent<Button>()->Click();
+  EXPECT_EQ(game->curBuildData, &Global::Instance().BuildDataList1[0]);
+  ASSERT_FALSE(area->CanBuildList.empty());
+  EXPECT_TRUE(area->CanBuildList[0]->effArea[0]->activeSelf());
+  Step(15);
+  SceneObject* start = SceneObject::Find("Canvas/BuildScreen/StreetPlay/UIPlay/StartGame");
+  ASSERT_NE(start, nullptr);
+  start->GetComponent<Button>()->Click();
+  EXPECT_FALSE(ui->UIPlay->activeSelf());
+  EXPECT_EQ(Settings::GetInt("FirstGo"), 1);
+  Step(31);
+  EXPECT_FALSE(game->Q_Scene->activeSelf());
+}
+
 TEST_F(CityLook, TheFiveModelsOfEachColourDiffer) {
   for (int type = 1; type <= 4; ++type) {
     SCOPED_TRACE(type);
