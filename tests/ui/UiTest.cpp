@@ -261,6 +261,28 @@ TEST_F(UiTest, TextWrapsAlignsAndShrinksToFit) {
   EXPECT_LT(text->preferredSize().y, 48 * 1.5f);
 }
 
+TEST_F(UiTest, WrappedLinesStayInsideTheRectAtEveryWidth) {
+  Text* text = nullptr;
+  RectTransform* rect = nullptr;
+  LoadScene([&] {
+    SceneObject& canvas = MakeCanvas();
+    SceneObject& box = Box("Label", canvas, {0, 0}, {300, 800});
+    rect = box.GetComponent<RectTransform>();
+    text = &box.AddComponent<Text>();
+    text->SetText("Welcome to Ostrel! Tap the glowing district to fly in and start building your island.");
+    text->alignment = TextAnchor::UpperLeft;
+  });
+  // Every width puts some word's first letter exactly where the line overflows.
+  for (float width = 240; width <= 900; width += 7) {
+    rect->sizeDelta = {width, 800};
+    text->SetMeshDirty();
+    for (const UIVertex& v : text->vertices()) {
+      ASSERT_GE(v.position.x, -width / 2 - 6) << "width " << width;
+      ASSERT_LE(v.position.x, width / 2 + 6) << "width " << width;
+    }
+  }
+}
+
 TEST_F(UiTest, FilledSlicedAndSliderShapesFollowTheirValues) {
   Image* image = nullptr;
   Slider* slider = nullptr;

@@ -69,7 +69,8 @@ void LayOut(const std::vector<uint32_t>& cps, float maxWidth, Advance&& advance,
     if (maxWidth > 0 && !IsSpace(cp) && pen + adv > maxWidth + 0.5f && hasBreak) {
       // Move the word after the last space onto a new line.
       const size_t moveFrom = lastBreak;
-      const float shift = glyphs[moveFrom].x;
+      // The break may sit right before this glyph, with no glyph of the word placed yet.
+      const float shift = moveFrom < glyphs.size() ? glyphs[moveFrom].x : pen;
       std::vector<Placed>& g = glyphs;
       line.count = moveFrom - line.first;
       float w = 0;
