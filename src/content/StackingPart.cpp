@@ -493,8 +493,10 @@ void BuildStackingPart(MainSceneContext& ctx) {
   stack.setLimitValue01 = 5;
   stack.playerInfoTXT = "Stacking/SwingTuning";
   // Template order follows the colour-type mapping of the set-up: 2, 1, 3, 4.
-  stack.floorPrefabs = {TowerTemplate({2, {12, 30, 55}, 30}), TowerTemplate({1, {10, 25, 45}, 25}),
-                        TowerTemplate({3, {15, 35, 65}, 35}), TowerTemplate({4, {18, 40, 75}, 40})};
+  // Three stars take mostly perfect landings on a type's shortest level (6 to 8 floors); its
+  // taller levels give more points per tower, so they come easier there.
+  stack.floorPrefabs = {TowerTemplate({2, {8, 18, 30}, 20}), TowerTemplate({1, {8, 18, 30}, 20}),
+                        TowerTemplate({3, {10, 22, 38}, 25}), TowerTemplate({4, {12, 26, 45}, 30})};
   stack.goldenEffect = GoldenGlow();
   stack.effectList = {&LandingDust(root), &PerfectBurst(root)};
   stack.npcModelList = {CrowdFigure("Townsman", {0.3f, 0.55f, 0.9f, 1}, {0.3f, 0.2f, 0.12f, 1}, false),
