@@ -101,11 +101,10 @@ TEST_F(StackingLookTest, CraneOverAGrowingTowerAndAPerfectLanding) {
   Step(60 * 3);
   Shot("stacking-win");
 
-  // Back to the city, then a second tower that ends in a miss.
+  // Back to the city; play-tower starts the next tower, which ends in a miss.
   game->ShowStartScene(true);
-  Step(90);
-  StartPlayTower(1);
-  Step(5);
+  for (int i = 0; i < 300 && game->_gameState != GameState::Playing; ++i) Step();
+  ASSERT_EQ(game->_gameState, GameState::Playing);
   WaitForFloor();
   Drop(0);
   WaitForFloor();
