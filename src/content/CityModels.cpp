@@ -246,8 +246,9 @@ CityMaterials& Materials() {
     CityMaterials c;
     for (int d = 1; d <= 5; ++d) {
       auto mat = Material::Create("Lit", "District" + std::to_string(d));
+      // The open look; districts 2 and 3 get theirs from their lock state at start.
       mat->SetFloat("_saturation", 1);
-      mat->SetFloat("_value", 1);
+      mat->SetFloat("_value", 1.3f);
       c.district.push_back(mat);
     }
     c.land = Material::Create("Lit", "Land");
@@ -419,25 +420,28 @@ void BuildIsland(Transform& parent) {
 
 void BuildDistrictGround(Transform& parent, const std::vector<std::vector<int>>& mask, int district) {
   const int n = static_cast<int>(mask.size());
-  static const glm::vec4 kPlates[5] = {{0.93f, 0.86f, 0.68f, 1},
-                                       {0.78f, 0.9f, 0.62f, 1},
-                                       {0.74f, 0.84f, 0.92f, 1},
-                                       {0.88f, 0.8f, 0.7f, 1},
-                                       {0.82f, 0.84f, 0.72f, 1}};
+  // Colours made for the open look, which brightens by 1.3; the locked look greys them instead.
+  static const glm::vec4 kPlates[5] = {{0.74f, 0.62f, 0.44f, 1},
+                                       {0.5f, 0.68f, 0.36f, 1},
+                                       {0.5f, 0.6f, 0.72f, 1},
+                                       {0.66f, 0.56f, 0.46f, 1},
+                                       {0.6f, 0.62f, 0.5f, 1}};
   std::vector<MeshPart> p;
   const float span = n * kCellStep;
   const glm::vec4 plate = kPlates[(district - 1) % 5];
-  p.push_back({Mesh::BevelledBox({span + 3, 0.3f, span + 3}, 0.2f, plate * glm::vec4(0.9f, 0.9f, 0.9f, 1)),
+  p.push_back({Mesh::BevelledBox({span + 3, 0.3f, span + 3}, 0.2f, plate * glm::vec4(0.82f, 0.82f, 0.82f, 1)),
                {0, 0.0f, 0}});
   for (int i = 0; i < n; ++i)
     for (int j = 0; j < n; ++j) {
       if (!mask[i][j]) continue;
       glm::vec3 at{(j - (n - 1) / 2.0f) * kCellStep, 0.17f, -(i - (n - 1) / 2.0f) * kCellStep};
-      p.push_back({Mesh::BevelledBox({kCellStep - 0.7f, 0.1f, kCellStep - 0.7f}, 0.05f, plate), at});
+      p.push_back({Mesh::BevelledBox({kCellStep - 0.7f, 0.1f, kCellStep - 0.7f}, 0.05f,
+                                     glm::min(plate * glm::vec4(1.15f, 1.15f, 1.15f, 1), glm::vec4(1))),
+                   at});
     }
   // Little houses outside the grid's edges.
-  const glm::vec4 walls[3] = {{1, 0.95f, 0.86f, 1}, {0.95f, 0.9f, 0.98f, 1}, {0.9f, 0.98f, 0.92f, 1}};
-  const glm::vec4 roofs[3] = {{0.86f, 0.42f, 0.32f, 1}, {0.4f, 0.55f, 0.8f, 1}, {0.5f, 0.7f, 0.4f, 1}};
+  const glm::vec4 walls[3] = {{0.77f, 0.73f, 0.66f, 1}, {0.73f, 0.69f, 0.75f, 1}, {0.69f, 0.75f, 0.7f, 1}};
+  const glm::vec4 roofs[3] = {{0.66f, 0.32f, 0.25f, 1}, {0.31f, 0.42f, 0.62f, 1}, {0.38f, 0.54f, 0.31f, 1}};
   for (int k = 0; k < n; ++k) {
     const float along = (k - (n - 1) / 2.0f) * kCellStep;
     const float edge = span / 2 + 3.2f;
