@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "StackingWorld.h"
+#include "platform/Input.h"
+#include "platform/UI.h"
 #include "stacking/Floor.h"
 
 using namespace ostrel;
@@ -185,6 +187,47 @@ TEST_F(StackingGameTest, ComboBonusIsBankedWhenTheComboTimeEnds) {
   EXPECT_EQ(crane->Score(), 14);
   EXPECT_EQ(crane->ComboScore(), 0);
   EXPECT_EQ(crane->Combo(), 0);
+}
+
+}  // namespace
+}  // namespace stacking_test
+
+namespace stacking_test {
+namespace {
+
+TEST_F(StackingGameTest, APressOnTheInterfaceNeitherDropsNorHidesTheHint) {
+  InputFeed::SetScreenSize({540, 960});
+  SceneObject& canvas = SceneObject::Create("Canvas");
+  canvas.AddComponent<RectTransform>();
+  canvas.AddComponent<Canvas>();
+  SceneObject& button = CreateUIObject("PauseButton", &canvas.transform());
+  auto& rect = *button.GetComponent<RectTransform>();
+  rect.SetAnchors({0, 1}, {0, 1});
+  rect.pivot = {0, 1};
+  rect.sizeDelta = {200, 200};
+  button.AddComponent<Image>();
+  SceneObject& hint = SceneObject::Create("TapHint");
+  crane->tapImage = &hint;
+  StartGame(10);
+  ASSERT_TRUE(WaitForHangingFloor());
+  ASSERT_TRUE(hint.activeSelf());
+  const glm::vec2 onButton{20, 940};
+  InputFeed::PointerMove(onButton);
+  InputFeed::PointerDown(onButton);
+  InputFeed::PointerUp(onButton);
+  Step(3);
+  EXPECT_FALSE(stack->_currentFloor->_isDown);
+  EXPECT_TRUE(hint.activeSelf());
+  // Holding the press elsewhere drops once; the next floor needs a new press.
+  InputFeed::PointerMove({270, 400});
+  InputFeed::PointerDown({270, 400});
+  Step(2);
+  EXPECT_TRUE(stack->_currentFloor->_isDown);
+  EXPECT_FALSE(hint.activeSelf());
+  ASSERT_TRUE(WaitForHangingFloor());
+  Step(30);
+  EXPECT_FALSE(stack->_currentFloor->_isDown);
+  InputFeed::PointerUp({270, 400});
 }
 
 }  // namespace
