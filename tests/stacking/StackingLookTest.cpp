@@ -1,5 +1,6 @@
 // Pictures of the stacking game for looking at: the crane over a growing tower and a perfect
-// landing with its burst, rendered offscreen into screenshots/ of the working folder.
+// landing with its burst and the result screens, rendered offscreen into screenshots/ of the
+// build folder.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -39,7 +40,8 @@ class StackingLookTest : public test::WorldFixture {
     InstallDropAction();
     Random::Seed(5);
     LoadScene(BuildMainScene, "Ostrel");
-    std::filesystem::create_directories("screenshots");
+    dir_ = (std::filesystem::path(OSTREL_BINARY).parent_path().parent_path() / "screenshots").string();
+    std::filesystem::create_directories(dir_);
   }
   void TearDown() override {
     if (host_) host_->Close();
@@ -48,7 +50,7 @@ class StackingLookTest : public test::WorldFixture {
   }
   void Shot(const std::string& name) {
     host_->Draw();
-    EXPECT_TRUE(host_->SaveScreenshot("screenshots/" + name + ".png"));
+    EXPECT_TRUE(host_->SaveScreenshot(dir_ + "/" + name + ".png"));
   }
   void Drop(float offset) {
     ScriptRunner runner(ParseScript("drop " + std::to_string(offset)).actions);
@@ -63,6 +65,7 @@ class StackingLookTest : public test::WorldFixture {
     for (int i = 0; i < 900 && !crane->isClick(); ++i) Step();
   }
   std::unique_ptr<desktop::DesktopHost> host_;
+  std::string dir_;
 };
 
 TEST_F(StackingLookTest, CraneOverAGrowingTowerAndAPerfectLanding) {
