@@ -1,0 +1,120 @@
+#include "content/CityTowers.h"
+
+#include <algorithm>
+#include <map>
+
+#include "city/FloorMode.h"
+#include "content/CityLayout.h"
+#include "content/CityMaterials.h"
+#include "content/CityShapes.h"
+#include "content/TowerModels.h"
+
+namespace ostrel::city {
+
+namespace {
+
+using towers::Assemble;
+using towers::FloorKind;
+using towers::MeshPart;
+
+constexpr glm::vec4 kScaffold{0.98f, 0.74f, 0.16f, 1};
+
+int VisibleFloors(int colorType) {
+  static constexpr int kFloors[4] = {6, 4, 4, 5};
+  return kFloors[std::clamp(colorType, 1, 4) - 1];
+}
+
+std::shared_ptr<const Mesh> BuildTower(int colorType, int model) {
+  const float H = towers::kFloorHeight;
+  const float D = towers::kFloorDepth;
+  const float W = towers::kFloorWidth;
+  const towers::Palette& palette = towers::TowerPalette(colorType);
+  std::vector<FloorKind> floors = {FloorKind::Ground};
+  const int middles = model == 0 ? std::max(1, VisibleFloors(colorType) - 3)
+                                 : VisibleFloors(colorType) - (model == 4 ? 3 : 2);
+  for (int i = 0; i < middles; ++i) floors.push_back(i % 2 ? FloorKind::MiddleB : FloorKind::MiddleA);
+  switch (model) {
+    case 0:
+      break;
+    case 1:
+      floors.push_back(FloorKind::MiddleA);
+      break;
+    case 2:
+      floors.push_back(FloorKind::PlainRoof);
+      break;
+    case 3:
+      floors.push_back(FloorKind::BestRoof);
+      break;
+    default:
+      floors.push_back(FloorKind::Gallery);
+      floors.push_back(FloorKind::BestRoof);
+      break;
+  }
+  std::vector<Mesh::Part> body, glow;
+  for (size_t i = 0; i < floors.size(); ++i) {
+    const towers::FloorModel& f = towers::Floor(colorType, floors[i]);
+    const glm::mat4 m = Placed({0, (i + 0.5f) * H, 0});
+    body.push_back({f.body.get(), m});
+    glow.push_back({f.windows.get(), m});
+  }
+  std::vector<MeshPart> extra;
+  // A big emblem on the second floor: the colour is never the only sign of the type.
+  FrontSymbol(extra, colorType, {0, 1.5f * H + 0.1f, -D / 2 - 0.16f}, 0.85f, palette.bodyDark, kWhite);
+  const float top = floors.size() * H;
+  if (model == 0) {
+    // Scaffolding and a small crane: this tower was never finished.
+    for (float x : {-W / 2 - 0.25f, W / 2 + 0.25f})
+      for (float z : {-D / 2 - 0.25f, D / 2 + 0.25f})
+        extra.push_back({Mesh::Box({0.14f, top + 1.6f, 0.14f}, kScaffold), {x, (top + 1.6f) / 2, z}});
+    for (float y : {top - 1.2f, top + 0.2f, top + 1.4f}) {
+      extra.push_back({Mesh::Box({W + 0.64f, 0.12f, 0.12f}, kScaffold), {0, y, -D / 2 - 0.25f}});
+      extra.push_back({Mesh::Box({W + 0.64f, 0.12f, 0.12f}, kScaffold), {0, y, D / 2 + 0.25f}});
+    }
+    extra.push_back({Mesh::Box({0.3f, 3.2f, 0.3f}, kScaffold), {W / 2 - 0.4f, top + 1.6f, 0.6f}});
+    extra.push_back({Mesh::Box({4.2f, 0.26f, 0.26f}, kScaffold), {W / 2 - 1.4f, top + 3.1f, 0.6f}});
+    extra.push_back({Mesh::Box({0.05f, 1.4f, 0.05f}, {0.3f, 0.3f, 0.3f, 1}), {-0.6f, top + 2.35f, 0.6f}});
+  }
+  if (model == 2) {
+    // Three golden stars over the roof edge.
+    for (int s = 0; s < 3; ++s) {
+      std::vector<MeshPart> star;
+      FlatSymbol(star, 4, glm::vec3(0), 0.35f, kGold);
+      for (auto& p : star) {
+        p.position = {(s - 1) * 0.9f, top + 0.45f + (s == 1 ? 0.25f : 0), -D / 2 - 0.2f};
+        p.euler = glm::vec3(-90, 0, 0) + glm::vec3(0, 0, -p.euler.y);
+        extra.push_back(std::move(p));
+      }
+    }
+  }
+  auto extraMesh = Assemble(extra);
+  body.push_back({extraMesh.get(), glm::mat4(1)});
+  Mesh bodyMesh = Mesh::Combine(body);
+  Mesh glowMesh = Mesh::Combine(glow);
+  const glm::mat4 shrink = glm::scale(glm::mat4(1), glm::vec3(kTowerScale));
+  const Mesh::Part both[2] = {{&bodyMesh, shrink}, {&glowMesh, shrink}};
+  return std::make_shared<const Mesh>(Mesh::Combine(both, false));
+}
+
+std::shared_ptr<const Mesh> TowerMesh(int colorType, int model) {
+  static std::map<std::pair<int, int>, std::shared_ptr<const Mesh>> cache;
+  auto key = std::make_pair(colorType, model);
+  auto it = cache.find(key);
+  if (it != cache.end()) return it->second;
+  return cache.emplace(key, BuildTower(colorType, model)).first->second;
+}
+
+}  // namespace
+
+Prefab TowerTemplate(int colorType, int model) {
+  std::string name = "Tower" + std::to_string(colorType) + "-" + std::to_string(model);
+  return Prefab(name, [name, colorType, model]() -> SceneObject& {
+    SceneObject& o = SceneObject::Create(name);
+    o.AddComponent<MeshRenderer>(TowerMesh(colorType, model), towers::SurfaceMaterial());
+    FloorMode& mode = o.AddComponent<FloorMode>();
+    mode.MatNormal = {towers::SurfaceMaterial(), towers::WindowMaterial()};
+    mode.MatAlpha = {Materials().fadeBody, Materials().fadeWindows};
+    return o;
+  });
+}
+
+}  // namespace ostrel::city
