@@ -101,6 +101,8 @@ SceneObject& BuildVideoCard(Transform& parent) {
 
   std::vector<Ref<SceneObject>> frames = {&BuildFrame(card.transform(), "UiFrame0", colors::kBlue, -118),
                                           &BuildFrame(card.transform(), "UiFrame1", colors::kPink, -118)};
+  // Over the frames: their borders stand out around the picture.
+  content.transform().SetAsLastSibling();
   auto& controller = card.AddComponent<GameCenter::Video::PlayerController>();
   controller.VideoContent = &content;
   controller.UiFrames = std::move(frames);
