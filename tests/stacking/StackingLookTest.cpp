@@ -101,6 +101,8 @@ TEST_F(StackingLookTest, CraneOverAGrowingTowerAndAPerfectLanding) {
     for (int f = 0; f < 120 && stack->_currentFloor && stack->_currentFloor->_isDown; ++f) Step();
   }
   ASSERT_EQ(game->_gameState, GameState::Win);
+  Step(40);
+  Shot("stacking-roof");
   Step(60 * 3);
   Shot("stacking-win");
 
