@@ -139,6 +139,11 @@ TEST_F(ColourRule, DistrictLookFollowsTheLockFlags) {
   area->ShowStreetEffects(false, false, false);
   EXPECT_FALSE(area->StreetEffects[1]->activeSelf());
   EXPECT_FLOAT_EQ(area->street2Mats[0]->GetFloat("_saturation"), 1);
+  // On the home view (build screen hidden) the unlocked district's highlight comes on.
+  ui->gameObject().SetActive(false);
+  area->ShowStreetEffects(false, false, true);
+  EXPECT_TRUE(area->StreetEffects[1]->activeSelf());
+  EXPECT_FALSE(area->StreetEffects[2]->activeSelf());
 }
 
 }  // namespace

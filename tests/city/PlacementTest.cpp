@@ -75,6 +75,8 @@ TEST_F(Placement, AFinishedTowerHoversOverAnAllowedCellWithItsPopup) {
   // First tower ever: the guide text and the finger on an empty cell.
   EXPECT_TRUE(ui->mDialogTip->gameObject().activeSelf());
   EXPECT_EQ(ui->mDialogTip->content->text(), Global::Instance().dialogList[1]);
+  EXPECT_TRUE(ui->FingerFloor->activeSelf());
+  EXPECT_TRUE(ui->FingerGo->activeSelf());
 
   // It bobs between its first height and 10 above.
   const float base = target->transform().position().y + 12;
@@ -87,6 +89,14 @@ TEST_F(Placement, AFinishedTowerHoversOverAnAllowedCellWithItsPopup) {
   }
   EXPECT_NEAR(lowest, base, 0.5f);
   EXPECT_NEAR(highest, base + 10, 0.01f);
+
+  // The first placement thanks the player with the next guide text.
+  TapCell(1, 1);
+  EXPECT_FALSE(ui->FingerFloor->activeSelf());
+  EXPECT_TRUE(ui->Finger->activeSelf());
+  ui->BtnPlaceIt();
+  EXPECT_EQ(ui->mDialogTip->content->text(), Global::Instance().dialogList[2]);
+  EXPECT_EQ(ostrel::Settings::GetInt("FirstPlace"), 1);
 }
 
 TEST_F(Placement, TapsMoveTheTowerOnlyBetweenAllowedCells) {
