@@ -232,3 +232,40 @@ TEST_F(StackingGameTest, APressOnTheInterfaceNeitherDropsNorHidesTheHint) {
 
 }  // namespace
 }  // namespace stacking_test
+
+namespace stacking_test {
+namespace {
+
+struct KnockOffCase {
+  std::vector<float> landed;  // offsets after the ground floor
+  size_t left;                // floors left after the miss
+  const char* name;
+};
+
+class KnockOffTest : public StackingWorld, public ::testing::WithParamInterface<KnockOffCase> {};
+
+TEST_P(KnockOffTest, AMissKnocksOffLooseFloorsButNeverTheGroundFloor) {
+  const KnockOffCase& c = GetParam();
+  StartGame(20);
+  ASSERT_TRUE(WaitForHangingFloor());
+  DropAndSettle(0);
+  for (float offset : c.landed) {
+    ASSERT_TRUE(WaitForHangingFloor());
+    DropAndSettle(offset);
+  }
+  ASSERT_TRUE(WaitForHangingFloor());
+  DropAndSettle(-0.7f);
+  EXPECT_EQ(state(), GameState::GameOver) << c.name;
+  EXPECT_EQ(stack->floorList.size(), c.left) << c.name;
+  EXPECT_EQ(stack->CurrentHeight(), static_cast<int>(c.left)) << c.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Stacks, KnockOffTest,
+                         ::testing::Values(KnockOffCase{{}, 1, "ground_only"},
+                                           KnockOffCase{{0.2f}, 1, "one_normal"},
+                                           KnockOffCase{{0.0f}, 2, "one_perfect"},
+                                           KnockOffCase{{0.2f, -0.2f, 0.2f, -0.2f}, 2, "three_at_most"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace stacking_test
