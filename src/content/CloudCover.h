@@ -16,6 +16,7 @@ class CloudCover : public Component {
 
   void OnEnable() override;
   std::string_view TypeName() const override { return "CloudCover"; }
+  void Describe(FieldWriter& out) const override;
 };
 
 }  // namespace ostrel
