@@ -13,6 +13,12 @@ class AnalyticsFixture : public JavaFixture {
  protected:
   static constexpr const char* kSdk = "com.quillfin.library.QuillFinSDK";
 
+  // The recording starts empty after the runtime's own start-up calls.
+  void SetUp() override {
+    JavaFixture::SetUp();
+    recording_.Clear();
+  }
+
   // "method(value, value)" of each call to the analytics library, in order.
   std::vector<std::string> SdkCalls() const;
   // "putInt(key, value)" of each put on a Bundle, in order.
