@@ -437,7 +437,8 @@ SceneObject& BuildGround(Transform& parent) {
 
 // [Canvas] ------------------------------------------------------------------------------------
 SceneObject& BuildTapHint(Transform& canvas) {
-  SceneObject& hint = kit::Rect(canvas, "TapHint", {{700, 200}, {0, -380}});
+  // Below the building plot, clear of the hanging floor and the floor column.
+  SceneObject& hint = kit::Rect(canvas, "TapHint", {{640, 200}, {50, -720}});
   kit::Picture(hint.transform(), "Ring", sprites::Ring(), {{130, 130}, {-250, 0}});
   kit::Picture(hint.transform(), "Dot", sprites::Glow(), {{90, 90}, {-250, 0}});
   kit::Label(hint.transform(), "Text", "Tap to drop!", {{520, 140}, {70, 0}}, kit::Headline(72));
