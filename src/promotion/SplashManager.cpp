@@ -2,6 +2,7 @@
 
 #include <chrono>
 
+#include "analytics/QuillfinSDK.h"
 #include "platform/App.h"
 #include "platform/Files.h"
 #include "platform/Input.h"
@@ -11,7 +12,6 @@
 #include "promotion/DownLoadManager.h"
 #include "promotion/GameCenterAndroidUtil.h"
 #include "promotion/InvariantTime.h"
-#include "promotion/SplashConsent.h"
 #include "promotion/VideoManager.h"
 
 using namespace ostrel;
@@ -114,7 +114,7 @@ bool SplashManager::Decide() {
   ::GameCenter::Video::VideoManager::GetVideo();
 
   if (!Settings::HasKey(GdprKey)) {
-    if (SplashConsent::IsEurope() && !SplashConsent::IsPersonalizedAdAgree()) return false;
+    if (QuillfinSDK::IsEurope() && !QuillfinSDK::IsPersonalizedAdAgree()) return false;
     Settings::SetInt(GdprKey, 1);
   }
 
