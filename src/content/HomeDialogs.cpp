@@ -40,9 +40,9 @@ Dialog DialogFrame(Transform& canvas, const char* name, glm::vec2 size, float y 
 }
 
 // A title banner across the top edge of a card.
-void Ribbon(Transform& body, const char* text, glm::vec4 color, float width = 620) {
+void Ribbon(Transform& body, const char* text, glm::vec4 color, float width = 620, int fontSize = 64) {
   SlicedPicture(body, "Ribbon", sprites::ButtonFace(), {{width, 150}, {0, 20}, {0.5f, 1}}, color);
-  Label(body, "Title", text, {{width - 60, 110}, {0, 12}, {0.5f, 1}}, Headline(64));
+  Label(body, "Title", text, {{width - 60, 110}, {0, 12}, {0.5f, 1}}, Headline(fontSize));
 }
 
 Text& Paragraph(Transform& parent, const char* name, const char* text, const Place& place, int size = 44) {
@@ -68,7 +68,7 @@ DialogTip& BuildBubble(Transform& canvas) {
   DialogTip& tip = root.AddComponent<DialogTip>();
   tip.bg01 = &Backdrop(root.transform(), "bg01");
   Image& body =
-      SlicedPicture(root.transform(), "bg02", sprites::Panel(), {{900, 440}, {0, -300}}, colors::kCream);
+      SlicedPicture(root.transform(), "bg02", sprites::Panel(), {{900, 440}, {0, 300}}, colors::kCream);
   tip.bg02 = body.GetComponent<RectTransform>();
   Image& guide =
       Picture(body.transform(), "Guide", sprites::Disc(), {{150, 150}, {-380, 190}}, colors::kOrange);
@@ -92,7 +92,7 @@ void BuildMissionPanel(Transform& canvas, StartPanel& home) {
   SceneObject& body = Rect(panel.transform(), "Body", {{880, 1040}, {0, 40}});
   Transform& t = body.transform();
   SlicedPicture(t, "Card", sprites::Panel(), {{928, 1088}}, colors::kCream);
-  Ribbon(t, "Mission complete!", colors::kGold, 700);
+  Ribbon(t, "Mission complete!", colors::kGold, 720, 56);
   Picture(t, "Glow", sprites::Glow(), {{620, 620}, {0, 170}}, {1, 0.85f, 0.4f, 0.6f});
   home.missionImage = &Picture(t, "missionImage", nullptr, {{300, 330}, {0, 170}});
   home.missionImage->preserveAspect = true;
@@ -140,7 +140,7 @@ Switch SettingRow(Transform& body, const char* name, const char* caption, Icon o
 }
 
 void BuildSettingPanel(Transform& canvas, StartPanel& home) {
-  Dialog d = DialogFrame(canvas, "SettingPanel", {880, 1120});
+  Dialog d = DialogFrame(canvas, "SettingPanel", {880, 1040});
   home.settingPanel = d.root;
   home.settingBg01 = d.background;
   home.settingBg02 = d.body;
@@ -149,15 +149,15 @@ void BuildSettingPanel(Transform& canvas, StartPanel& home) {
   Button& close = IconButton(t, "Close", Icon::Close, {{130, 130}, {-20, -20}, {1, 1}}, colors::kPink);
   OnClick(close, home, [](StartPanel& h) { h.SettingPanelHide(); });
 
-  Switch sound = SettingRow(t, "Sound", "Sound", Icon::Sound, Icon::SoundOff, 380);
+  Switch sound = SettingRow(t, "Sound", "Sound", Icon::Sound, Icon::SoundOff, 360);
   home.sTurnOn = sound.on;
   home.sTurnOff = sound.off;
   OnClick(*sound.button, home, [](StartPanel& h) { h.OnSoundBtnClick(std::string(StartPanel::HomeMusic)); });
-  Switch vibrate = SettingRow(t, "Vibration", "Vibration", Icon::Vibration, Icon::VibrationOff, 220);
+  Switch vibrate = SettingRow(t, "Vibration", "Vibration", Icon::Vibration, Icon::VibrationOff, 200);
   home.vTurnOn = vibrate.on;
   home.vTurnOff = vibrate.off;
   OnClick(*vibrate.button, home, [](StartPanel& h) { h.OnVibrateBtnClick(); });
-  Switch ads = SettingRow(t, "PersonalisedAds", "Personal ads", Icon::Star, Icon::Star, 60);
+  Switch ads = SettingRow(t, "PersonalisedAds", "Personal ads", Icon::Star, Icon::Star, 40);
   home.pTurnOn = ads.on;
   home.pTurnOff = ads.off;
   // The row's caption side and its switch side, shown and hidden together.
@@ -165,14 +165,14 @@ void BuildSettingPanel(Transform& canvas, StartPanel& home) {
   home.prvAD02 = &ads.button->transform().Find("Switch")->gameObject();
   OnClick(*ads.button, home, [](StartPanel& h) { h.OnPrivADBtnClick(); });
 
-  Button& privacy = Link(t, "PrivacyPolicy", "Privacy Policy", {{360, 100}, {-190, -70}});
+  Button& privacy = Link(t, "PrivacyPolicy", "Privacy Policy", {{360, 100}, {-190, -90}});
   OnClick(privacy, home, [](StartPanel& h) { h.OnPrivBtnClick(); });
-  Button& user = Link(t, "UserAgreement", "User Agreement", {{360, 100}, {190, -70}});
+  Button& user = Link(t, "UserAgreement", "User Agreement", {{360, 100}, {190, -90}});
   OnClick(user, home, [](StartPanel& h) { h.OnUserBtnClick(); });
 
   Button& erase = TextButton(t, "EmptyAllData", "Erase all data", {{620, 140}, {0, -240}}, colors::kPink, 54);
   OnClick(erase, home, [](StartPanel& h) { h.OnEmptyAllDataBtnClick(); });
-  Button& quit = TextButton(t, "Quit", "Quit game", {{620, 140}, {0, -400}}, colors::kInkSoft, 54);
+  Button& quit = TextButton(t, "Quit", "Quit game", {{620, 130}, {0, -395}}, colors::kInkSoft, 54);
   OnClick(quit, home, [](StartPanel& h) { h.GameQuit(); });
 }
 

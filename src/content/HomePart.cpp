@@ -21,8 +21,8 @@ using namespace kit;
 // [Camera views] ------------------------------------------------------------------------------
 // Vertical fields of view: the whole island from the home marker, one district from its marker
 // with room for the street screen's bars.
-constexpr float kHomeFieldOfView = 58;
-constexpr float kDistrictFieldOfView[3] = {50, 50, 56};
+constexpr float kHomeFieldOfView = 64;
+constexpr float kDistrictFieldOfView[3] = {62, 62, 66};
 
 void BindViews(StartPanel& home, const MainSceneContext& ctx) {
   home.startCameraInfo = {ctx.Shared("HomeView"), kHomeFieldOfView};
