@@ -121,7 +121,7 @@ bool PromoDemo::Start() {
     const std::string n = std::to_string(i);
     server_->Serve("/promo/icon" + n + ".png", Tile(entries[i].color, 160, 160, entries[i].icon),
                    "image/png");
-    server_->Serve("/promo/image" + n + ".png", Tile(entries[i].color, 860, 400, entries[i].icon),
+    server_->Serve("/promo/image" + n + ".png", Tile(entries[i].color, 430, 200, entries[i].icon),
                    "image/png");
   }
   if (!server_->Start()) return false;
