@@ -68,6 +68,11 @@ class PlayTowerStarter : public Component {
     away_ = 0;
   }
   std::string_view TypeName() const override { return "PlayTowerStarter"; }
+  void Describe(FieldWriter& out) const override {
+    out.Field("colorType", colorType_);
+    out.Field("started", started_);
+    out.Field("away", away_);
+  }
 
  private:
   static constexpr float kBetweenGames = 1.5f;  // the clouds of the way back clear first

@@ -16,6 +16,7 @@
 #include <thread>
 
 #include "platform/Files.h"
+#include "platform/Json.h"
 #include "support/RunProgram.h"
 #include "support/WorldFixture.h"
 
@@ -86,6 +87,42 @@ TEST_F(PlaythroughTest, TheBotPlaysFromAFirstLaunchOnThroughTheCityAndItsMission
   // Every placement reached the city map file, spread over the district's cells.
   EXPECT_GE(Towers(Path("data")).size(), 8u);
   EXPECT_EQ(Read(Path("data/MissionFinishCfg.txt")).substr(0, 4), "1\n1\n");
+}
+
+TEST_F(PlaythroughTest, TheDumpListsTheFieldsOfEveryComponentOfTheWholeGame) {
+  const std::string script = Path("drops.txt");
+  std::ofstream(script) << "wait-until Canvas/PlayingPanel active true 20\ndrop 0\ndrop 0.1\nframes 30\n";
+  auto run = RunOstrel(
+      Headless("data", {"--play-tower", "2", "--seed", "4", "--script", script, "--dump", Path("d.json")}));
+  ASSERT_EQ(run.exitCode, 0) << run.output;
+  auto dump = Json::Parse(Read(Path("d.json")));
+  ASSERT_TRUE(dump);
+  // Plain UI elements show their state under "ui"; a canvas, and the dispatcher with its queue
+  // shared by the whole process, have nothing of their own to show.
+  const std::set<std::string> uiOnly = {"Image", "Text", "Slider"};
+  const std::set<std::string> nothingToShow = {"Canvas", "Loom"};
+  std::set<std::string> types;
+  const Json* stack = nullptr;
+  for (const Json& o : (*dump)["objects"].elements()) {
+    for (const auto& [type, fields] : o["components"].members()) {
+      types.insert(type);
+      if (type == "FloorManager") stack = &fields;
+      if (nothingToShow.count(type)) continue;
+      if (uiOnly.count(type))
+        EXPECT_GT(o["ui"].size(), 0u) << o["path"].AsString() << ": " << type << " shows nothing";
+      else
+        EXPECT_GT(fields.size(), 0u) << o["path"].AsString() << ": " << type << " lists no fields";
+    }
+  }
+  // The stacking game, the city, the home screen and the services are all in it.
+  for (const char* type : {"FloorManager", "JORVPlayerController", "Z_GameManager", "AreaManager", "AreaItem",
+                           "Q_GameManager", "UIManager", "StartPanel", "AudioManager", "LoadData"})
+    EXPECT_TRUE(types.count(type)) << type;
+  // Lists of records and references as object paths, in a running stacking game.
+  ASSERT_TRUE(stack);
+  ASSERT_GT((*stack)["floorList"].size(), 0u);
+  EXPECT_TRUE((*stack)["floorList"][0u].IsObject());
+  EXPECT_EQ((*stack)["listPos"].AsString().rfind("jorvScene/", 0), 0u) << (*stack)["listPos"].Dump();
 }
 
 TEST_F(PlaythroughTest, PlayTowerGamesPrintALineEachAndTheSameLinesForTheSameSeed) {
