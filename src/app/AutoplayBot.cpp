@@ -170,7 +170,7 @@ void AutoplayBot::NewGame() {
     game_.tower = q->curBuildData->colorType;
   drops_ = 0;
   drop_ = Drop::Waiting;
-  pauseAtDrop_ = Chance() < 0.12 ? 1 + static_cast<int>(Chance() * 5) : -1;
+  pauseAtDrop_ = Chance() < 0.15 ? 1 + static_cast<int>(Chance() * 5) : -1;
   leaveFromPause_ = pauseAtDrop_ >= 0 && Chance() < 0.15;
   resumeAt_ = -1;
 }
@@ -189,10 +189,12 @@ bool AutoplayBot::Stacking() {
     if (pauseAtDrop_ % 2 == 0) {
       BotEyes::Key("escape");
       pauseAtDrop_ = -1;
+      ++habits_.pauses;
       lastAction_ = now_;
       Pace(0.3, 0.6);
     } else if (auto p = eyes_.Pressable(kPauseButton)) {
       pauseAtDrop_ = -1;
+      ++habits_.pauses;
       Act(*p);
     }
     return true;
@@ -267,6 +269,7 @@ bool AutoplayBot::ResultScreens() {
     if (revive_) {
       if (auto p = eyes_.Pressable(kRevive)) {
         game_.revived = true;
+        ++habits_.revives;
         revive_ = false;
         Act(*p);
       }
@@ -402,6 +405,7 @@ bool AutoplayBot::BuildScreen() {
   if (home && (wantHome_ || !plan.valid() || (better != here && better > 0))) {
     if (auto p = eyes_.Pressable(kBackHome)) {
       wantHome_ = false;
+      ++habits_.tripsHome;
       Act(*p);
     }
     return true;
@@ -446,12 +450,18 @@ bool AutoplayBot::Home() {
   if (!home || !home->gameObject().activeInHierarchy() || home->isClickButton || !BotEyes::Visible(kHomeBars))
     return false;
   if (!q || !q->MainCamera) return false;
-  if (settingsStep_ < 0 && Chance() < 0.004) {  // about once in every few visits home
+  if (!homeRolled_) {
+    homeRolled_ = true;
+    openSettings_ = Chance() < 0.25;  // now and then a look at the settings first
+  }
+  if (openSettings_) {
     if (auto p = eyes_.Pressable(kSettingsButton)) {
+      openSettings_ = false;
       settingsStep_ = Chance() < 0.5 ? 0 : 2;
-      Act(*p);
-      return true;
+      ++habits_.settings;
+      return Act(*p);
     }
+    return true;
   }
   const int d = ChooseDistrict();
   SceneObject* target = d > 0 ? SceneObject::Find(DistrictTarget(d)) : nullptr;
@@ -461,6 +471,7 @@ bool AutoplayBot::Home() {
     return true;
   }
   visited_[d] = true;
+  homeRolled_ = false;
   return Act(*p);
 }
 
@@ -515,6 +526,10 @@ void AutoplayBot::PrintSummary(std::FILE* out) const {
   city.gameSeconds = Time::time();
   city.frames = static_cast<long>(Time::frameCount());
   std::fprintf(out, "%s\n", AutoplayReport::CitySummary(city).c_str());
+  Habits h = habits_;
+  h.leftGames = static_cast<int>(
+      std::count_if(games_.begin(), games_.end(), [](const GameRecord& g) { return g.abandoned; }));
+  std::fprintf(out, "%s\n", AutoplayReport::HabitsLine(h).c_str());
   std::fflush(out);
 }
 

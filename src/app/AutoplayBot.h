@@ -100,7 +100,10 @@ class AutoplayBot {
   int handCell_ = -1;
   int cellTaps_ = 0;
   bool wantHome_ = false;
-  int settingsStep_ = -1;  // -1 closed; else the next step of a visit to the settings
+  int settingsStep_ = -1;    // -1 closed; else the next step of a visit to the settings
+  bool homeRolled_ = false;  // this visit home has had its chance of a look at the settings
+  bool openSettings_ = false;
+  Habits habits_;
   std::vector<bool> visited_ = std::vector<bool>(4, false);
   std::vector<int> typeEstimates_ = std::vector<int>(5, 60);
 };

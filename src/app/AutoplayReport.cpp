@@ -66,4 +66,10 @@ std::string AutoplayReport::CitySummary(const CityRecord& c) {
          ", game seconds " + seconds + ", frames " + std::to_string(c.frames);
 }
 
+std::string AutoplayReport::HabitsLine(const Habits& h) {
+  return "habits: pauses " + std::to_string(h.pauses) + ", games left from the pause menu " +
+         std::to_string(h.leftGames) + ", revives " + std::to_string(h.revives) + ", trips home " +
+         std::to_string(h.tripsHome) + ", looks at the settings " + std::to_string(h.settings);
+}
+
 }  // namespace ostrel

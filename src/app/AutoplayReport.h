@@ -31,6 +31,15 @@ struct CityRecord {
   long frames = 0;
 };
 
+// The things a person does besides building, counted.
+struct Habits {
+  int pauses = 0;
+  int leftGames = 0;  // went home from the pause menu
+  int revives = 0;
+  int tripsHome = 0;  // back to the home screen from a district
+  int settings = 0;
+};
+
 class AutoplayReport {
  public:
   // The grade counts of `landingGrades` (-1 miss, 0 edge .. 3 perfect).
@@ -38,6 +47,7 @@ class AutoplayReport {
   static std::string GameLine(int number, const GameRecord& game);
   static std::string GamesSummary(const std::vector<GameRecord>& games);
   static std::string CitySummary(const CityRecord& city);
+  static std::string HabitsLine(const Habits& habits);
 };
 
 }  // namespace ostrel
