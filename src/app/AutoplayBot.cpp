@@ -58,6 +58,8 @@ std::string DistrictTarget(int d) {
 constexpr int kDistricts = 3;  // the home screen opens these
 constexpr int kLastType = 4;   // the build screen has buttons for these
 constexpr double kStuckSeconds = 120;
+// Acting without anything changing on the screen: a tap that misses over and over.
+constexpr double kNoProgressSeconds = 300;
 constexpr int kLookAheadFrames = 60 * 20;
 constexpr float kAimTolerance = 0.005f;
 // A district is left for another only when the other offers clearly more.
@@ -141,6 +143,14 @@ void AutoplayBot::BeforeFrame(float dt) {
   if (now_ - lastAction_ > kStuckSeconds) {
     failure_ = "autoplay: nothing to do for " + std::to_string(static_cast<int>(kStuckSeconds)) +
                " game seconds; " + Situation();
+    return;
+  }
+  if (std::string screen = Screenful(); screen != lastScreen_) {
+    lastScreen_ = std::move(screen);
+    lastProgress_ = now_;
+  } else if (now_ - lastProgress_ > kNoProgressSeconds) {
+    failure_ = "autoplay: the screen stayed the same for " +
+               std::to_string(static_cast<int>(kNoProgressSeconds)) + " game seconds; " + Situation();
     return;
   }
   if (now_ < readyAt_) return;
@@ -495,7 +505,14 @@ void AutoplayBot::CheckLimits() {
 }
 
 std::string AutoplayBot::Situation() const {
-  std::string s = "scene " + std::to_string(Time::frameCount()) + " frames in";
+  std::string s = "at frame " + std::to_string(Time::frameCount()) + ": " + Screenful();
+  if (AreaManager* area = AreaManager::Instance()) s += ", district " + std::to_string(area->CurStreetId());
+  return s;
+}
+
+std::string AutoplayBot::Screenful() const {
+  std::string s = std::to_string(towersPlaced_) + " towers, " + std::to_string(games_.size()) + " games, " +
+                  std::to_string(drops_) + " drops";
   if (Z_GameManager* flow = Z_GameManager::Instance())
     s += ", game state " + std::to_string(static_cast<int>(flow->_gameState));
   const char* panels[] = {kPlayingPanel, kMenuPanel, kWinPanel, kGameOverPanel, kSettingsPanel};

@@ -65,7 +65,9 @@ class AutoplayBot {
   std::vector<int> OpenTypes() const;
   std::vector<int> Estimates(const std::vector<int>& types) const;
   int ChooseDistrict() const;
+  // What is on the screen, in words: for a report when stuck, and to notice that nothing changes.
   std::string Situation() const;
+  std::string Screenful() const;
 
   AutoplaySettings settings_;
   std::mt19937_64 random_;
@@ -75,6 +77,8 @@ class AutoplayBot {
   long frame_ = 0;
   double readyAt_ = 0;
   double lastAction_ = 0;
+  double lastProgress_ = 0;
+  std::string lastScreen_;
   double finishAt_ = -1;
   bool done_ = false;
   std::string failure_;
