@@ -7,6 +7,7 @@
 #include "content/HomeDialogs.h"
 #include "content/UiKit.h"
 #include "content/WorldPin.h"
+#include "home/HomeBackKey.h"
 #include "home/StartPanel.h"
 #include "platform/App.h"
 #include "platform/Camera.h"
@@ -130,11 +131,18 @@ void BuildHomePart(MainSceneContext& ctx) {
   BuildBottomBar(screen.transform(), home);
   BuildMissionCard(canvas, home);
   BuildMarks(canvas, home);
-  BuildHomeDialogs(kit::MakeCanvas("HomeDialogs", 10).transform(), home);
+  SceneObject& dialogs = kit::MakeCanvas("HomeDialogs", 10);
+  BuildHomeDialogs(dialogs.transform(), home);
+  HomeBackKey& key = dialogs.AddComponent<HomeBackKey>();
+  for (const char* path : {"EmptyDataPanel/Body/Cancel", "MissionPanel/Body/Great", "SettingPanel/Body/Close",
+                           "HomeDialogTip/bg02/OK"})
+    if (Transform* t = dialogs.transform().Find(path))
+      key.buttons.push_back(t->gameObject().GetComponent<Button>());
   ctx.shared["StartPanel"] = &screen;
 
   Ref<StartPanel> ref = &home;
-  ctx.links.push_back([ref](MainSceneContext& c) {
+  Ref<HomeBackKey> keyRef = &key;
+  ctx.links.push_back([ref, keyRef](MainSceneContext& c) {
     if (!ref) return;
     StartPanel& h = *ref;
     if (c.mainCamera) h.setCamera = c.mainCamera->GetComponent<Camera>();
@@ -143,8 +151,10 @@ void BuildHomePart(MainSceneContext& ctx) {
     for (auto [field, name] : {std::pair{&h.StreetTop, "StreetTop"}, std::pair{&h.StreetPlay, "StreetPlay"}})
       if (SceneObject* o = c.Shared(name)) *field = o->GetComponent<RectTransform>();
     if (SceneObject* back = c.Shared("BtnBackMain"))
-      if (auto* button = back->GetComponent<Button>())
+      if (auto* button = back->GetComponent<Button>()) {
         OnClick(*button, h, [](StartPanel& s) { s.OnBackMainButtonClick(); });
+        if (keyRef) keyRef->buttons.push_back(button);
+      }
     // Under every other screen of the canvas: the build screen and the stacking game draw on top.
     int index = 0;
     for (SceneObject* o : {h.startPanel.get(), &h.gameObject(), h.CanvasMission.get()})

@@ -6,6 +6,7 @@
 #include "city/AreaManager.h"
 #include "city/DialogTip.h"
 #include "data/Global.h"
+#include "platform/Input.h"
 #include "platform/Settings.h"
 
 using namespace ostrel;
@@ -114,6 +115,37 @@ TEST_F(HomeScreenTest, BackReturnsHomeAndReopensTapsOnlyWhenTheFlightHasEnded) {
 
   TapDistrict(1);
   EXPECT_TRUE(home->isClickButton);
+}
+
+TEST_F(HomeScreenTest, EscapeClosesTheDialogOnTopOrFliesBackHome) {
+  const auto escape = [&] {
+    InputFeed::KeyDown("escape");
+    Step();
+    InputFeed::KeyUp("escape");
+    Step();
+  };
+  escape();  // the first-launch guide
+  EXPECT_FALSE(Active(kGuide));
+
+  home->SettingPanelShow();
+  home->EmptyDataPanelShow();
+  escape();
+  EXPECT_FALSE(Active("HomeDialogs/EmptyDataPanel"));
+  EXPECT_TRUE(Active("HomeDialogs/SettingPanel"));
+  escape();
+  EXPECT_FALSE(Active("HomeDialogs/SettingPanel"));
+  EXPECT_FALSE(home->isClickButton);
+
+  escape();  // nothing open on the home view: nothing happens
+  EXPECT_FALSE(home->isClickButton);
+  TapDistrict(1);
+  Wait(0.5f);
+  escape();  // the back button is on screen, but the flight in goes on
+  Wait(1);
+  ASSERT_TRUE(home->isBack);
+  escape();
+  EXPECT_FALSE(home->isBack);
+  EXPECT_TRUE(home->gameObject().activeSelf());
 }
 
 }  // namespace
