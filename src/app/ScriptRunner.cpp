@@ -1,5 +1,7 @@
 #include "app/ScriptRunner.h"
 
+#include <cfloat>
+#include <climits>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -40,7 +42,15 @@ bool ToNumber(std::string_view s, double& out) {
   std::string str(s);
   char* end = nullptr;
   out = std::strtod(str.c_str(), &end);
-  return end && *end == '\0' && std::isfinite(out);
+  // The whole word, so a stray NUL byte cannot end it early.
+  return end == str.c_str() + str.size() && std::isfinite(out);
+}
+
+// Words that ParseScript already checked with ToNumber; ranges are checked there too.
+double Number(const std::string& word) {
+  double n = 0;
+  ToNumber(word, n);
+  return n;
 }
 
 std::string JsonText(const Json& v) {
@@ -156,10 +166,16 @@ ScriptParse ParseScript(std::string_view text) {
     }
     double n;
     bool numeric = true;
-    if (a.verb == "wait" || a.verb == "frames") numeric = ToNumber(a.args[0], n) && n >= 0;
-    if (IsPointVerb(a.verb)) numeric = ToNumber(a.args[0], n) && ToNumber(a.args[1], n);
-    if (a.verb == "screen") numeric = numeric && std::stod(a.args[0]) >= 1 && std::stod(a.args[1]) >= 1;
-    if (a.verb == "frame-time") numeric = ToNumber(a.args[0], n) && n >= 0;
+    // Counts and sizes must fit an int, points a float.
+    auto fits = [](double v, double limit) { return v >= -limit && v <= limit; };
+    if (a.verb == "wait") numeric = ToNumber(a.args[0], n) && n >= 0;
+    if (a.verb == "frames") numeric = ToNumber(a.args[0], n) && n >= 0 && fits(n, INT_MAX);
+    if (IsPointVerb(a.verb))
+      numeric = ToNumber(a.args[0], n) && fits(n, FLT_MAX) && ToNumber(a.args[1], n) && fits(n, FLT_MAX);
+    if (a.verb == "screen")
+      numeric = numeric && Number(a.args[0]) >= 1 && Number(a.args[1]) >= 1 && fits(Number(a.args[0]), INT_MAX) &&
+                fits(Number(a.args[1]), INT_MAX);
+    if (a.verb == "frame-time") numeric = ToNumber(a.args[0], n) && n >= 0 && fits(n, FLT_MAX);
     if (a.verb == "wait-until" && a.args.size() == 4) numeric = ToNumber(a.args[3], n) && n > 0;
     if (!numeric) {
       fail("\"" + a.verb + "\" needs non-negative numbers");
@@ -233,18 +249,18 @@ void ScriptRunner::BeforeFrame(float dt) {
 bool ScriptRunner::Perform(const ScriptAction& a) {
   const auto& args = a.args;
   if (a.verb == "wait") {
-    secondsToWait_ = std::stod(args[0]);
+    secondsToWait_ = Number(args[0]);
     waitUntilTime_ = World::Get().time() + secondsToWait_;
     return secondsToWait_ <= 1e-4;
   }
   if (a.verb == "frames") {
-    framesToWait_ = std::stoi(args[0]);
+    framesToWait_ = static_cast<int>(Number(args[0]));
     return framesToWait_ <= 0;
   }
   if (a.verb == "tap" || a.verb == "tap-object" || a.verb == "click") {
     glm::vec2 point;
     if (a.verb == "tap") {
-      point = {std::stof(args[0]), std::stof(args[1])};
+      point = {static_cast<float>(Number(args[0])), static_cast<float>(Number(args[1]))};
     } else {
       SceneObject* o = SceneObject::Find(args[0]);
       if (!o) {
@@ -266,7 +282,7 @@ bool ScriptRunner::Perform(const ScriptAction& a) {
     return false;
   }
   if (a.verb == "press" || a.verb == "release" || a.verb == "move") {
-    const glm::vec2 point(std::stof(args[0]), std::stof(args[1]));
+    const glm::vec2 point(static_cast<float>(Number(args[0])), static_cast<float>(Number(args[1])));
     if (a.verb == "press") InputFeed::PointerDown(point);
     if (a.verb == "release") InputFeed::PointerUp(point);
     if (a.verb == "move") InputFeed::PointerMove(point);
@@ -278,11 +294,11 @@ bool ScriptRunner::Perform(const ScriptAction& a) {
     return true;
   }
   if (a.verb == "screen") {
-    InputFeed::SetScreenSize({std::stoi(args[0]), std::stoi(args[1])});
+    InputFeed::SetScreenSize({static_cast<int>(Number(args[0])), static_cast<int>(Number(args[1]))});
     return true;
   }
   if (a.verb == "frame-time") {
-    frameTime_ = std::stof(args[0]);
+    frameTime_ = static_cast<float>(Number(args[0]));
     return true;
   }
   if (a.verb == "key") {
@@ -305,7 +321,7 @@ bool ScriptRunner::Perform(const ScriptAction& a) {
   }
   if (a.verb == "wait-until") {
     waitingUntil_ = &a;
-    waitUntilLeft_ = World::Get().time() + (args.size() == 4 ? std::stod(args[3]) : 30.0);
+    waitUntilLeft_ = World::Get().time() + (args.size() == 4 ? Number(args[3]) : 30.0);
     QueryResult q = QueryObject(args[0], args[1]);
     if (q.value && ValuesMatch(args[2], *q.value)) {
       waitingUntil_ = nullptr;

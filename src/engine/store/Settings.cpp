@@ -89,7 +89,8 @@ OpenError TryOpen(const std::string& path, State& state) {
 
   // A file that is not a database fails here already (SQLITE_NOTADB); a damaged one reports.
   sqlite3_stmt* check = nullptr;
-  rc = sqlite3_prepare_v2(db, "PRAGMA quick_check", -1, &check, nullptr);
+  // integrity_check, not quick_check: a file can pass the quick one and still fail every write.
+  rc = sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &check, nullptr);
   if (rc != SQLITE_OK) return fail(rc);
   rc = sqlite3_step(check);
   std::string verdict;
@@ -100,7 +101,7 @@ OpenError TryOpen(const std::string& path, State& state) {
   sqlite3_finalize(check);
   if (rc != SQLITE_ROW && rc != SQLITE_DONE) return fail(rc);
   if (verdict != "ok") {
-    OpenError e{SQLITE_CORRUPT, "quick_check: " + verdict};
+    OpenError e{SQLITE_CORRUPT, "integrity_check: " + verdict};
     state.Release();
     return e;
   }
