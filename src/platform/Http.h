@@ -36,7 +36,8 @@ struct HttpOptions {
   double timeoutSeconds = 0;          // whole transfer; 0 = no limit
   double connectTimeoutSeconds = 30;  // 0 = libcurl's default
   std::vector<std::pair<std::string, std::string>> headers;
-  // A body kept in memory larger than this fails the request instead of exhausting memory.
+  // A reply larger than this, in memory or into a file, fails the request instead of exhausting
+  // memory or disk.
   uint64_t maxBodyBytes = 64ull << 20;
 };
 

@@ -70,6 +70,11 @@ size_t HttpTransfer::OnBody(char* data, size_t size, size_t count, void* user) {
   r.bytesReceived_ += n;
   const bool errorReply = ResponseCode(t->easy) >= 400;
   if (t->file && !errorReply) {
+    // The same cap as in memory: an endless reply must not fill the disk either.
+    if (r.bytesReceived_ > t->maxBodyBytes) {
+      t->bodyTooLarge = true;
+      return 0;
+    }
     if (std::fwrite(data, 1, n, t->file) != n) {
       t->writeFailed = true;
       return 0;  // aborts the transfer
