@@ -1,0 +1,288 @@
+// Hostile servers on 127.0.0.1: replies that stall, end mid-body, carry a wrong MD5, answer 404 or
+// 500, redirect in a loop or never end. Frames keep running while a reply is outstanding, nothing
+// partial reaches a file or a texture, the video card never plays a video that fails its check,
+// and nothing is asked again in a tight loop.
+#include <httplib.h>
+
+#include <atomic>
+#include <chrono>
+#include <filesystem>
+#include <map>
+#include <mutex>
+#include <string>
+#include <thread>
+
+#include "content/MainScene.h"
+#include "content/PromotionPart.h"
+#include "content/UiKit.h"
+#include "engine/java/Runtime.h"
+#include "engine/render/PngWriter.h"
+#include "platform/App.h"
+#include "platform/Files.h"
+#include "platform/Hash.h"
+#include "platform/Http.h"
+#include "platform/Material.h"
+#include "platform/Settings.h"
+#include "platform/Video.h"
+#include "promotion/PlayerController.h"
+#include "promotion/VideoManager.h"
+#include "sdk/DesktopLibraries.h"
+#include "support/WorldFixture.h"
+
+namespace ostrel::test {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+std::string Png(int width, int height) {
+  std::vector<uint8_t> rgba(static_cast<size_t>(width * height * 4), 200);
+  std::vector<uint8_t> png = render::EncodePng(width, height, rgba);
+  return std::string(png.begin(), png.end());
+}
+
+// The loopback server and its hostile routes. Every route counts its hits.
+class HostileServer {
+ public:
+  explicit HostileServer(std::string goodBody) : good_(std::move(goodBody)) {
+    auto count = [this](const httplib::Request& req) {
+      std::lock_guard lock(mutex_);
+      ++hits_[req.path];
+    };
+    server_.Get("/good", [this, count](const httplib::Request& req, httplib::Response& res) {
+      count(req);
+      res.set_content(good_, "application/octet-stream");
+    });
+    // Headers and the first bytes, then nothing until the test lets go (or 20 s passed).
+    server_.Get("/stall", [this, count](const httplib::Request& req, httplib::Response& res) {
+      count(req);
+      res.set_content_provider(good_.size(), "application/octet-stream",
+                               [this](size_t offset, size_t, httplib::DataSink& sink) {
+                                 if (offset == 0) return sink.write(good_.data(), good_.size() / 4);
+                                 for (int i = 0; i < 2000 && !released_; ++i)
+                                   std::this_thread::sleep_for(10ms);
+                                 return false;
+                               });
+    });
+    // Announces the whole length, sends a quarter and closes the connection.
+    server_.Get("/cut", [this, count](const httplib::Request& req, httplib::Response& res) {
+      count(req);
+      res.set_content_provider(good_.size(), "application/octet-stream",
+                               [this](size_t offset, size_t, httplib::DataSink& sink) {
+                                 return offset == 0 && sink.write(good_.data(), good_.size() / 4);
+                               });
+    });
+    server_.Get("/404", [count](const httplib::Request& req, httplib::Response& res) {
+      count(req);
+      res.status = 404;
+      res.set_content("not here", "text/plain");
+    });
+    server_.Get("/500", [count](const httplib::Request& req, httplib::Response& res) {
+      count(req);
+      res.status = 500;
+      res.set_content("broken", "text/plain");
+    });
+    server_.Get("/loop", [count](const httplib::Request& req, httplib::Response& res) {
+      count(req);
+      res.set_redirect("/loop");
+    });
+    // Never ends: 256 KiB chunks for as long as the client reads.
+    server_.Get("/endless", [count](const httplib::Request& req, httplib::Response& res) {
+      count(req);
+      res.set_chunked_content_provider("application/octet-stream", [](size_t, httplib::DataSink& sink) {
+        static const std::string chunk(256 << 10, 'x');
+        return sink.write(chunk.data(), chunk.size());
+      });
+    });
+    port_ = server_.bind_to_any_port("127.0.0.1");
+    thread_ = std::thread([this] { server_.listen_after_bind(); });
+    while (!server_.is_running()) std::this_thread::sleep_for(1ms);
+  }
+  ~HostileServer() {
+    released_ = true;
+    server_.stop();
+    thread_.join();
+  }
+  std::string Url(const std::string& path) const {
+    return "http://127.0.0.1:" + std::to_string(port_) + path;
+  }
+  int Hits(const std::string& path) const {
+    std::lock_guard lock(mutex_);
+    auto it = hits_.find(path);
+    return it == hits_.end() ? 0 : it->second;
+  }
+  void Release() { released_ = true; }
+
+ private:
+  std::string good_;
+  httplib::Server server_;
+  std::thread thread_;
+  int port_ = 0;
+  std::atomic<bool> released_{false};
+  mutable std::mutex mutex_;
+  std::map<std::string, int> hits_;
+};
+
+// Every entry of a folder, the temporary files of downloads included.
+std::vector<std::string> Entries(const std::string& dir) {
+  std::vector<std::string> out;
+  std::error_code ec;
+  for (const auto& e : fs::directory_iterator(dir, ec)) out.push_back(e.path().filename().string());
+  return out;
+}
+
+// Frames at 1/60 s with a short real pause, so the server thread gets to answer.
+void Frames(int n) {
+  for (int i = 0; i < n; ++i) {
+    World::Get().Frame(1.0f / 60.0f);
+    std::this_thread::sleep_for(1ms);
+  }
+}
+
+class HostileHttpTest : public WorldFixture {
+ protected:
+  void TearDown() override {
+    Http::Shutdown();
+    WorldFixture::TearDown();
+  }
+};
+
+TEST_F(HostileHttpTest, BadRepliesFailWholeAndLeaveNothingBehind) {
+  const std::string picture = Png(64, 64);
+  HostileServer server(picture);
+  HttpOptions capped;
+  capped.maxBodyBytes = 4 << 20;
+  struct Case {
+    const char* path;
+    HttpRequest::State outcome;
+  } const cases[] = {
+      {"/cut", HttpRequest::State::NetworkError},     {"/404", HttpRequest::State::HttpError},
+      {"/500", HttpRequest::State::HttpError},        {"/loop", HttpRequest::State::NetworkError},
+      {"/endless", HttpRequest::State::NetworkError},
+  };
+  const std::string folder = Files::DataPath("Downloads");
+  Files::MakeDirs(folder);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    const std::string target = folder + "/file.bin";
+    HttpHandle inMemory = Http::GetPicture(server.Url(c.path), capped);
+    HttpHandle intoFile = Http::GetFile(server.Url(c.path), target, capped);
+    for (int i = 0; i < 600 && !(inMemory->Done() && intoFile->Done()); ++i) Frames(1);
+    EXPECT_EQ(inMemory->state(), c.outcome) << inMemory->error();
+    EXPECT_EQ(intoFile->state(), c.outcome) << intoFile->error();
+    EXPECT_EQ(inMemory->texture(), nullptr);  // not even the part that came
+    EXPECT_EQ(Entries(folder), std::vector<std::string>{}) << "a partial download was left";
+  }
+  // curl gives up on the loop after its redirect limit, and nothing asks again afterwards.
+  EXPECT_LE(server.Hits("/loop"), 2 * 11);
+  const int loopHits = server.Hits("/loop");
+  Frames(120);
+  EXPECT_EQ(server.Hits("/loop"), loopHits);
+}
+
+TEST_F(HostileHttpTest, StalledReplyNeverHoldsUpAFrame) {
+  HostileServer server(Png(64, 64));
+  const std::string target = Files::DataPath("stalled.bin");
+  HttpHandle picture = Http::GetPicture(server.Url("/stall"));
+  HttpHandle file = Http::GetFile(server.Url("/stall"), target);
+  // Two seconds of frames go by while the server holds both replies.
+  const int64_t start = World::Get().frameCount();
+  Frames(120);
+  EXPECT_EQ(World::Get().frameCount() - start, 120);
+  EXPECT_FALSE(picture->Done());
+  EXPECT_FALSE(file->Done());
+  EXPECT_EQ(picture->texture(), nullptr);
+  EXPECT_FALSE(Files::Exists(target));
+  EXPECT_EQ(server.Hits("/stall"), 2);  // waiting is not retrying
+
+  server.Release();  // the server ends both replies short
+  for (int i = 0; i < 600 && !(picture->Done() && file->Done()); ++i) Frames(1);
+  EXPECT_TRUE(picture->IsNetworkError());
+  EXPECT_TRUE(file->IsNetworkError());
+  EXPECT_EQ(picture->texture(), nullptr);
+  EXPECT_EQ(Entries(Files::DataDir()), std::vector<std::string>{});
+}
+
+// The home screen's video card with one listed video, served by a hostile route.
+class HostileVideoCardTest : public WorldFixture {
+ protected:
+  void SetUp() override {
+    WorldFixture::SetUp();
+    Settings::Open(Files::DataPath("settings.db"));
+    java::Runtime::Start();
+    sdk::InstallDesktopLibraries();
+    GameCenter::Video::VideoManager::Reset();
+    GameCenter::Video::PlayerController::ResetCounters();
+    auto bytes = Files::ReadBytes(Files::PackageAssetPath("Videos/promo_skyline.mp4"));
+    ASSERT_TRUE(bytes);
+    clip_.assign(bytes->begin(), bytes->end());
+    md5_ = Hash::Md5Hex(clip_);
+    LoadScene([] {
+      MainSceneContext ctx;
+      ctx.canvas = &kit::MakeCanvas("Canvas");
+      BuildPromotionPart(ctx);
+      for (auto& link : ctx.links) link(ctx);
+    });
+  }
+  void TearDown() override {
+    Http::Shutdown();
+    World::Reset();
+    java::Runtime::Shutdown();
+    Settings::Close();
+    WorldFixture::TearDown();
+  }
+  // Rules listing the clip at `url` under `md5`.
+  void List(const std::string& url, const std::string& md5) {
+    Json video = Json::MakeObject();
+    video.Set("url", Json(url)).Set("md5", Json(md5)).Set("link", Json("https://store.example/a"));
+    video.Set("title", Json("Hostile")).Set("packageName", Json("org.example.hostile"));
+    Json card = Json::MakeObject();
+    card.Set("enable", Json(1))
+        .Set("playerIntervalTimes", Json(0))
+        .Set("videos", Json::MakeArray().Push(video));
+    Files::WriteAtomic(Files::DataPath("promotion.json"), Json::MakeObject().Set("sqcard", card).Dump());
+    sdk::PromotionLibrary::Reload();
+  }
+  GameCenter::Video::PlayerController& Card() { return *GameCenter::Video::PlayerController::Instance; }
+  // The card's player is set to a file that is not the clip as listed.
+  bool PlaysUnverified() {
+    VideoPlayer* player = Card().gameObject().GetComponentInChildren<VideoPlayer>();
+    // Built-in videos come from the package; downloads from the data folder's video folder.
+    if (!player || player->url().rfind(GameCenter::Video::VideoManager::path(), 0) != 0) return false;
+    auto bytes = Files::ReadBytes(player->url());
+    return !bytes || Hash::Md5Hex(std::string(bytes->begin(), bytes->end())) != md5_;
+  }
+
+  std::string clip_, md5_;
+};
+
+TEST_F(HostileVideoCardTest, HostileDownloadsAreNeverPlayedNorAskedForInALoop) {
+  HostileServer server(clip_);
+  Log::SetMuted(true);  // each failed download logs an error
+  struct Case {
+    const char* path;
+    bool wrongMd5;
+  } const cases[] = {{"/good", true}, {"/cut", false}, {"/404", false}, {"/500", false}, {"/loop", false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    GameCenter::Video::VideoManager::Reset();
+    // A wrong MD5: the bytes are fine, the listing claims others.
+    const std::string md5 = c.wrongMd5 ? std::string(32, 'a') : md5_;
+    List(server.Url(c.path), md5);
+    const int before = server.Hits(c.path);
+    for (int play = 0; play < 3; ++play) {
+      Card().Play();
+      Frames(180);  // three seconds at the home screen
+      EXPECT_FALSE(PlaysUnverified());
+      if (!c.wrongMd5) EXPECT_EQ(GameCenter::Video::VideoManager::FindVideoPath(md5), nullptr);
+    }
+    // At most one fetch per visit of the card (a redirect loop counts its hops as one fetch).
+    const int perFetch = std::string(c.path) == "/loop" ? 11 : 1;
+    EXPECT_GE(server.Hits(c.path) - before, 1);
+    EXPECT_LE(server.Hits(c.path) - before, 3 * perFetch);
+  }
+  Log::SetMuted(false);
+}
+
+}  // namespace
+}  // namespace ostrel::test
