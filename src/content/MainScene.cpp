@@ -5,6 +5,7 @@
 #include "content/AudioPart.h"
 #include "content/CityPart.h"
 #include "content/HomePart.h"
+#include "content/PromotionPart.h"
 #include "content/StackingPart.h"
 #include "content/StackingScreens.h"
 
@@ -47,6 +48,7 @@ void BuildMainScene() {
   BuildStackingPart(ctx);
   BuildStackingScreens(ctx);
   BuildHomePart(ctx);
+  BuildPromotionPart(ctx);
 
   for (auto& link : ctx.links) link(ctx);
 }
