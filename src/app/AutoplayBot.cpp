@@ -63,7 +63,7 @@ constexpr double kNoProgressSeconds = 300;
 constexpr int kLookAheadFrames = 60 * 20;
 constexpr float kAimTolerance = 0.005f;
 // A district is left for another only when the other offers clearly more.
-constexpr float kMoveMargin = 100;
+constexpr float kMoveMargin = 25;
 
 PlannerGrid GridOf(int district) {
   PlannerGrid grid;
