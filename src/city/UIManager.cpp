@@ -158,10 +158,24 @@ void UIManager::Type5BtnClick() {
 void UIManager::FirstSelectType() {
   if (SelectType < 0 || SelectType > 3) return;
   AreaManager* area = AreaManager::Instance();
-  static bool (AreaManager::*const kSearch[])() = {
-      &AreaManager::SearchCanBuildAreaType1, &AreaManager::SearchCanBuildAreaType2,
-      &AreaManager::SearchCanBuildAreaType3, &AreaManager::SearchCanBuildAreaType4};
-  if (area && (area->*kSearch[SelectType])()) {
+  bool found = false;
+  if (area) {
+    switch (SelectType) {
+      case 0:
+        found = area->SearchCanBuildAreaType1();
+        break;
+      case 1:
+        found = area->SearchCanBuildAreaType2();
+        break;
+      case 2:
+        found = area->SearchCanBuildAreaType3();
+        break;
+      default:
+        found = area->SearchCanBuildAreaType4();
+        break;
+    }
+  }
+  if (found) {
     if (auto* game = Q_GameManager::Instance())
       if (auto* mgr = BuildDataMgr::Instance()) game->curBuildData = mgr->Current(SelectType + 1);
     RefreshType(SelectType);

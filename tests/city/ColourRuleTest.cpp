@@ -72,13 +72,23 @@ TEST_F(ColourRule, ACellQualifiesOnlyByTheColoursOfItsDirectNeighbours) {
     for (int x = 0; x < 4; ++x)
       for (int y = 0; y < 4; ++y) Put(x, y, ItemColor::none);
     for (auto [x, y, color] : c.towers) Put(x, y, color);
-    bool (AreaManager::*search[])() = {nullptr,
-                                       &AreaManager::SearchCanBuildAreaType1,
-                                       &AreaManager::SearchCanBuildAreaType2,
-                                       &AreaManager::SearchCanBuildAreaType3,
-                                       &AreaManager::SearchCanBuildAreaType4,
-                                       &AreaManager::SearchCanBuildAreaType5};
-    (area->*search[c.type])();
+    switch (c.type) {
+      case 1:
+        area->SearchCanBuildAreaType1();
+        break;
+      case 2:
+        area->SearchCanBuildAreaType2();
+        break;
+      case 3:
+        area->SearchCanBuildAreaType3();
+        break;
+      case 4:
+        area->SearchCanBuildAreaType4();
+        break;
+      default:
+        area->SearchCanBuildAreaType5();
+        break;
+    }
     auto found = Positions(area->CanBuildList);
     bool listed = std::find(found.begin(), found.end(), std::pair{c.x, c.y}) != found.end();
     EXPECT_EQ(listed, c.qualifies);
