@@ -141,7 +141,7 @@ DialogTip& BuildBubble(Transform& screen) {
       kit::SlicedPicture(root.transform(), "bg02", sprites::Panel(), {{900, 420}, {0, 180}}, colors::kCream);
   tip.bg02 = body.GetComponent<RectTransform>();
   kit::Picture(body.transform(), "Guide", citysprites::TypeBadge(1), {{120, 120}, {-360, 130}});
-  tip.content = &kit::Label(body.transform(), "content", "", {{760, 240}, {20, 20}}, kit::OnPanel(42));
+  tip.content = &kit::Label(body.transform(), "content", "", {{680, 250}, {70, 25}}, kit::OnPanel(42));
   tip.content->wrap = true;
   Button& ok = kit::TextButton(body.transform(), "OK", "OK", {{260, 110}, {0, -150}}, colors::kGreen, 50);
   Ref<DialogTip> self = &tip;
