@@ -28,5 +28,6 @@ BuildFloorData BuildFloorData::FromJson(const ostrel::Json& obj) {
 }
 
 void BuildFloorData::Describe(ostrel::FieldWriter& out) const {
-  for (const auto& [key, value] : ToJson().members()) out.Field(key, value);
+  const ostrel::Json fields = ToJson();  // keep it alive for the loop; its members are references
+  for (const auto& [key, value] : fields.members()) out.Field(key, value);
 }

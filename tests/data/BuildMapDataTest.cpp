@@ -8,6 +8,7 @@
 #include "data/BuildMapData.h"
 #include "data/BuildMapFile.h"
 #include "engine/store/AtomicWrite.h"
+#include "platform/Scene.h"
 
 namespace datatest {
 namespace {
@@ -165,3 +166,16 @@ TEST_F(BuildMapDataTest, AFailedWriteIsAWarningAndKeepsTheOldFile) {
 
 }  // namespace
 }  // namespace datatest
+
+TEST(BuildFloorDataDump, ListsTheSevenFieldsWithTheirValues) {
+  BuildFloorData d;
+  d.streetId = 2;
+  d.areaId = 17;
+  d.pop = 340;
+  d.perfectBuid = true;
+  ostrel::Json listed = ostrel::Json::MakeObject();
+  ostrel::FieldWriter out(listed);
+  d.Describe(out);
+  EXPECT_EQ(listed, d.ToJson());
+  EXPECT_EQ(listed["pop"].AsInt(), 340);
+}
