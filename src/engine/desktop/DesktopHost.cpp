@@ -9,6 +9,7 @@
 extern char** environ;
 
 #include "engine/core/AppState.h"
+#include "engine/desktop/AppIcon.h"
 #include "platform/App.h"
 #include "platform/Input.h"
 
@@ -35,10 +36,14 @@ void OpenWithSystemBrowser(const std::string& url) {
 }
 }  // namespace
 
-void SetSceneDrawer(SceneDrawer drawer) { g_drawer = drawer; }
+void SetSceneDrawer(SceneDrawer drawer) {
+  g_drawer = drawer;
+}
 
 DesktopHost::DesktopHost() = default;
-DesktopHost::~DesktopHost() { Close(); }
+DesktopHost::~DesktopHost() {
+  Close();
+}
 
 bool DesktopHost::Open(const WindowOptions& options) {
   if (!window_.Create(options)) return false;
@@ -47,6 +52,9 @@ bool DesktopHost::Open(const WindowOptions& options) {
     return false;
   }
   Log::Info("window: " + window_.contextDescription());
+  window_.SetTitle(options.title);
+  // 64 pixels: sharp in task bars and window switchers without a large upload.
+  window_.SetIcon(*PaintAppIcon(64));
   InputFeed::SetScreenSize(window_.drawableSize());
   if (!options.hidden) AppState::Get().openUrl = OpenWithSystemBrowser;
   return true;
@@ -92,6 +100,8 @@ void DesktopHost::Draw() {
   }
 }
 
-bool DesktopHost::SaveScreenshot(const std::string& path) { return renderer_.SaveScreenshot(path); }
+bool DesktopHost::SaveScreenshot(const std::string& path) {
+  return renderer_.SaveScreenshot(path);
+}
 
 }  // namespace ostrel::desktop
