@@ -41,6 +41,7 @@ class ListStack : public Component {
     if (auto* rect = GetComponent<RectTransform>()) rect->sizeDelta.y = y;
   }
   std::string_view TypeName() const override { return "ListStack"; }
+  void Describe(FieldWriter& out) const override { out.Field("rowHeight", Json(rowHeight)); }
 };
 
 std::shared_ptr<AnimationClip> Procedural(std::string name, float length,
