@@ -99,7 +99,7 @@ TEST_F(PlaythroughTest, TheDumpListsTheFieldsOfEveryComponentOfTheWholeGame) {
   ASSERT_TRUE(dump);
   // Plain UI elements show their state under "ui"; a canvas, and the dispatcher with its queue
   // shared by the whole process, have nothing of their own to show.
-  const std::set<std::string> uiOnly = {"Image", "Text", "Slider"};
+  const std::set<std::string> uiOnly = {"Image", "RawImage", "Text", "Slider"};
   const std::set<std::string> nothingToShow = {"Canvas", "Loom"};
   std::set<std::string> types;
   const Json* stack = nullptr;
