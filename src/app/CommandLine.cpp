@@ -24,6 +24,7 @@ const char* UsageText() {
   --games N              stop the bot after N stacking games
   --towers N             stop the bot after N placed towers
   --skip-loading         skip the loading screen's own animation (developer flag)
+  --promo-demo           serve the promotion pictures, video and list from a loopback server
   --help                 print this text
 )";
 }
@@ -99,6 +100,7 @@ ParseResult ParseCommandLine(int argc, char** argv) {
     } else if (flag == "--games") ok = number(o.games);
     else if (flag == "--towers") ok = number(o.towers);
     else if (flag == "--skip-loading") o.skipLoadingAnimation = true;
+    else if (flag == "--promo-demo") o.promoDemo = true;
     else if (flag == "--help" || flag == "-h") o.help = true;
     else {
       r.error = "unknown flag: " + std::string(flag);

@@ -22,6 +22,7 @@ struct Options {
   int games = -1;
   int towers = -1;
   bool skipLoadingAnimation = false;  // developer flag for start-up measurements
+  bool promoDemo = false;             // loopback promotion services, to see the promotion at work
   bool help = false;
 };
 

@@ -11,6 +11,7 @@
 #include "app/DropAction.h"
 #include "app/SessionRecorder.h"
 #include "app/PickingHooks.h"
+#include "app/PromoDemo.h"
 #include "app/UiScriptHooks.h"
 #include "app/ScriptRunner.h"
 #include "content/GameScenes.h"
@@ -25,6 +26,8 @@
 #include "platform/Settings.h"
 #include "engine/java/Runtime.h"
 #include "sdk/DesktopLibraries.h"
+#include "sdk/ads/WindowAdPresenter.h"
+#include "sdk/promotion/WindowGameCenterPresenter.h"
 
 namespace ostrel {
 
@@ -97,6 +100,12 @@ int RunProgram(int argc, char** argv) {
   Settings::Open(Files::DataPath("settings.db"));
   const unsigned long long seed = opt.seed.value_or(static_cast<unsigned long long>(std::random_device{}()));
   Random::Seed(seed);
+  // The demo's loopback services must be up before the Java runtime reads the promotion host.
+  PromoDemo promoDemo;
+  if (opt.promoDemo && !promoDemo.Start()) {
+    std::fprintf(stderr, "ostrel: --promo-demo: the loopback services could not start\n");
+    return 1;
+  }
   java::Runtime::Start();
   sdk::InstallDesktopLibraries({.ads = {.mode = *adMode}});
   AppState::Get().headless = true;
@@ -126,6 +135,10 @@ int RunProgram(int argc, char** argv) {
     }
   }
   AppState::Get().headless = opt.headless;
+  if (host && !opt.headless) {
+    sdk::InstallWindowAdPresenter();
+    sdk::InstallWindowGameCenterPresenter();
+  }
 
   SessionRecorder recorder;
   if (!opt.recordFile.empty() &&
