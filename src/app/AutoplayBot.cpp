@@ -129,7 +129,13 @@ void AutoplayBot::BeforeFrame(float dt) {
   eyes_.NewFrame(frame_);
   if (done_ || failed()) return;
   if (drop_ == Drop::Scheduled) {
-    // The tap the prediction chose a frame for: nothing else gets in its way.
+    // The tap the prediction chose a frame for: nothing else gets in its way. In a window the
+    // frame times vary, so the frame is looked for again with each new one.
+    if (dt != planDt_) {
+      planDt_ = dt;
+      if (const int k = DropPredictor::FramesUntil(aim_, dt, kAimTolerance, kLookAheadFrames); k > 0)
+        tapFrame_ = frame_ + k;
+    }
     if (frame_ + 1 >= tapFrame_) {
       BotEyes::Tap(BotEyes::FreeScreenPoint());
       drop_ = Drop::Tapped;
@@ -215,8 +221,9 @@ bool AutoplayBot::Stacking() {
     return true;
   }
   if (now_ < floorSeenAt_) return true;
-  float error = 0;
-  const int k = DropPredictor::FramesUntil(AimOffset(), dt_, kAimTolerance, kLookAheadFrames, &error);
+  aim_ = AimOffset();
+  planDt_ = dt_;
+  const int k = DropPredictor::FramesUntil(aim_, dt_, kAimTolerance, kLookAheadFrames);
   if (k <= 0) return true;
   if (k == 1) {
     BotEyes::Tap(BotEyes::FreeScreenPoint());

@@ -89,6 +89,8 @@ class AutoplayBot {
   Drop drop_ = Drop::Waiting;
   double floorSeenAt_ = 0;
   long tapFrame_ = 0;
+  float aim_ = 0;     // where the floor under way should land
+  float planDt_ = 0;  // the frame time its tap frame was found with
   int drops_ = 0;
   int pauseAtDrop_ = -1;  // pause before this drop, -1 for none
   bool leaveFromPause_ = false;
