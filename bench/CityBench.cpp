@@ -1,36 +1,25 @@
-// The city: a colour-rule search over the largest district with a mixed city on it, and one
-// steady frame of the city with a tower hovering in hand; both with the heap allocations each
-// makes once warmed up (goal: none).
+// The city: a colour-rule search over the largest district with a mixed city on it; one steady
+// frame of the city with a tower hovering in hand; and the whole game on its home view with every
+// cell of all five districts built (the full city view), as a frame and, with a display, drawn at
+// 540 x 960 and 1080 x 1920. Each with the heap allocations it makes once warmed up (goal: none).
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
+#include <memory>
 
+#include "AllocationCounter.h"
+#include "GameSession.h"
 #include "city/AreaManager.h"
 #include "city/Q_GameManager.h"
 #include "city/ResManager.h"
-#include "engine/core/World.h"
-#include "platform/Scene.h"
-
-namespace {
-std::atomic<long> g_allocations{0};
-}  // namespace
-
-void* operator new(size_t size) {
-  g_allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(size ? size : 1)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-  std::free(p);
-}
-void operator delete(void* p, size_t) noexcept {
-  std::free(p);
-}
+#include "data/BuildMapFile.h"
+#include "data/LoadData.h"
+#include "data/ProgressFile.h"
+#include "home/StartPanel.h"
 
 namespace {
 using namespace ostrel;
+
+// [Parts] -------------------------------------------------------------------------------------
 
 // District 5 (7 x 7) with towers of the four colours in a repeating pattern.
 AreaManager& BuildDistrict() {
@@ -51,6 +40,7 @@ AreaManager& BuildDistrict() {
   return area;
 }
 
+// These reset the world: they run before the whole-game benchmarks.
 void BM_ColourRuleSearch(benchmark::State& state) {
   AreaManager& area = BuildDistrict();
   bool (AreaManager::*search[])() = {
@@ -58,14 +48,14 @@ void BM_ColourRuleSearch(benchmark::State& state) {
       &AreaManager::SearchCanBuildAreaType3, &AreaManager::SearchCanBuildAreaType4};
   auto run = search[state.range(0) - 1];
   for (int i = 0; i < 10; ++i) (area.*run)();
-  long before = g_allocations.load();
+  long before = bench::Allocations();
   long searches = 0;
   for (auto _ : state) {
     benchmark::DoNotOptimize((area.*run)());
     ++searches;
   }
   state.counters["allocs_per_search"] =
-      static_cast<double>(g_allocations.load() - before) / std::max(searches, 1L);
+      static_cast<double>(bench::Allocations() - before) / std::max(searches, 1L);
   state.counters["cells_found"] = static_cast<double>(area.CanBuildList.size());
   World::Reset();
 }
@@ -82,7 +72,7 @@ void BM_CityFrameWithTowerInHand(benchmark::State& state) {
     res.OnUpdate();
     game.OnUpdate();
   }
-  long before = g_allocations.load();
+  long before = bench::Allocations();
   long frames = 0;
   for (auto _ : state) {
     res.OnUpdate();
@@ -90,10 +80,87 @@ void BM_CityFrameWithTowerInHand(benchmark::State& state) {
     ++frames;
   }
   state.counters["allocs_per_frame"] =
-      static_cast<double>(g_allocations.load() - before) / std::max(frames, 1L);
+      static_cast<double>(bench::Allocations() - before) / std::max(frames, 1L);
   World::Reset();
 }
 BENCHMARK(BM_CityFrameWithTowerInHand);
+
+// [Whole game] --------------------------------------------------------------------------------
+
+// A saved city with a tower on every cell of every district, and every district open.
+void LayDownFullCity(const std::string&) {
+  SceneObject& probe = SceneObject::Create("AreaManager");
+  AreaManager& area = probe.AddComponent<AreaManager>();
+  BuildMapData map;
+  for (int street = 1; street <= 5; ++street) {
+    const int n = static_cast<int>(area.AreaMap(street).size());
+    for (int k = 0; k < n * n; ++k) {
+      BuildFloorData tower;
+      tower.streetId = street;
+      tower.areaId = k;
+      tower.colorType = 1 + (k + street) % 4;
+      tower.typeBuildId = k % 5;
+      tower.pop = 10;
+      tower.starNum = 3;
+      map.buildFloorDatas.push_back(tower);
+    }
+  }
+  World::Reset();
+  BuildMapFile::Save(map);
+  ProgressFile::WriteLocks(LoadData::kStreetFile, std::vector<bool>(5, false));
+}
+
+bench::GameSession& Session() {
+  static std::unique_ptr<bench::GameSession> session;
+  if (!session) {
+    session = std::make_unique<bench::GameSession>(bench::SessionOptions{.prepareData = LayDownFullCity});
+    session->RunUntil(
+        [] {
+          SceneObject* home = SceneObject::Find("Canvas/StartPanel");
+          return home && home->activeInHierarchy();
+        },
+        60 * 30);
+    session->Frames(600);  // the home view's arrival tweens settle
+  }
+  return *session;
+}
+
+void BM_CityFrameAllBuilt(benchmark::State& state) {
+  bench::GameSession& session = Session();
+  const long before = bench::Allocations();
+  bench::TraceAllocations(true);
+  for (auto _ : state) session.Frame();
+  bench::TraceAllocations(false);
+  const double frames = static_cast<double>(std::max<int64_t>(state.iterations(), 1));
+  state.counters["allocs_per_frame"] = static_cast<double>(bench::Allocations() - before) / frames;
+}
+BENCHMARK(BM_CityFrameAllBuilt)->Iterations(1200)->Unit(benchmark::kMicrosecond);
+
+// The full city view drawn into a window of the argument's width (portrait 9:16).
+void BM_CityView(benchmark::State& state) {
+  const int width = static_cast<int>(state.range(0));
+  bench::GameSession& session = Session();
+  if (!session.OpenWindow(width, width * 16 / 9)) {
+    state.SkipWithError("no display");
+    return;
+  }
+  desktop::DesktopHost& host = *session.host();
+  for (int i = 0; i < 10; ++i) {  // textures and meshes reach the GPU
+    session.Frame();
+    host.Draw();
+    host.Present();
+  }
+  const long before = bench::Allocations();
+  for (auto _ : state) {
+    session.Frame();
+    host.Draw();
+    host.Present();
+  }
+  const double frames = static_cast<double>(std::max<int64_t>(state.iterations(), 1));
+  state.counters["allocs_per_frame"] = static_cast<double>(bench::Allocations() - before) / frames;
+  state.counters["draw_calls"] = host.renderer().stats().drawCalls;
+}
+BENCHMARK(BM_CityView)->Arg(540)->Arg(1080)->Iterations(60)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -3,31 +3,13 @@
 // step and of one picking ray, and the heap allocations each makes once warmed up (goal: none).
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
 #include <string>
 
+#include "AllocationCounter.h"
 #include "engine/core/World.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "platform/Camera.h"
 #include "platform/Physics.h"
-
-namespace {
-std::atomic<long> g_allocations{0};
-}  // namespace
-
-void* operator new(size_t size) {
-  g_allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(size ? size : 1)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-  std::free(p);
-}
-void operator delete(void* p, size_t) noexcept {
-  std::free(p);
-}
 
 namespace {
 using namespace ostrel;
@@ -79,13 +61,13 @@ void BM_FixedStep(benchmark::State& state) {
   BuildScene();
   PhysicsWorld& physics = PhysicsWorld::Get();
   for (int i = 0; i < 50; ++i) physics.FixedStep(0.02f);  // joined, falling floor mid-air
-  long before = g_allocations.load();
+  long before = bench::Allocations();
   long steps = 0;
   for (auto _ : state) {
     physics.FixedStep(0.02f);
     ++steps;
   }
-  state.counters["allocs/step"] = static_cast<double>(g_allocations.load() - before) / std::max(steps, 1L);
+  state.counters["allocs/step"] = static_cast<double>(bench::Allocations() - before) / std::max(steps, 1L);
   World::Reset();
 }
 BENCHMARK(BM_FixedStep);
@@ -95,14 +77,14 @@ void BM_PickingRay(benchmark::State& state) {
   PhysicsWorld::Get().FixedStep(0.02f);
   Camera* cam = Camera::main();
   Ray ray = cam->ScreenPointToRay({270, 480});
-  long before = g_allocations.load();
+  long before = bench::Allocations();
   long casts = 0, hits = 0;
   for (auto _ : state) {
     RaycastHit hit;
     hits += Physics::Raycast(ray, hit, 2000, 1u << 9);
     ++casts;
   }
-  state.counters["allocs/ray"] = static_cast<double>(g_allocations.load() - before) / std::max(casts, 1L);
+  state.counters["allocs/ray"] = static_cast<double>(bench::Allocations() - before) / std::max(casts, 1L);
   state.counters["hit"] = static_cast<double>(hits) / std::max(casts, 1L);
   World::Reset();
 }

@@ -4,14 +4,12 @@
 // had (offscreen driver), with the heap allocations each makes once warmed up (goal: none).
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstdlib>
 #include <filesystem>
 #include <memory>
-#include <new>
 #include <string>
 #include <vector>
 
+#include "AllocationCounter.h"
 #include "engine/core/World.h"
 #include "engine/desktop/Window.h"
 #include "engine/render/Renderer.h"
@@ -23,22 +21,6 @@
 #include "platform/Particles.h"
 #include "platform/SpritePainter.h"
 #include "platform/UI.h"
-
-namespace {
-std::atomic<long> g_allocations{0};
-}  // namespace
-
-void* operator new(size_t size) {
-  g_allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(size ? size : 1)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-  std::free(p);
-}
-void operator delete(void* p, size_t) noexcept {
-  std::free(p);
-}
 
 namespace {
 using namespace ostrel;
@@ -108,9 +90,9 @@ void Measure(benchmark::State& state, Fn&& fn) {
   for (int i = 0; i < 5; ++i) fn();  // warm up: buffers reach their size, glyphs are in the atlas
   long allocations = 0;
   for (auto _ : state) {
-    const long before = g_allocations.load();
+    const long before = bench::Allocations();
     fn();
-    allocations += g_allocations.load() - before;
+    allocations += bench::Allocations() - before;
   }
   state.counters["allocs/iter"] = static_cast<double>(allocations) / std::max<int64_t>(state.iterations(), 1);
 }

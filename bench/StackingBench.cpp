@@ -1,34 +1,25 @@
-// The tower's sway: one frame of it over a tower of 10, 30 and 60 floors, and the heap
-// allocations each frame makes once warmed up (goal: none).
+// The stacking game: the tower's sway alone over 10, 30 and 60 floors; one whole frame of the game
+// in play (crane, sway, physics step, tweens, screens) with a tower type of 10, 100 and 1000
+// floors stacked up to its roof; and, with a display, the stacking view drawn at 540 x 960 and
+// 1080 x 1920. Each with the heap allocations of a steady frame (goal: none).
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
+#include <memory>
 
-#include "engine/core/World.h"
+#include "AllocationCounter.h"
+#include "GameSession.h"
 #include "flow/Z_GameManager.h"
-#include "platform/Scene.h"
+#include "platform/Tween.h"
+#include "stacking/CamerMove.h"
+#include "stacking/Floor.h"
 #include "stacking/FloorManager.h"
-
-namespace {
-std::atomic<long> g_allocations{0};
-}  // namespace
-
-void* operator new(size_t size) {
-  g_allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(size ? size : 1)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-  std::free(p);
-}
-void operator delete(void* p, size_t) noexcept {
-  std::free(p);
-}
+#include "stacking/JORVPlayerController.h"
+#include "stacking/PlayingPanel.h"
 
 namespace {
 using namespace ostrel;
+
+// [Sway alone] --------------------------------------------------------------------------------
 
 // A stacked tower as the floor stack keeps it after landings a little off centre.
 FloorManager& BuildTower(int floors) {
@@ -61,23 +52,141 @@ FloorManager& BuildTower(int floors) {
   return stack;
 }
 
+// Runs before any whole-game benchmark: it resets the world.
 void BM_TowerSway(benchmark::State& state) {
   FloorManager& stack = BuildTower(static_cast<int>(state.range(0)));
   Z_GameManager& game = *Z_GameManager::Instance();
   auto& sway = game.GameStateEvent.back();
   for (int i = 0; i < 10; ++i) sway(GameState::Playing);
-  long before = g_allocations.load();
+  long before = bench::Allocations();
   long frames = 0;
   for (auto _ : state) {
     sway(GameState::Playing);
     ++frames;
   }
   state.counters["allocs_per_frame"] =
-      static_cast<double>(g_allocations.load() - before) / std::max(frames, 1L);
+      static_cast<double>(bench::Allocations() - before) / std::max(frames, 1L);
   benchmark::DoNotOptimize(stack._floorRotateValue.data());
   World::Reset();
 }
 BENCHMARK(BM_TowerSway)->Arg(10)->Arg(30)->Arg(60);
+
+// [Whole game] --------------------------------------------------------------------------------
+
+bench::GameSession& Session() {
+  static std::unique_ptr<bench::GameSession> session;
+  if (!session) {
+    session = std::make_unique<bench::GameSession>(bench::SessionOptions{.playTower = 1});
+    session->RunUntil(
+        [] {
+          auto* stack = FloorManager::Instance();
+          auto* crane = JORVPlayerController::Instance();
+          return stack && crane && stack->_currentFloor && stack->CurrentHeight() == 0 &&
+                 Z_GameManager::Instance()->_gameState == GameState::Playing;
+        },
+        60 * 30);
+  }
+  return *session;
+}
+
+// A game of a tower type with `floors` floors, stacked with perfect landings up to the roof,
+// which hangs on the crane. The crowd that landings call is left out: it walks off in seconds.
+bool StackTower(int floors) {
+  bench::GameSession& session = Session();
+  auto* stack = FloorManager::Instance();
+  auto* crane = JORVPlayerController::Instance();
+  auto* camera = CamerMove::Instance();
+  if (!stack || !crane || !camera || !stack->_currentFloor) return false;
+  static const glm::vec3 craneStart = crane->transform().position();
+  static const glm::vec3 cameraStart = camera->transform().position();
+
+  stack->ClearFloor();
+  stack->_currentIndex = 0;
+  stack->landingGrades.clear();
+  stack->_maxFloorNum = floors;
+  if (stack->_playingPanel) stack->_playingPanel->InitFloorImage(floors);
+  Tweens::Kill(crane->transform());
+  crane->transform().SetPosition(craneStart);
+  camera->transform().SetPosition(cameraStart);
+  session.Frame();  // the old floors go
+
+  std::vector<Prefab> crowd = std::move(stack->npcModelList);
+  stack->npcModelList.clear();
+  stack->CreateFloor();
+  float rise = 0;
+  for (int i = 0; i < floors - 1 && stack->_currentFloor; ++i) {
+    Floor& floor = *stack->_currentFloor;
+    Transform& t = floor.transform();
+    glm::vec3 at = stack->listPos ? stack->listPos->position() : stack->transform().position();
+    if (!stack->floorList.empty()) {
+      const FloorInfo& top = stack->floorList.back();
+      at = top._obj->transform().position() + glm::vec3(0, (top._height + floor._info._height) * 0.5f, 0);
+    }
+    t.SetParent(&stack->transform(), true);
+    t.SetPosition(at);
+    t.SetRotation(glm::quat(1, 0, 0, 0));
+    if (floor._rigidbody) floor._rigidbody->isKinematic = true;
+    if (floor._info._lineObj) floor._info._lineObj->SetActive(false);
+    floor._isDown = true;
+    if (i > 0) rise += floor._info._height;
+    stack->AddFloor(floor._info, FloorAnimType::None, false, i == 0 ? 0 : 3, 1);
+    Destroy(&floor);  // its landing logic goes, as after a landing
+    stack->CreateFloor();
+  }
+  stack->npcModelList = std::move(crowd);
+  const glm::vec3 up(0, rise, 0);
+  crane->transform().SetPosition(crane->transform().position() + up);
+  camera->transform().SetPosition(camera->transform().position() + up);
+  session.Frames(600);  // landings' effects and the swing's easing to its new tuning settle
+  return stack->CurrentHeight() == floors - 1;
+}
+
+void BM_StackingFrame(benchmark::State& state) {
+  const int floors = static_cast<int>(state.range(0));
+  if (!StackTower(floors)) {
+    state.SkipWithError("no stacking game in play");
+    return;
+  }
+  bench::GameSession& session = Session();
+  const long before = bench::Allocations();
+  bench::TraceAllocations(true);
+  for (auto _ : state) session.Frame();
+  bench::TraceAllocations(false);
+  const double frames = static_cast<double>(std::max<int64_t>(state.iterations(), 1));
+  state.counters["allocs_per_frame"] = static_cast<double>(bench::Allocations() - before) / frames;
+  state.counters["floors"] = FloorManager::Instance()->CurrentHeight() + 1;
+}
+BENCHMARK(BM_StackingFrame)->Arg(10)->Arg(100)->Arg(1000)->Iterations(1200)->Unit(benchmark::kMicrosecond);
+
+// The stacking view drawn into a window of the argument's width (portrait 9:16), 100 floors.
+void BM_StackingView(benchmark::State& state) {
+  const int width = static_cast<int>(state.range(0));
+  bench::GameSession& session = Session();
+  if (!session.OpenWindow(width, width * 16 / 9)) {
+    state.SkipWithError("no display");
+    return;
+  }
+  if (!StackTower(100)) {
+    state.SkipWithError("no stacking game in play");
+    return;
+  }
+  desktop::DesktopHost& host = *session.host();
+  for (int i = 0; i < 10; ++i) {  // textures and meshes reach the GPU
+    session.Frame();
+    host.Draw();
+    host.Present();
+  }
+  const long before = bench::Allocations();
+  for (auto _ : state) {
+    session.Frame();
+    host.Draw();
+    host.Present();
+  }
+  const double frames = static_cast<double>(std::max<int64_t>(state.iterations(), 1));
+  state.counters["allocs_per_frame"] = static_cast<double>(bench::Allocations() - before) / frames;
+  state.counters["draw_calls"] = host.renderer().stats().drawCalls;
+}
+BENCHMARK(BM_StackingView)->Arg(540)->Arg(1080)->Iterations(60)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

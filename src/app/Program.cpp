@@ -15,6 +15,7 @@
 #include "app/UiScriptHooks.h"
 #include "app/ScriptRunner.h"
 #include "content/GameScenes.h"
+#include "flow/JORVLoadScene.h"
 #include "flow/PlayTower.h"
 #include "engine/core/AppState.h"
 #include "engine/core/World.h"
@@ -113,6 +114,7 @@ int RunProgram(int argc, char** argv) {
   InstallPickingHooks();
   InstallUiScriptHooks();
 
+  JORVLoadScene::skipAnimation = opt.skipLoadingAnimation;
   if (opt.playTower > 0) StartPlayTower(opt.playTower);
 
   World& world = World::Get();

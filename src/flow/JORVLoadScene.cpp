@@ -29,7 +29,7 @@ void JORVLoadScene::OnUpdate() {
   targetValue = operation->progress() >= 0.9f ? 1.0f : operation->progress();
   if (targetValue != _barValue) {
     _barValue += (targetValue - _barValue) * std::clamp(dt, 0.0f, 1.0f);
-    if (std::fabs(targetValue - _barValue) < 0.01f) _barValue = targetValue;
+    if (skipAnimation || std::fabs(targetValue - _barValue) < 0.01f) _barValue = targetValue;
     if (loadingSlider) loadingSlider->SetValue(_barValue);
   }
   const int p = static_cast<int>(_barValue * 100);

@@ -11,6 +11,9 @@
 class JORVLoadScene : public ostrel::Component {
  public:
   static constexpr const char* kMainSceneName = "Ostrel";
+  // Developer flag (`--skip-loading`): the bar jumps to the load's progress instead of easing
+  // towards it, so start-up measurements see the load itself.
+  static inline bool skipAnimation = false;
 
   void OnStart() override;
   void OnUpdate() override;

@@ -131,6 +131,8 @@ class Transform {
   glm::quat localRotation_{1, 0, 0, 0};
   glm::vec3 localScale_{1};
   mutable glm::mat4 world_{1};
+  mutable glm::quat worldRotation_{1, 0, 0, 0};  // cached with world_
+  mutable glm::vec3 worldScale_{1};
   mutable bool dirty_ = true;
   uint64_t version_ = 1;
 };
@@ -164,9 +166,11 @@ class Component {
   virtual void OnDisable() {}
   // Before the component's first per-frame call; components created during a frame get it next frame.
   virtual void OnStart() {}
-  virtual void OnFixedUpdate() {}
-  virtual void OnUpdate() {}
-  virtual void OnLateUpdate() {}
+  // The base per-frame handlers note that the component has none of its own, so the world stops
+  // calling them.
+  virtual void OnFixedUpdate() { noFixedUpdate_ = true; }
+  virtual void OnUpdate() { noUpdate_ = true; }
+  virtual void OnLateUpdate() { noLateUpdate_ = true; }
   virtual void OnDestroy() {}
   virtual void OnAppQuit() {}
   virtual void OnContactEnter(const Contact& contact) {}
@@ -191,6 +195,9 @@ class Component {
   bool started_ = false;
   bool enabledCalled_ = false;  // OnEnable delivered and not yet balanced by OnDisable
   bool destroyQueued_ = false;
+  bool noFixedUpdate_ = false;
+  bool noUpdate_ = false;
+  bool noLateUpdate_ = false;
   int64_t startFrame_ = 0;  // first frame at which OnStart may run
 };
 

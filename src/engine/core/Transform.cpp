@@ -47,19 +47,34 @@ glm::vec3 QuatToEuler(glm::quat q) {
 
 const std::shared_ptr<Liveness>& Transform::liveness() const { return owner_->liveness(); }
 
+// A transform only turns clean after its parent did, so the descendants of a dirty transform are
+// dirty already, and nobody has read their version since (reading it cleans them): no need to
+// walk them again.
 void Transform::MarkDirty() {
+  if (dirty_) return;
   dirty_ = true;
   ++version_;
   for (Transform* c : children_) c->MarkDirty();
 }
 
-uint64_t Transform::version() const { return version_; }
+uint64_t Transform::version() const {
+  localToWorld();
+  return version_;
+}
 
 const glm::mat4& Transform::localToWorld() const {
   if (dirty_) {
     glm::mat4 local = glm::translate(glm::mat4(1), localPosition_) * glm::mat4_cast(localRotation_) *
                       glm::scale(glm::mat4(1), localScale_);
-    world_ = parent_ ? parent_->localToWorld() * local : local;
+    if (parent_) {
+      world_ = parent_->localToWorld() * local;
+      worldRotation_ = glm::normalize(parent_->worldRotation_ * localRotation_);
+      worldScale_ = parent_->worldScale_ * localScale_;
+    } else {
+      world_ = local;
+      worldRotation_ = localRotation_;
+      worldScale_ = localScale_;
+    }
     dirty_ = false;
   }
   return world_;
@@ -82,10 +97,14 @@ glm::vec3 Transform::localEulerAngles() const { return QuatToEuler(localRotation
 
 glm::vec3 Transform::position() const { return glm::vec3(localToWorld()[3]); }
 glm::quat Transform::rotation() const {
-  return parent_ ? glm::normalize(parent_->rotation() * localRotation_) : localRotation_;
+  localToWorld();
+  return worldRotation_;
 }
 glm::vec3 Transform::eulerAngles() const { return QuatToEuler(rotation()); }
-glm::vec3 Transform::lossyScale() const { return parent_ ? parent_->lossyScale() * localScale_ : localScale_; }
+glm::vec3 Transform::lossyScale() const {
+  localToWorld();
+  return worldScale_;
+}
 
 void Transform::SetPosition(glm::vec3 p) {
   SetLocalPosition(parent_ ? glm::vec3(parent_->worldToLocal() * glm::vec4(p, 1)) : p);

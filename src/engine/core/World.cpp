@@ -340,16 +340,19 @@ void World::Frame(float dt) {
   while (fixedAccumulator_ + kTolerance >= kFixedStep) {
     fixedAccumulator_ -= kFixedStep;
     for (size_t i = 0; i < components_.size(); ++i)
-      if (Component* c = components_[i]; c && c->started_ && c->isActiveAndEnabled()) c->OnFixedUpdate();
+      if (Component* c = components_[i]; c && !c->noFixedUpdate_ && c->started_ && c->isActiveAndEnabled())
+        c->OnFixedUpdate();
     for (EngineSystem* s : systems_) s->FixedStep(kFixedStep);
   }
 
   for (size_t i = 0; i < components_.size(); ++i)
-    if (Component* c = components_[i]; c && c->started_ && c->isActiveAndEnabled()) c->OnUpdate();
+    if (Component* c = components_[i]; c && !c->noUpdate_ && c->started_ && c->isActiveAndEnabled())
+      c->OnUpdate();
   RoutineScheduler::Get().Advance(frame_, dt);
   TweenRunner::Get().Advance(dt);
   for (size_t i = 0; i < components_.size(); ++i)
-    if (Component* c = components_[i]; c && c->started_ && c->isActiveAndEnabled()) c->OnLateUpdate();
+    if (Component* c = components_[i]; c && !c->noLateUpdate_ && c->started_ && c->isActiveAndEnabled())
+      c->OnLateUpdate();
 
   FlushSceneSwitch();
   for (EngineSystem* s : systems_) s->AfterFrame();

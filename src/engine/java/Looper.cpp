@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <chrono>
 #include <condition_variable>
-#include <deque>
 
 #include "engine/java/Internal.h"
 #include "engine/java/Text.h"
@@ -21,7 +20,11 @@ struct Looper::Impl {
   std::string name;
   std::mutex mutex;
   std::condition_variable wake;
-  std::deque<std::function<void()>> ready;
+  // Taken from `readyHead` on; emptied (keeping its capacity) once all are taken, so queueing
+  // stops allocating once the queue has seen its longest run.
+  std::vector<std::function<void()>> ready;
+  size_t readyHead = 0;
+  size_t ReadyCount() const { return ready.size() - readyHead; }
   std::vector<Delayed> delayed;
   uint64_t nextSeq = 0;
   bool quit = false;
@@ -61,14 +64,19 @@ void Run(const std::shared_ptr<Looper::Impl>& impl) {
     std::function<void()> task;
     {
       std::unique_lock lock(impl->mutex);
-      impl->wake.wait(lock, [&] { return impl->quit || !impl->ready.empty(); });
+      impl->wake.wait(lock, [&] { return impl->quit || impl->ReadyCount() > 0; });
       if (impl->quit) {
-        AddBusy(-static_cast<int>(impl->ready.size()));
+        AddBusy(-static_cast<int>(impl->ReadyCount()));
         impl->ready.clear();
+        impl->readyHead = 0;
         return;
       }
-      task = std::move(impl->ready.front());
-      impl->ready.pop_front();
+      task = std::move(impl->ready[impl->readyHead++]);
+      if (impl->ReadyCount() == 0 || impl->readyHead >= 64) {
+        // Drops the taken entries in place: a queue that never drains still stays bounded.
+        impl->ready.erase(impl->ready.begin(), impl->ready.begin() + static_cast<long>(impl->readyHead));
+        impl->readyHead = 0;
+      }
     }
     try {
       task();

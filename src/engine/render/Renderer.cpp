@@ -55,6 +55,19 @@ struct Queued {
   float distance;
 };
 
+// The per-instance attributes of the surface shaders (locations 4 to 10).
+struct Instance {
+  glm::mat4 model;
+  glm::mat3 normalMatrix;
+};
+constexpr GLuint kModelAttribute = 4, kNormalAttribute = 8;
+
+// Items that one instanced draw can cover: the same program, material and submesh.
+bool SameBatch(const Queued& a, const Queued& b) {
+  return a.program == b.program && a.item->material == b.item->material && a.item->mesh == b.item->mesh &&
+         a.item->submesh == b.item->submesh;
+}
+
 struct Frustum {
   glm::vec4 planes[6];
   explicit Frustum(const glm::mat4& m) {
@@ -86,6 +99,8 @@ struct Renderer::Impl {
   unsigned emptyVao = 0;
   unsigned uiVao = 0, uiVbo = 0, uiIbo = 0;
   std::vector<Queued> opaque, transparent;
+  std::vector<Instance> instances;  // this camera's, in draw order
+  unsigned instanceVbo = 0;
   std::vector<DrawItem> gathered;
   std::vector<CameraView> cameras;
 
@@ -127,8 +142,6 @@ struct Renderer::Impl {
     blend = depthWrite = depthTest = cull = -1;
   }
   ShaderProgram& Get(Program p) { return p == Program::Lit ? lit : unlit; }
-  // Per-draw uniform locations, looked up once.
-  int modelLoc[2] = {-1, -1}, normalLoc[2] = {-1, -1};
 
   // A multisampled target for when the window's own buffer has no multisampling (the offscreen
   // driver, some displays); resolved into the window's buffer at the end of the frame.
@@ -241,10 +254,7 @@ bool Renderer::Init() {
     glUniform1i(p->Uniform("u_mainTex"), 0);
   }
   glUseProgram(0);
-  for (Program p : {Program::Lit, Program::Unlit}) {
-    r.modelLoc[static_cast<int>(p)] = r.Get(p).Uniform("u_model");
-    r.normalLoc[static_cast<int>(p)] = r.Get(p).Uniform("u_normalMatrix");
-  }
+  glGenBuffers(1, &r.instanceVbo);
   SetResourceReleaseTracking(true);
   // The window draws the world through this renderer from now on.
   desktop::SetSceneDrawer(&DrawWorld);
@@ -262,7 +272,8 @@ void Renderer::Shutdown() {
   glDeleteVertexArrays(1, &r.uiVao);
   glDeleteBuffers(1, &r.uiVbo);
   glDeleteBuffers(1, &r.uiIbo);
-  r.emptyVao = r.uiVao = r.uiVbo = r.uiIbo = 0;
+  glDeleteBuffers(1, &r.instanceVbo);
+  r.emptyVao = r.uiVao = r.uiVbo = r.uiIbo = r.instanceVbo = 0;
   r.lit.Destroy();
   r.unlit.Destroy();
   r.sky.Destroy();
@@ -356,6 +367,8 @@ void Renderer::RenderCamera(const CameraView& camera, std::span<const DrawItem> 
     if (a.item->sortingOrder != b.item->sortingOrder) return a.item->sortingOrder < b.item->sortingOrder;
     if (a.program != b.program) return a.program < b.program;
     if (a.item->material != b.item->material) return a.item->material < b.item->material;
+    if (a.item->mesh != b.item->mesh) return a.item->mesh < b.item->mesh;
+    if (a.item->submesh != b.item->submesh) return a.item->submesh < b.item->submesh;
     return a.distance < b.distance;  // front to back saves shading behind
   });
   // Equal distances keep the given order (items lie in one array, so their addresses tell it);
@@ -373,7 +386,16 @@ void Renderer::RenderCamera(const CameraView& camera, std::span<const DrawItem> 
   Program lastProgram = Program::Lit;
   glActiveTexture(GL_TEXTURE0);
 
-  auto draw = [&](const Queued& q) {
+  // Every item's instance data in draw order, sent in one upload.
+  r.instances.clear();
+  for (const auto* pass : {&r.opaque, &r.transparent})
+    for (const Queued& q : *pass)
+      r.instances.push_back({q.item->world, glm::transpose(glm::inverse(glm::mat3(q.item->world)))});
+  glBindBuffer(GL_ARRAY_BUFFER, r.instanceVbo);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(r.instances.size() * sizeof(Instance)),
+               r.instances.data(), GL_STREAM_DRAW);
+
+  auto draw = [&](const Queued& q, size_t first, size_t count) {
     const DrawItem& item = *q.item;
     const Material& m = *item.material;
     ShaderProgram& program = r.Get(q.program);
@@ -407,19 +429,44 @@ void Renderer::RenderCamera(const CameraView& camera, std::span<const DrawItem> 
       lastMaterial = &m;
       lastProgram = q.program;
     }
-    glUniformMatrix4fv(r.modelLoc[pi], 1, GL_FALSE, glm::value_ptr(item.world));
-    const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(item.world)));
-    glUniformMatrix3fv(r.normalLoc[pi], 1, GL_FALSE, glm::value_ptr(normalMatrix));
     const GpuMesh& gpu = r.cache.Mesh(*item.mesh);
     glBindVertexArray(gpu.vao);
+    // The mesh's vertex array reads this run's slice of the instance buffer.
+    glBindBuffer(GL_ARRAY_BUFFER, r.instanceVbo);
+    const GLsizei stride = sizeof(Instance);
+    const uintptr_t base = first * sizeof(Instance);
+    for (GLuint c = 0; c < 4; ++c) {
+      glEnableVertexAttribArray(kModelAttribute + c);
+      glVertexAttribPointer(kModelAttribute + c, 4, GL_FLOAT, GL_FALSE, stride,
+                            reinterpret_cast<void*>(base + offsetof(Instance, model) + c * sizeof(glm::vec4)));
+      glVertexAttribDivisor(kModelAttribute + c, 1);
+    }
+    for (GLuint c = 0; c < 3; ++c) {
+      glEnableVertexAttribArray(kNormalAttribute + c);
+      glVertexAttribPointer(
+          kNormalAttribute + c, 3, GL_FLOAT, GL_FALSE, stride,
+          reinterpret_cast<void*>(base + offsetof(Instance, normalMatrix) + c * sizeof(glm::vec3)));
+      glVertexAttribDivisor(kNormalAttribute + c, 1);
+    }
     const SubMesh& sub = item.mesh->submeshes()[item.submesh];
-    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(sub.indexCount), GL_UNSIGNED_INT,
-                   reinterpret_cast<void*>(static_cast<uintptr_t>(sub.indexStart) * sizeof(uint32_t)));
+    glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(sub.indexCount), GL_UNSIGNED_INT,
+                            reinterpret_cast<void*>(static_cast<uintptr_t>(sub.indexStart) * sizeof(uint32_t)),
+                            static_cast<GLsizei>(count));
     ++stats_.drawCalls;
-    stats_.triangles += static_cast<int>(sub.indexCount / 3);
+    stats_.triangles += static_cast<int>(sub.indexCount / 3 * count);
   };
-  for (const Queued& q : r.opaque) draw(q);
-  for (const Queued& q : r.transparent) draw(q);
+  // Runs of items that share a batch become one draw; transparent runs keep their order inside.
+  size_t next = 0;
+  for (const auto* pass : {&r.opaque, &r.transparent}) {
+    const std::vector<Queued>& list = *pass;
+    for (size_t i = 0; i < list.size();) {
+      size_t j = i + 1;
+      while (j < list.size() && SameBatch(list[i], list[j])) ++j;
+      draw(list[i], next + i, j - i);
+      i = j;
+    }
+    next += list.size();
+  }
 
   glBindVertexArray(0);
   r.SetDepth(true, true);

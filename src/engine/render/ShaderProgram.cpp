@@ -86,17 +86,18 @@ layout(location = 0) in vec3 a_position;
 layout(location = 1) in vec3 a_normal;
 layout(location = 2) in vec2 a_uv;
 layout(location = 3) in vec4 a_color;
-uniform mat4 u_model;
+// Per instance: one draw covers every item that shares a mesh and a material.
+layout(location = 4) in mat4 a_model;
+layout(location = 8) in mat3 a_normalMatrix;
 uniform mat4 u_viewProj;
-uniform mat3 u_normalMatrix;
 out vec3 v_world;
 out vec3 v_normal;
 out vec2 v_uv;
 out vec4 v_color;
 void main() {
-  vec4 world = u_model * vec4(a_position, 1.0);
+  vec4 world = a_model * vec4(a_position, 1.0);
   v_world = world.xyz;
-  v_normal = u_normalMatrix * a_normal;
+  v_normal = a_normalMatrix * a_normal;
   v_uv = a_uv;
   v_color = a_color;
   gl_Position = u_viewProj * world;

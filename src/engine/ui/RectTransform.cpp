@@ -32,6 +32,23 @@ glm::mat3 Translate(glm::vec2 p) {
 }
 }  // namespace
 
+namespace {
+// A parent rect of this size has its pivot at the origin, so its min corner is -pivot * size.
+glm::vec2 PivotInRect(const RectTransform& r, const RectTransform& parent, glm::vec2 parentSize) {
+  const glm::vec2 min = -parent.pivot * parentSize;
+  const glm::vec2 refMin = min + parentSize * r.anchorMin;
+  const glm::vec2 refMax = min + parentSize * r.anchorMax;
+  return glm::mix(refMin, refMax, r.pivot) + r.anchoredPosition;
+}
+
+void MoveTo(RectTransform& r, glm::vec2 p) {
+  Transform& t = r.transform();
+  const glm::vec3 old = t.localPosition();
+  // Positions are relative to the parent rect's pivot, which is the parent transform's origin.
+  if (std::abs(old.x - p.x) > 1e-4f || std::abs(old.y - p.y) > 1e-4f) t.SetLocalPosition({p.x, p.y, old.z});
+}
+}  // namespace
+
 glm::vec2 PivotInParent(const RectTransform& r) {
   if (const Canvas* c = r.GetComponent<Canvas>()) {
     // A canvas is the screen: its pivot sits at the pivot of the screen rect.
@@ -39,10 +56,7 @@ glm::vec2 PivotInParent(const RectTransform& r) {
   }
   const RectTransform* parent = r.parentRect();
   if (!parent) return r.anchoredPosition;
-  const RectTransform::Rect pr = parent->rect();
-  const glm::vec2 refMin = pr.min + pr.size() * r.anchorMin;
-  const glm::vec2 refMax = pr.min + pr.size() * r.anchorMax;
-  return glm::mix(refMin, refMax, r.pivot) + r.anchoredPosition;
+  return PivotInRect(r, *parent, parent->rect().size());
 }
 
 glm::mat3 ScreenMatrix(const RectTransform& r) {
@@ -64,11 +78,12 @@ glm::mat3 ScreenMatrix(const RectTransform& r) {
 }
 
 void SyncTransform(RectTransform& r) {
-  Transform& t = r.transform();
-  const glm::vec3 old = t.localPosition();
-  glm::vec2 p = r.GetComponent<Canvas>() ? glm::vec2(0) : PivotInParent(r);
-  // Positions are relative to the parent rect's pivot, which is the parent transform's origin.
-  if (std::abs(old.x - p.x) > 1e-4f || std::abs(old.y - p.y) > 1e-4f) t.SetLocalPosition({p.x, p.y, old.z});
+  MoveTo(r, r.GetComponent<Canvas>() ? glm::vec2(0) : PivotInParent(r));
+}
+
+void SyncTransform(RectTransform& r, const glm::vec2* parentSize) {
+  const RectTransform* parent = parentSize ? r.parentRect() : nullptr;
+  MoveTo(r, parent ? PivotInRect(r, *parent, *parentSize) : r.anchoredPosition);
 }
 
 }  // namespace ui

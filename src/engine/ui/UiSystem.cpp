@@ -131,16 +131,29 @@ void UiInput::BeginFrame() {
 // [Layout mirror] -----------------------------------------------------------------------------
 namespace ui {
 namespace {
-void SyncTree(SceneObject& o) {
+// Top-down with the nearest rect's size handed on, so each rect is worked out once per frame
+// instead of once per descendant. `parentSize` is null outside any rect.
+void SyncTree(SceneObject& o, const glm::vec2* parentSize) {
   if (!o.activeInHierarchy()) return;
-  if (RectTransform* rt = o.GetComponent<RectTransform>()) SyncTransform(*rt);
-  for (Transform* child : o.transform().children()) SyncTree(child->gameObject());
+  glm::vec2 size;
+  if (RectTransform* rt = o.GetComponent<RectTransform>()) {
+    if (o.GetComponent<Canvas>()) {
+      size = rt->rect().size();
+      SyncTransform(*rt);
+    } else {
+      const glm::vec2 parent = parentSize ? *parentSize : glm::vec2(0);
+      size = parentSize ? parent * (rt->anchorMax - rt->anchorMin) + rt->sizeDelta : rt->sizeDelta;
+      SyncTransform(*rt, parentSize ? &parent : nullptr);
+    }
+    parentSize = &size;
+  }
+  for (Transform* child : o.transform().children()) SyncTree(child->gameObject(), parentSize);
 }
 }  // namespace
 
 void SyncLayout() {
   for (Canvas* c : Canvas::Active())
-    if (!IsNested(*c)) SyncTree(c->gameObject());
+    if (!IsNested(*c)) SyncTree(c->gameObject(), nullptr);
 }
 
 // [Draw list] ---------------------------------------------------------------------------------

@@ -1,0 +1,117 @@
+#pragma once
+// The whole game in the benchmark process, started the way the program starts it (services in
+// the same order, the real scenes from the splash on) in a fresh data folder, stepped at the
+// headless frame time; optionally with a window for drawing. One session per process.
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "app/PickingHooks.h"
+#include "app/UiScriptHooks.h"
+#include "content/GameScenes.h"
+#include "engine/core/AppState.h"
+#include "engine/core/World.h"
+#include "engine/desktop/DesktopHost.h"
+#include "engine/java/Runtime.h"
+#include "flow/JORVLoadScene.h"
+#include "flow/PlayTower.h"
+#include "platform/App.h"
+#include "platform/Audio.h"
+#include "platform/Files.h"
+#include "platform/Scene.h"
+#include "platform/Scenes.h"
+#include "platform/Settings.h"
+#include "sdk/DesktopLibraries.h"
+
+namespace bench {
+
+struct SessionOptions {
+  int playTower = 0;  // straight into a stacking game of this tower type, as `--play-tower`
+  // Runs once the data folder exists, before anything reads it (to lay down a saved city).
+  std::function<void(const std::string& dataDir)> prepareData;
+};
+
+class GameSession {
+ public:
+  static constexpr float kFrameTime = 1.0f / 60.0f;
+
+  explicit GameSession(const SessionOptions& options) {
+    using namespace ostrel;
+    dataDir_ = (std::filesystem::temp_directory_path() / "ostrel-bench-XXXXXX").string();
+    if (char* made = mkdtemp(dataDir_.data())) dataDir_ = made;
+    Files::SetDataDir(dataDir_);
+    if (options.prepareData) options.prepareData(dataDir_);
+    Settings::Open(Files::DataPath("settings.db"));
+    Random::Seed(1);
+    java::Runtime::Start();
+    sdk::InstallDesktopLibraries({});
+    AppState::Get().headless = true;
+    RegisterGameScenes();
+    InstallPickingHooks();
+    InstallUiScriptHooks();
+    JORVLoadScene::skipAnimation = true;
+    if (options.playTower > 0) StartPlayTower(options.playTower);
+    Scenes::Load(0);
+    World::Get().FlushSceneSwitch();
+  }
+
+  ~GameSession() {
+    using namespace ostrel;
+    World::Get().Quit();
+    java::Runtime::Shutdown();
+    Audio::Shutdown();
+    host_.reset();
+    World::Reset();
+    Settings::Close();
+    std::error_code ec;
+    std::filesystem::remove_all(dataDir_, ec);
+  }
+
+  void Frame() { ostrel::World::Get().Frame(kFrameTime); }
+  void Frames(int n) {
+    for (int i = 0; i < n; ++i) Frame();
+  }
+  // Steps frames until `done` holds; false after `maxFrames` without it.
+  bool RunUntil(const std::function<bool()>& done, int maxFrames) {
+    for (int i = 0; i < maxFrames; ++i) {
+      if (done()) return true;
+      Frame();
+    }
+    return done();
+  }
+
+  // A window of the given size for drawing (needs a display); false without one.
+  bool OpenWindow(int width, int height) {
+    setenv("XDG_RUNTIME_DIR", std::filesystem::temp_directory_path().c_str(), 0);
+    host_ = std::make_unique<ostrel::desktop::DesktopHost>();
+    ostrel::desktop::WindowOptions options;
+    options.width = width;
+    options.height = height;
+    options.vsync = false;
+    options.resizable = false;
+    if (!host_->Open(options)) {
+      host_.reset();
+      return false;
+    }
+    return true;
+  }
+  ostrel::desktop::DesktopHost* host() { return host_.get(); }
+
+  const std::string& dataDir() const { return dataDir_; }
+
+ private:
+  std::string dataDir_;
+  std::unique_ptr<ostrel::desktop::DesktopHost> host_;
+};
+
+// Wall-clock milliseconds of `fn`.
+inline double MillisecondsOf(const std::function<void()>& fn) {
+  const auto start = std::chrono::steady_clock::now();
+  fn();
+  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
+
+}  // namespace bench
