@@ -81,7 +81,7 @@ class HttpRequest : public std::enable_shared_from_this<HttpRequest> {
   // removed. Completion handlers still run, at the next Poll.
   void Cancel();
 
-  // The body decoded as a PNG or JPEG picture (decoded once, after success); null when the request
+  // The body decoded as a PNG picture (decoded once, after success); null when the request
   // has not succeeded or the body is not a picture.
   std::shared_ptr<Texture> texture();
 

@@ -37,7 +37,7 @@ class Texture {
   Texture(const Texture&) = delete;
   Texture& operator=(const Texture&) = delete;
 
-  // Decodes PNG or JPEG bytes; null (with a warning) when they are not a picture.
+  // Decodes PNG bytes; null (with a warning) for anything else, or a picture over 4096 a side.
   static std::shared_ptr<Texture> FromImageBytes(std::span<const uint8_t> bytes, std::string name = {});
   static std::shared_ptr<Texture> FromImageFile(std::string_view path);
   // Replaces the pixels with a decoded picture; false (with a warning, pixels unchanged) on bad data.

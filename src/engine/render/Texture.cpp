@@ -66,33 +66,14 @@ bool StartsWith(std::span<const uint8_t> bytes, std::initializer_list<uint8_t> m
   return bytes.size() >= magic.size() && std::equal(magic.begin(), magic.end(), bytes.begin());
 }
 
-// stb_image 2.27 trusts the symbol counts of a JPEG Huffman table and writes past the table when
-// they add up to more than 256, so such a file never reaches it. Walks the markers (and the
-// entropy-coded data between scans) the way the decoder reads them.
-bool JpegTablesFit(std::span<const uint8_t> b) {
-  auto at = [&](size_t i) -> size_t { return i < b.size() ? b[i] : 0; };
-  size_t i = 2;
-  while (i + 1 < b.size()) {
-    if (b[i] != 0xFF) {
-      ++i;  // entropy-coded data after a scan header
-      continue;
-    }
-    const uint8_t m = b[i + 1];
-    if (m == 0xFF || m == 0x00 || (m >= 0xD0 && m <= 0xD7) || m == 0x01) {
-      i += m == 0xFF ? 1 : 2;
-      continue;
-    }
-    if (m == 0xD9) return true;
-    const size_t length = at(i + 2) << 8 | at(i + 3);
-    if (m == 0xC4) {
-      for (size_t p = i + 4; p < i + 2 + length;) {
-        size_t n = 0;
-        for (size_t k = 1; k <= 16; ++k) n += at(p + k);
-        if (n > 256) return false;
-        p += 17 + n;
-      }
-    }
-    i += 2 + std::max<size_t>(length, 2);
+// stb_image allocates what a PNG's chunk headers claim before it reads the data, so a reply of a
+// few bytes could ask for gigabytes: every chunk must fit in the bytes that are there.
+bool PngChunksFit(std::span<const uint8_t> b) {
+  for (size_t i = 8; i + 8 <= b.size();) {
+    const size_t length = size_t{b[i]} << 24 | size_t{b[i + 1]} << 16 | size_t{b[i + 2]} << 8 | b[i + 3];
+    if (length > b.size() - i - 8 || b.size() - i - 8 - length < 4) return false;
+    if (std::equal(b.begin() + i + 4, b.begin() + i + 8, "IEND")) return true;
+    i += 12 + length;
   }
   return true;
 }
@@ -100,20 +81,21 @@ bool JpegTablesFit(std::span<const uint8_t> b) {
 }  // namespace
 
 bool Texture::LoadImage(std::span<const uint8_t> bytes) {
+  // PNG only. stb_image 2.27 (Debian 12) reads and writes past its Huffman tables on crafted
+  // JPEG files, and its other decoders are surface nobody needs.
   const bool png = StartsWith(bytes, {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A});
-  const bool jpeg = StartsWith(bytes, {0xFF, 0xD8, 0xFF});
   int w = 0, h = 0, channels = 0;
-  // Only the two formats we serve: stb's other decoders are surface nobody needs.
-  bool readable = (png || (jpeg && JpegTablesFit(bytes))) && bytes.size() <= INT_MAX &&
-                  stbi_info_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h, &channels);
+  const bool readable =
+      png && bytes.size() <= INT_MAX && PngChunksFit(bytes) &&
+      stbi_info_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h, &channels);
   if (readable && (w > kMaxSide || h > kMaxSide)) {
     Log::Warn("texture '" + name_ + "': " + std::to_string(w) + " x " + std::to_string(h) +
               " is larger than " + std::to_string(kMaxSide) + " pixels a side");
     return false;
   }
-  stbi_uc* data = readable ? stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h,
-                                                   &channels, 4)
-                           : nullptr;
+  stbi_uc* data =
+      readable ? stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h, &channels, 4)
+               : nullptr;
   if (!data) {
     Log::Warn("texture '" + name_ + "': not a readable picture (" + std::to_string(bytes.size()) + " bytes)");
     return false;
