@@ -1,8 +1,6 @@
 // Writes the binary seeds of the fuzz corpus, which are made at run time rather than kept in the
 // repository: pictures for the picture target and a settings database for the settings file
 // target. Usage: fuzz_seeds OUTPUT_DIR (writes OUTPUT_DIR/picture/ and OUTPUT_DIR/settings_file/).
-#include <stb_image_write.h>
-
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -28,11 +26,6 @@ void Save(const fs::path& path, const std::vector<uint8_t>& bytes) {
       .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
 }
 
-void AppendBytes(void* context, void* data, int size) {
-  auto* out = static_cast<std::vector<uint8_t>*>(context);
-  out->insert(out->end(), static_cast<uint8_t*>(data), static_cast<uint8_t*>(data) + size);
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -49,14 +42,6 @@ int main(int argc, char** argv) {
     const std::vector<uint8_t> rgba = Pattern(s[0], s[1]);
     const std::string name = std::to_string(s[0]) + "x" + std::to_string(s[1]);
     Save(out / "picture" / (name + ".png"), ostrel::render::EncodePng(s[0], s[1], rgba));
-    for (int channels : {1, 3}) {
-      std::vector<uint8_t> pixels;
-      for (size_t i = 0; i < rgba.size(); i += 4)
-        for (int c = 0; c < channels; ++c) pixels.push_back(rgba[i + c]);
-      std::vector<uint8_t> jpeg;
-      stbi_write_jpg_to_func(AppendBytes, &jpeg, s[0], s[1], channels, pixels.data(), 80);
-      Save(out / "picture" / (name + "-" + std::to_string(channels) + ".jpg"), jpeg);
-    }
   }
 
   // A database as the game leaves it, checkpointed so the whole of it is in the one file.

@@ -1,5 +1,5 @@
-// Downloaded pictures (PNG or JPEG) as the HTTP client decodes them into textures. The decoder is
-// compiled into this target, so the fuzzer sees its branches.
+// Downloaded pictures as the HTTP client decodes them into textures (PNG only; anything else is
+// refused). The decoder is compiled into this target, so the fuzzer sees its branches.
 #define STB_IMAGE_IMPLEMENTATION
 #include <stb_image.h>
 

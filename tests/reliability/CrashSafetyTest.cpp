@@ -2,7 +2,8 @@
 // random moments and started again on the same data folder. While it runs, the test watches the
 // saved files; after every kill each progress file, the city map and the settings database must
 // read back valid, and nothing that had been saved may be gone: no tower, no unlock, no finished
-// mission. OSTREL_KILLS sets the number of kills (default 10), OSTREL_KILL_SEED their moments.
+// mission. The first session runs until it has saved a tower. OSTREL_KILLS sets the number of
+// kills (default 10), OSTREL_KILL_SEED their moments.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -164,7 +165,11 @@ TEST(CrashSafetyTest, KilledSessionsLoseNothingThatWasSaved) {
   for (int run = 0; run < kills; ++run) {
     pid_t pid = StartSession(dir, run + 1);
     ASSERT_GT(pid, 0);
-    const auto killAt = Clock::now() + std::chrono::duration<double>(moment(random));
+    auto killAt = Clock::now() + std::chrono::duration<double>(moment(random));
+    // The first session plays on until its first tower is saved, so that every later one starts
+    // in the middle of the game however slow the machine (a sanitizer build, say).
+    const bool first = run == 0;
+    if (first) killAt = Clock::now() + std::chrono::minutes(5);
     int status = 0;
     bool ended = false;
     // Watch the files while the session plays: a save seen here has finished.
@@ -173,6 +178,8 @@ TEST(CrashSafetyTest, KilledSessionsLoseNothingThatWasSaved) {
       ASSERT_EQ(now.problem, "") << "run " << run << ", while playing";
       ASSERT_EQ(Lost(ever, now), "") << "run " << run << ", while playing";
       Merge(ever, now);
+      if (first && !ever.towers.empty() && killAt - Clock::now() > std::chrono::seconds(3))
+        killAt = Clock::now() + std::chrono::duration<double>(moment(random) * 3 / 8);
       if (waitpid(pid, &status, WNOHANG) == pid) {
         ended = true;
         break;
