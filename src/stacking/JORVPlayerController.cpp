@@ -203,6 +203,11 @@ glm::vec3 JORVPlayerController::PredictHead(float dt, int framesAhead, float& st
 }
 
 void JORVPlayerController::CheackUI(const std::function<void(bool)>& isUI) {
+  // Space is the desktop's tap: it is never over the interface.
+  if (Input::GetKeyDown("space")) {
+    isUI(false);
+    return;
+  }
   bool pressed = Input::GetMouseButtonDown(0) ||
                  (Input::touchCount() > 0 && Input::GetTouch(0).phase == TouchPhase::Began);
   if (!pressed) return;
