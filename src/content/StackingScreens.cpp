@@ -193,7 +193,8 @@ WinPanel& BuildWinPanel(Transform& canvas) {
   ResultDialogAnim& anim = screen.AddComponent<ResultDialogAnim>();
   Dialog d = DialogFrame(screen.transform(), {860, 960});
   Transform& frame = *d.bg02;
-  Ribbon(frame, "Tower Complete!", colors::kOrange, 740);
+  // It also ends a game lost without a revive, so the title fits a tower of any height.
+  Ribbon(frame, "Tower Built!", colors::kOrange, 740);
   Stars stars = StarRow(frame, -250);
   ResultRows(frame, 10, panel._heightTxt, panel._populationTxt);
   Button& next = TextButton(frame, "ContinueButton", "Continue", Icon::Play,
