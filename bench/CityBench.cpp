@@ -111,7 +111,7 @@ void LayDownFullCity(const std::string&) {
 }
 
 bench::GameSession& Session() {
-  static std::unique_ptr<bench::GameSession> session;
+  std::unique_ptr<bench::GameSession>& session = bench::SessionSlot();
   if (!session) {
     session = std::make_unique<bench::GameSession>(bench::SessionOptions{.prepareData = LayDownFullCity});
     session->RunUntil(
@@ -164,4 +164,6 @@ BENCHMARK(BM_CityView)->Arg(540)->Arg(1080)->Iterations(60)->UseRealTime()->Unit
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  return bench::RunBenchmarks(argc, argv);
+}

@@ -2,6 +2,8 @@
 // The whole game in the benchmark process, started the way the program starts it (services in
 // the same order, the real scenes from the splash on) in a fresh data folder, stepped at the
 // headless frame time; optionally with a window for drawing. One session per process.
+#include <benchmark/benchmark.h>
+
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -107,11 +109,25 @@ class GameSession {
   std::unique_ptr<ostrel::desktop::DesktopHost> host_;
 };
 
-// Wall-clock milliseconds of `fn`.
-inline double MillisecondsOf(const std::function<void()>& fn) {
-  const auto start = std::chrono::steady_clock::now();
-  fn();
-  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+// The process's session, made on first use by `make`. EndSession closes it before static
+// destruction begins (the world outlives it otherwise); the programs' main calls it.
+inline std::unique_ptr<GameSession>& SessionSlot() {
+  static std::unique_ptr<GameSession> session;
+  return session;
 }
+inline void EndSession() {
+  SessionSlot().reset();
+}
+
+// Runs the benchmarks, then ends the session.
+inline int RunBenchmarks(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  EndSession();
+  return 0;
+}
+
 
 }  // namespace bench

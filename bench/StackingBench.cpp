@@ -74,7 +74,7 @@ BENCHMARK(BM_TowerSway)->Arg(10)->Arg(30)->Arg(60);
 // [Whole game] --------------------------------------------------------------------------------
 
 bench::GameSession& Session() {
-  static std::unique_ptr<bench::GameSession> session;
+  std::unique_ptr<bench::GameSession>& session = bench::SessionSlot();
   if (!session) {
     session = std::make_unique<bench::GameSession>(bench::SessionOptions{.playTower = 1});
     session->RunUntil(
@@ -190,4 +190,6 @@ BENCHMARK(BM_StackingView)->Arg(540)->Arg(1080)->Iterations(60)->UseRealTime()->
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  return bench::RunBenchmarks(argc, argv);
+}

@@ -319,24 +319,10 @@ void Renderer::RenderCamera(const CameraView& camera, std::span<const DrawItem> 
       glClearColor(camera.clearColor.r, camera.clearColor.g, camera.clearColor.b, camera.clearColor.a);
       glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
       break;
-    case ClearMode::Sky: {
+    case ClearMode::Sky:
+      // The sky is drawn after the opaque items, only where they left the far plane.
       glClear(GL_DEPTH_BUFFER_BIT);
-      r.SetDepth(false, false);
-      r.SetBlend(0);
-      r.SetCull(false);
-      r.UseProgram(r.sky.id());
-      glUniformMatrix4fv(r.sky.Uniform("u_invViewProj"), 1, GL_FALSE, glm::value_ptr(glm::inverse(viewProj)));
-      glUniform3fv(r.sky.Uniform("u_top"), 1, glm::value_ptr(env.skyTop));
-      glUniform3fv(r.sky.Uniform("u_horizon"), 1, glm::value_ptr(env.skyHorizon));
-      glUniform3fv(r.sky.Uniform("u_bottom"), 1, glm::value_ptr(env.skyBottom));
-      glUniform3fv(r.sky.Uniform("u_toLight"), 1, glm::value_ptr(-glm::normalize(env.lightDirection)));
-      glUniform3fv(r.sky.Uniform("u_lightColor"), 1, glm::value_ptr(env.lightColor));
-      glUniform1f(r.sky.Uniform("u_sunGlow"), env.sunGlow);
-      glBindVertexArray(r.emptyVao);
-      glDrawArrays(GL_TRIANGLES, 0, 3);
-      ++stats_.drawCalls;
       break;
-    }
     case ClearMode::DepthOnly:
       glClear(GL_DEPTH_BUFFER_BIT);
       break;
@@ -455,9 +441,29 @@ void Renderer::RenderCamera(const CameraView& camera, std::span<const DrawItem> 
     ++stats_.drawCalls;
     stats_.triangles += static_cast<int>(sub.indexCount / 3 * count);
   };
+  auto drawSky = [&] {
+    r.SetDepth(true, false);
+    glDepthFunc(GL_LEQUAL);
+    r.SetBlend(0);
+    r.SetCull(false);
+    r.UseProgram(r.sky.id());
+    glUniformMatrix4fv(r.sky.Uniform("u_invViewProj"), 1, GL_FALSE, glm::value_ptr(glm::inverse(viewProj)));
+    glUniform3fv(r.sky.Uniform("u_top"), 1, glm::value_ptr(env.skyTop));
+    glUniform3fv(r.sky.Uniform("u_horizon"), 1, glm::value_ptr(env.skyHorizon));
+    glUniform3fv(r.sky.Uniform("u_bottom"), 1, glm::value_ptr(env.skyBottom));
+    glUniform3fv(r.sky.Uniform("u_toLight"), 1, glm::value_ptr(-glm::normalize(env.lightDirection)));
+    glUniform3fv(r.sky.Uniform("u_lightColor"), 1, glm::value_ptr(env.lightColor));
+    glUniform1f(r.sky.Uniform("u_sunGlow"), env.sunGlow);
+    glBindVertexArray(r.emptyVao);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glDepthFunc(GL_LESS);
+    ++stats_.drawCalls;
+    lastMaterial = nullptr;
+  };
   // Runs of items that share a batch become one draw; transparent runs keep their order inside.
   size_t next = 0;
   for (const auto* pass : {&r.opaque, &r.transparent}) {
+    if (pass == &r.transparent && camera.clear == ClearMode::Sky) drawSky();
     const std::vector<Queued>& list = *pass;
     for (size_t i = 0; i < list.size();) {
       size_t j = i + 1;
