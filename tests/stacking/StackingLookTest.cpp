@@ -19,16 +19,18 @@
 #include "stacking/FloorManager.h"
 #include "stacking/JORVPlayerController.h"
 #include "stacking/PlayingPanel.h"
-#include "support/WorldFixture.h"
+#include "support/JavaFixture.h"
 
 using namespace ostrel;
 
 namespace {
 
-class StackingLookTest : public test::WorldFixture {
+// The main scene starts the analytics and promotion bridges, as the game does: they need the
+// Java runtime with the desktop libraries.
+class StackingLookTest : public test::JavaFixture {
  protected:
   void SetUp() override {
-    WorldFixture::SetUp();
+    JavaFixture::SetUp();
     host_ = std::make_unique<desktop::DesktopHost>();
     desktop::WindowOptions options;
     options.hidden = true;
@@ -46,7 +48,7 @@ class StackingLookTest : public test::WorldFixture {
   void TearDown() override {
     if (host_) host_->Close();
     host_.reset();
-    WorldFixture::TearDown();
+    JavaFixture::TearDown();
   }
   void Shot(const std::string& name) {
     host_->Draw();
