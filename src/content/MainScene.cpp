@@ -2,6 +2,7 @@
 // the links between parts.
 #include "content/MainScene.h"
 
+#include "content/AdsPart.h"
 #include "content/AudioPart.h"
 #include "content/CityPart.h"
 #include "content/HomePart.h"
@@ -44,6 +45,7 @@ void BuildMainScene() {
   ctx.mainCamera = &BuildMainCamera();
   ctx.canvas = &BuildCanvas();
   BuildAudioPart(ctx);
+  BuildAdsPart(ctx);
   BuildCityPart(ctx);
   BuildStackingPart(ctx);
   BuildStackingScreens(ctx);
