@@ -40,7 +40,9 @@ std::optional<InvariantTime::TimePoint> InvariantTime::Parse(std::string_view te
   if (!Digits(text, 0, 2, month) || !Digits(text, 3, 2, day) || !Digits(text, 6, 4, year) ||
       !Digits(text, 11, 2, hour) || !Digits(text, 14, 2, minute) || !Digits(text, 17, 2, second))
     return std::nullopt;
-  if (month < 1 || month > 12 || day < 1 || day > 31 || hour > 23 || minute > 59 || second > 59)
+  // The clock counts nanoseconds from 1970 in 64 bits (1677 to 2262); Format never wrote others.
+  if (month < 1 || month > 12 || day < 1 || day > 31 || hour > 23 || minute > 59 || second > 59 ||
+      year < 1970 || year > 2200)
     return std::nullopt;
   std::tm tm{};
   tm.tm_year = year - 1900;
