@@ -259,33 +259,33 @@ void UIManager::CheckTypeSprite() {
   const int buttons = static_cast<int>(TypeImages.size());
   if (static_cast<int>(CurTypeSpriteNormal.size()) < buttons) CurTypeSpriteNormal.resize(buttons);
   if (static_cast<int>(CurTypeSpriteOutline.size()) < buttons) CurTypeSpriteOutline.resize(buttons);
-  if (d >= 0) {
-    const int M = g.MissionDataList[d].missionId;
-    for (int table = 1; table <= 4 && table <= buttons; ++table) {
-      const int b = table - 1;
-      const std::vector<BuildData>& list = *g.BuildDataList(table);
-      for (const BuildData& e : list) {
-        if (M >= e.missionId) {
-          if (b != 0)
-            if (SceneObject* holder = ButtonHolder(b)) holder->SetActive(true);
-          if (b < static_cast<int>(TipTypeBuild.size()) && TipTypeBuild[b])
-            TipTypeBuild[b]->SetTxt(e.floorNum, e.floorNum - list.front().floorNum);
-        }
-        if (M == e.missionId) {
-          int variant = -1;
-          if (!e.hasRoof && !e.hasBalcony)
-            variant = 0;
-          else if (e.hasRoof && !e.hasBalcony)
-            variant = 1;
-          else if (e.hasRoof && e.hasBalcony)
-            variant = 3;
-          const Sprites& normal = TypeSpriteNormal(table);
-          const Sprites& outline = TypeSpriteOutline(table);
-          if (variant >= 0 && variant < static_cast<int>(normal.size()))
-            CurTypeSpriteNormal[b] = normal[variant];
-          if (variant >= 0 && variant < static_cast<int>(outline.size()))
-            CurTypeSpriteOutline[b] = outline[variant];
-        }
+  // Before the first mission the entries of mission 0 (the first red tower) are at hand, and
+  // their tip needs its floor count as much as later ones.
+  const int M = d >= 0 ? g.MissionDataList[d].missionId : 0;
+  for (int table = 1; table <= 4 && table <= buttons; ++table) {
+    const int b = table - 1;
+    const std::vector<BuildData>& list = *g.BuildDataList(table);
+    for (const BuildData& e : list) {
+      if (M >= e.missionId) {
+        if (b != 0)
+          if (SceneObject* holder = ButtonHolder(b)) holder->SetActive(true);
+        if (b < static_cast<int>(TipTypeBuild.size()) && TipTypeBuild[b])
+          TipTypeBuild[b]->SetTxt(e.floorNum, e.floorNum - list.front().floorNum);
+      }
+      if (M == e.missionId) {
+        int variant = -1;
+        if (!e.hasRoof && !e.hasBalcony)
+          variant = 0;
+        else if (e.hasRoof && !e.hasBalcony)
+          variant = 1;
+        else if (e.hasRoof && e.hasBalcony)
+          variant = 3;
+        const Sprites& normal = TypeSpriteNormal(table);
+        const Sprites& outline = TypeSpriteOutline(table);
+        if (variant >= 0 && variant < static_cast<int>(normal.size()))
+          CurTypeSpriteNormal[b] = normal[variant];
+        if (variant >= 0 && variant < static_cast<int>(outline.size()))
+          CurTypeSpriteOutline[b] = outline[variant];
       }
     }
   }
@@ -395,7 +395,8 @@ void UIManager::SetBuildPosition() {
   }
   AreaItem* target = area->CanBuildList[t].get();
   if (!target) return;
-  res->CurBuildMode->transform().SetPosition(target->transform().position() + glm::vec3(0, 12, 0));
+  res->CurBuildMode->transform().SetPosition(target->transform().position() +
+                                             glm::vec3(0, ResManager::kHoverLift, 0));
   game->HideAreaItem = target;
   game->CurAreaItem = target;
   target->HideModel();

@@ -56,6 +56,9 @@ TEST_F(Missions, TheSecondTypeButtonAppearsWhenItsMissionIsDoneAndTheFingerPoint
   EXPECT_TRUE(ui->TypeImages[0]->transform().parent()->gameObject().activeSelf());
   for (int b = 1; b < 4; ++b)
     EXPECT_FALSE(ui->TypeImages[b]->transform().parent()->gameObject().activeSelf());
+  // Before any mission the red tip already counts the first level's floors, and only it.
+  EXPECT_EQ(ui->TipTypeBuild[0]->towerNum->text(), "6");
+  EXPECT_EQ(ui->TipTypeBuild[1]->towerNum->text(), "");
 
   BringTower(1, 90, 2, 6);
   TapCell(1, 1);
