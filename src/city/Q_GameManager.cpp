@@ -83,7 +83,7 @@ void Q_GameManager::CubeRayCastDetect() {
   model.SetPosition(cell->transform().position());
   ui->ClickArea();
   ui->ShowTxtAreaPop(cell->population, curBuildData ? curBuildData->starNum : 0);
-  model.SetPosition(model.position() + glm::vec3(0, 10, 0));
+  model.SetPosition(model.position() + glm::vec3(0, ResManager::kHoverLift, 0));
 }
 
 void Q_GameManager::PlaceBuild() {

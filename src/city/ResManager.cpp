@@ -87,7 +87,7 @@ void ResManager::StartBuildUpDown() {
 void ResManager::UpdateBuildUpDown() {
   if (!startBuildUpDown || !CurBuildMode) return;
   Transform& t = CurBuildMode->transform();
-  const float target = isUp ? defaultPos.y + 10 : defaultPos.y;
+  const float target = isUp ? defaultPos.y + kHoverBob : defaultPos.y;
   glm::vec3 p = t.position();
   p.y = p.y + (target - p.y) * (Time::deltaTime() * 6);
   if (std::abs(p.y - target) <= 0.01f) {

@@ -78,8 +78,8 @@ TEST_F(Placement, AFinishedTowerHoversOverAnAllowedCellWithItsPopup) {
   EXPECT_TRUE(ui->FingerFloor->activeSelf());
   EXPECT_TRUE(ui->FingerGo->activeSelf());
 
-  // It bobs between its first height and 10 above.
-  const float base = target->transform().position().y + 12;
+  // It bobs between its first height and the bob's rise above.
+  const float base = target->transform().position().y + ResManager::kHoverLift;
   float lowest = 1e9f, highest = -1e9f;
   for (int i = 0; i < 120; ++i) {
     Step();
@@ -88,7 +88,7 @@ TEST_F(Placement, AFinishedTowerHoversOverAnAllowedCellWithItsPopup) {
     highest = std::max(highest, y);
   }
   EXPECT_NEAR(lowest, base, 0.5f);
-  EXPECT_NEAR(highest, base + 10, 0.01f);
+  EXPECT_NEAR(highest, base + ResManager::kHoverBob, 0.01f);
 
   // The first placement thanks the player with the next guide text.
   TapCell(1, 1);
@@ -109,7 +109,7 @@ TEST_F(Placement, TapsMoveTheTowerOnlyBetweenAllowedCells) {
   EXPECT_EQ(ostrel::Settings::GetInt("FirstFloor"), 1);
   glm::vec3 at = res->CurBuildMode->transform().position();
   EXPECT_FLOAT_EQ(at.x, Cell(1, 2).transform().position().x);
-  EXPECT_GE(at.y, Cell(1, 2).transform().position().y + 10 - 0.01f);
+  EXPECT_GE(at.y, Cell(1, 2).transform().position().y + ResManager::kHoverLift - 0.01f);
   TapCell(2, 3);  // no red neighbour
   EXPECT_EQ(game->CurAreaItem.get(), &Cell(1, 2));
   TapCell(0, 0);  // hidden corner
