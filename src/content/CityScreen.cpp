@@ -42,17 +42,14 @@ void BuildTopBar(UIManager& ui, Transform& screen) {
   ui.UITop = &top;
   Image& bar = kit::SlicedPicture(top.transform(), "Bar", sprites::Panel(),
                                   {{760, 190}, {40, -20}, {0.5f, 1}, {0.5f, 1}}, {1, 1, 1, 0.92f});
-  ui.OtherAlphaImg.push_back(&bar);
+  // The bar stays out of the placement fade (OtherAlphaImg): the district name must stay readable
+  // while a tower is in hand.
   Text& name = kit::Label(bar.transform(), "IsLandName", "", {{640, 80}, {0, 40}}, kit::OnPanel(56));
   ui.IsLandName = &name;
-  ui.OtherAlphaTxt.push_back(&name);
-  Image& person = kit::Picture(bar.transform(), "Person", citysprites::Person(), {{56, 56}, {-120, -34}},
-                               colors::kInkSoft);
-  ui.OtherAlphaImg.push_back(&person);
+  kit::Picture(bar.transform(), "Person", citysprites::Person(), {{56, 56}, {-120, -34}}, colors::kInkSoft);
   Text& pop = kit::Label(bar.transform(), "txtPopulation", "0", {{300, 70}, {40, -34}},
                          kit::OnPanel(50, colors::kInkSoft));
   ui.txtPopulation = &pop;
-  ui.OtherAlphaTxt.push_back(&pop);
   Button& back = kit::IconButton(top.transform(), "BtnBackMain", Icon::Back,
                                  {{150, 150}, {100, -115}, {0, 1}}, colors::kBlue);
   ui.BtnBackMain = &back;
@@ -138,12 +135,13 @@ DialogTip& BuildBubble(Transform& screen) {
   DialogTip& tip = root.AddComponent<DialogTip>();
   tip.bg01 = &kit::Backdrop(root.transform(), "bg01");
   Image& body =
-      kit::SlicedPicture(root.transform(), "bg02", sprites::Panel(), {{900, 420}, {0, 180}}, colors::kCream);
+      kit::SlicedPicture(root.transform(), "bg02", sprites::Panel(), {{900, 520}, {0, 180}}, colors::kCream);
   tip.bg02 = body.GetComponent<RectTransform>();
-  kit::Picture(body.transform(), "Guide", citysprites::TypeBadge(1), {{120, 120}, {-360, 130}});
-  tip.content = &kit::Label(body.transform(), "content", "", {{680, 250}, {70, 25}}, kit::OnPanel(42));
+  // Tall enough for five lines of guide text above the OK button with room between them.
+  kit::Picture(body.transform(), "Guide", citysprites::TypeBadge(1), {{120, 120}, {-360, 180}});
+  tip.content = &kit::Label(body.transform(), "content", "", {{680, 290}, {70, 60}}, kit::OnPanel(42));
   tip.content->wrap = true;
-  Button& ok = kit::TextButton(body.transform(), "OK", "OK", {{260, 110}, {0, -150}}, colors::kGreen, 50);
+  Button& ok = kit::TextButton(body.transform(), "OK", "OK", {{260, 110}, {0, -185}}, colors::kGreen, 50);
   Ref<DialogTip> self = &tip;
   ok.AddListener([self] {
     if (self) self->OnBtnOk();
