@@ -64,6 +64,24 @@ Animator& LoopingAnimator(SceneObject& o, std::shared_ptr<AnimationClip> clip) {
 }
 
 // [Video card] --------------------------------------------------------------------------------
+// On the card's picture: the whole card shows only while the picture does, that is once a video
+// is prepared, and is neither seen nor in the way of taps before.
+class RevealWithPicture : public Component {
+ public:
+  Ref<CanvasGroup> card;
+  void OnEnable() override { Show(true); }
+  void OnDisable() override { Show(false); }
+  std::string_view TypeName() const override { return "RevealWithPicture"; }
+  void Describe(FieldWriter& out) const override { out.Field("card", card); }
+
+ private:
+  void Show(bool shown) {
+    if (!card) return;
+    card->alpha = shown ? 1.0f : 0.0f;
+    card->blocksRaycasts = shown;
+  }
+};
+
 // A frame design: a coloured border and a title plate whose text breathes while a video plays.
 SceneObject& BuildFrame(Transform& card, std::string name, glm::vec4 color, float titleY) {
   SceneObject& frame = Fill(card, std::move(name));
@@ -91,6 +109,9 @@ SceneObject& BuildVideoCard(Transform& parent) {
   card.AddComponent<Button>();
   VideoPlayer& player = card.AddComponent<VideoPlayer>();
   player.SetLooping(true);
+  CanvasGroup& group = card.AddComponent<CanvasGroup>();
+  group.alpha = 0;
+  group.blocksRaycasts = false;
 
   SceneObject& content = Rect(card.transform(), "VideoContent", {{396, 223}, {0, 26}});
   RawImage& screen = content.AddComponent<RawImage>();
@@ -99,6 +120,7 @@ SceneObject& BuildVideoCard(Transform& parent) {
   screen.texture = texture;
   player.SetTargetTexture(texture);
   content.SetActive(false);
+  content.AddComponent<RevealWithPicture>().card = &group;
 
   std::vector<Ref<SceneObject>> frames = {&BuildFrame(card.transform(), "UiFrame0", colors::kBlue, -118),
                                           &BuildFrame(card.transform(), "UiFrame1", colors::kPink, -118)};

@@ -207,5 +207,26 @@ TEST_F(VideoCardTest, FrameDesignChangesEveryTwoStartsAndStopHidesTheVideo) {
   EXPECT_FALSE(Card().GetComponent<VideoPlayer>()->isPlaying());
 }
 
+TEST_F(VideoCardTest, CardIsUnseenAndLetsTapsThroughUntilAVideoIsPrepared) {
+  const CanvasGroup* group = Card().GetComponent<CanvasGroup>();
+  ASSERT_TRUE(group);
+  const CanvasGroup& card = *group;
+  auto shown = [&] { return card.alpha == 1 && card.blocksRaycasts; };
+  auto hidden = [&] { return card.alpha == 0 && !card.blocksRaycasts; };
+  EXPECT_TRUE(hidden());
+  WriteRules(Rules(0, clips_, 0));  // no card service: nothing to show
+  Card().Play();
+  Step(5);
+  EXPECT_TRUE(hidden());
+
+  VideoManager::Reset();
+  WriteRules(Rules(0, {}));
+  Card().Play();
+  EXPECT_TRUE(hidden());  // started, not yet prepared
+  ASSERT_TRUE(StepUntil(shown, 120));
+  Card().StopPlay();
+  EXPECT_TRUE(hidden());
+}
+
 }  // namespace
 }  // namespace ostrel::test
