@@ -27,6 +27,12 @@ void GameOverRevive::OnADButtonClick(GameOverPanel& panel) {
 }
 
 void GameOverRevive::OnAdResult(GameOverPanel& panel, bool isSucceed) {
+  // The player may have left the game-over screen while the video played; a late answer must not
+  // revive a game that is already over.
+  if (!panel.isShow) {
+    Log::Warn("revive: the video answered after the game-over screen was left; ignored");
+    return;
+  }
   if (!isSucceed) {
     Log::Dev("===============广告提前关闭");
     ClickManager::Click(ClickManager::_6005);

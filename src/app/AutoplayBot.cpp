@@ -277,6 +277,11 @@ bool AutoplayBot::ResultScreens() {
     return true;
   }
   if (BotEyes::Visible(kGameOverPanel)) {
+    // A player cannot tap the screen behind the video; its answer decides what comes next.
+    if (videoPending_) {
+      lastAction_ = std::max(lastAction_, now_ - 1);
+      return true;
+    }
     if (!reviveDecided_) {
       reviveDecided_ = true;
       revive_ = !game_.revived && Chance() < 0.6;
@@ -288,6 +293,7 @@ bool AutoplayBot::ResultScreens() {
         game_.revived = true;
         ++habits_.revives;
         revive_ = false;
+        videoPending_ = true;
         Act(*p);
       }
     } else if (auto p = eyes_.Pressable(kGameOverContinue)) {
@@ -298,6 +304,7 @@ bool AutoplayBot::ResultScreens() {
     return true;
   }
   reviveDecided_ = false;
+  videoPending_ = false;
   if (BotEyes::Visible(kWinPanel)) {
     if (auto p = eyes_.Pressable(kWinContinue)) {
       EndGame(false);

@@ -97,6 +97,7 @@ class AutoplayBot {
   double resumeAt_ = -1;  // when to leave the pause menu
   bool reviveDecided_ = false;
   bool revive_ = false;
+  bool videoPending_ = false;  // the revive video plays over the game-over screen
 
   // The city.
   std::vector<GameRecord> games_;

@@ -102,3 +102,25 @@ expect Canvas/GameOverPanel active false
 
 }  // namespace
 }  // namespace ostrel::test
+
+namespace ostrel::test {
+namespace {
+
+TEST_F(ReviveRunTest, AVideoThatAnswersAfterThePlayerLeftRevivesNothing) {
+  // fill: the video runs its countdown, so "No, thanks" can be pressed while it plays.
+  auto run = Run("fill", kFail + R"(
+wait-until Canvas/GameOverPanel active true 10
+wait 2
+click Canvas/GameOverPanel/Bg02/Revive/ReviveButton
+click Canvas/GameOverPanel/ContinueButton
+wait 8
+expect Canvas/GameOverPanel active false
+)");
+  ASSERT_EQ(run.exitCode, 0) << run.output;
+  EXPECT_EQ(Count(run, "6002 Build Revive No Click"), 1);
+  EXPECT_EQ(Count(run, "6004 Build Revive video finish"), 0);
+  EXPECT_NE(run.output.find("answered after the game-over screen was left"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace ostrel::test
