@@ -1,5 +1,8 @@
 #include "content/HomeDialogs.h"
 
+#include <optional>
+#include <vector>
+
 #include "city/DialogTip.h"
 #include "content/UiKit.h"
 #include "home/Underline.h"
@@ -106,6 +109,43 @@ void BuildMissionPanel(Transform& canvas, StartPanel& home) {
 }
 
 // [Settings] ----------------------------------------------------------------------------------
+// Closes the gap a hidden row leaves: the card loses the row's height, the rows above keep their
+// distance from the top and the rows below move up by the row's height.
+class RowsCloseUp : public Component {
+ public:
+  struct Placed {
+    Ref<RectTransform> rect;
+    float y = 0;
+  };
+  Ref<SceneObject> row;
+  float rowHeight = 0;
+  std::vector<Ref<RectTransform>> frames;  // the body and its card, which shrink
+  std::vector<float> frameHeights;
+  std::vector<Placed> above, below;
+
+  void OnLateUpdate() override {
+    const bool shown = row && row->activeSelf();
+    if (applied_ && *applied_ == shown) return;
+    applied_ = shown;
+    const float gap = shown ? 0 : rowHeight;
+    for (size_t i = 0; i < frames.size(); ++i)
+      if (frames[i]) frames[i]->sizeDelta.y = frameHeights[i] - gap;
+    for (const Placed& p : above)
+      if (p.rect) p.rect->anchoredPosition.y = p.y - gap / 2;
+    for (const Placed& p : below)
+      if (p.rect) p.rect->anchoredPosition.y = p.y + gap / 2;
+  }
+  std::string_view TypeName() const override { return "RowsCloseUp"; }
+  void Describe(FieldWriter& out) const override {
+    out.Field("row", row);
+    out.Field("rowHeight", rowHeight);
+    out.Field("closed", applied_ && !*applied_);
+  }
+
+ private:
+  std::optional<bool> applied_;
+};
+
 struct Switch {
   StartPanel::Objects on, off;
   Button* button = nullptr;
@@ -174,6 +214,19 @@ void BuildSettingPanel(Transform& canvas, StartPanel& home) {
   OnClick(erase, home, [](StartPanel& h) { h.OnEmptyAllDataBtnClick(); });
   Button& quit = TextButton(t, "Quit", "Quit game", {{620, 130}, {0, -395}}, colors::kInkSoft, 54);
   OnClick(quit, home, [](StartPanel& h) { h.GameQuit(); });
+
+  RowsCloseUp& closeUp = d.body->AddComponent<RowsCloseUp>();
+  closeUp.row = home.prvAD01;
+  closeUp.rowHeight = 160;  // the spacing of the switch rows
+  auto place = [](Transform& o) {
+    RectTransform* r = o.gameObject().GetComponent<RectTransform>();
+    return RowsCloseUp::Placed{r, r->anchoredPosition.y};
+  };
+  closeUp.frames = {d.body->GetComponent<RectTransform>(),
+                    t.Find("Card")->gameObject().GetComponent<RectTransform>()};
+  for (const auto& f : closeUp.frames) closeUp.frameHeights.push_back(f->sizeDelta.y);
+  closeUp.above = {place(sound.button->transform()), place(vibrate.button->transform())};
+  for (Button* b : {&privacy, &user, &erase, &quit}) closeUp.below.push_back(place(b->transform()));
 }
 
 // [Confirmation and consent] ------------------------------------------------------------------

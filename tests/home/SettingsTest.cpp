@@ -80,6 +80,31 @@ TEST_F(SettingsTest, StoredSwitchesComeBackAndPersonalisedAdsAlwaysStartOnAndHid
   EXPECT_NE(log.find("ersonalizedAdAgree"), std::string::npos) << log;
 }
 
+TEST_F(SettingsTest, RowsBelowTheHiddenPersonalisedAdsRowCloseUp) {
+  CloseGuide();
+  OpenSettings();
+  auto y = [&](const char* name) {
+    return Object(std::string(kBody) + "/" + name).GetComponent<RectTransform>()->anchoredPosition.y;
+  };
+  auto height = [&] { return Object(kBody).GetComponent<RectTransform>()->sizeDelta.y; };
+  ASSERT_FALSE(home->prvAD01->activeSelf());
+  const float hiddenGap = y("Vibration") - y("PrivacyPolicy");
+  const float hiddenHeight = height();
+  const float buttons = y("PrivacyPolicy") - y("Quit");
+
+  home->SetPrADBtnHide(true);
+  Wait(1 / 60.0f);
+  const float rowGap = y("Vibration") - y("PersonalisedAds");
+  EXPECT_NEAR(y("Vibration") - y("PrivacyPolicy"), hiddenGap + rowGap, 1e-3);
+  EXPECT_NEAR(height(), hiddenHeight + rowGap, 1e-3);
+  EXPECT_NEAR(y("PrivacyPolicy") - y("Quit"), buttons, 1e-3);  // the rows below keep their spacing
+
+  home->SetPrADBtnHide(false);
+  Wait(1 / 60.0f);
+  EXPECT_NEAR(y("Vibration") - y("PrivacyPolicy"), hiddenGap, 1e-3);
+  EXPECT_NEAR(height(), hiddenHeight, 1e-3);
+}
+
 TEST_F(SettingsTest, ThePanelRecordsTheWholeSecondsItWasOpen) {
   CloseGuide();
   OpenSettings();
