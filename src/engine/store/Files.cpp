@@ -78,9 +78,24 @@ bool IsDirectory(const std::string& path) {
   return fs::is_directory(path, ec);
 }
 
+// An installed game started without the launcher: the assets next to the executable's prefix,
+// for a binary in bin/ and for one in libexec/ostrel/ (where the install puts it).
+std::string InstalledAssetsDir() {
+  std::error_code ec;
+  const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+  if (ec || exe.empty()) return {};
+  const fs::path dir = exe.parent_path();
+  for (const fs::path& prefix : {dir.parent_path(), dir.parent_path().parent_path()}) {
+    const std::string candidate = (prefix / "share/ostrel/assets").lexically_normal().string();
+    if (IsDirectory(candidate)) return WithoutTrailingSlash(candidate);
+  }
+  return {};
+}
+
 std::string DefaultAssetsDir() {
   std::string env = Env("OSTREL_ASSETS");
   if (!env.empty()) return WithoutTrailingSlash(env);
+  if (std::string installed = InstalledAssetsDir(); !installed.empty()) return installed;
 #ifdef OSTREL_BUILD_ASSETS
   if (IsDirectory(OSTREL_BUILD_ASSETS)) return WithoutTrailingSlash(OSTREL_BUILD_ASSETS);
 #endif
