@@ -34,6 +34,15 @@ TEST_F(HomeScreenTest, FirstLaunchCountsOneAndShowsTheHintOnlyThen) {
   EXPECT_FALSE(Active(kGuide));
 }
 
+TEST_F(HomeScreenTest, TheMissionCardDrawsBelowTheBuildScreenAndItsGuide) {
+  // The canvas draws its children in order: the guide's backdrop must dim the card too.
+  const Transform& card = Object("Canvas/CanvasMission").transform();
+  const Transform& street = Object(kStreetPanel).transform();
+  ASSERT_EQ(card.parent(), street.parent());
+  EXPECT_LT(card.GetSiblingIndex(), street.GetSiblingIndex());
+  EXPECT_NE(Object(std::string(kStreetPanel) + "/DialogTip").GetComponent<DialogTip>(), nullptr);
+}
+
 TEST_F(HomeScreenTest, TheOpenGuideKeepsTapsOffTheIsland) {
   TapDistrict(1);
   Wait(2);
