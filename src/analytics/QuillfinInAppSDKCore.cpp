@@ -40,6 +40,17 @@ void Trace(std::string_view op, std::initializer_list<std::pair<const char*, Val
   TraceLine(op, tail);
 }
 
+// Builds a call's Bundle or map and makes the call; building needs the runtime too, so its
+// errors are dropped the same way as the library's.
+template <class Fn>
+void Guarded(const char* method, Fn&& fn) {
+  try {
+    fn();
+  } catch (const java::Exception& e) {
+    Log::Error(std::string("QuillfinSDK: ") + method + " failed: " + e.what());
+  }
+}
+
 std::string DictionaryText(const QuillfinInAppSDKCore::StringDictionary& dic) {
   std::string out = "{";
   for (const auto& [key, value] : dic) {
@@ -54,8 +65,9 @@ std::string DictionaryText(const QuillfinInAppSDKCore::StringDictionary& dic) {
 QuillfinInAppSDKCore::QuillfinInAppSDKCore() : mSdkClz(java::Class::Find(SdkClassName)) {}
 
 bool QuillfinInAppSDKCore::Available() {
-  // Created before the runtime started (a test without it): look again, it may be there now.
-  if (!mSdkClz) mSdkClz = java::Class::Find(SdkClassName);
+  // Looked up on every call: the runtime may start after this object is made, and one that has
+  // stopped (or started afresh) must not be reached through a class it has forgotten.
+  mSdkClz = java::Class::Find(SdkClassName);
   return static_cast<bool>(mSdkClz);
 }
 
@@ -168,9 +180,11 @@ void QuillfinInAppSDKCore::LogByBranch(std::string_view eventName) {
 void QuillfinInAppSDKCore::LogByBranch(std::string_view eventName, const StringDictionary& dic) {
   if (Tracing()) Trace("LogByBranch", {{"eventName", eventName}, {"dic", DictionaryText(dic)}});
   if (!Available()) return;
-  android::Bundle bundle(java::New(PackageBundle));
-  for (const auto& [key, value] : dic) bundle.PutString(key, value);
-  Call("logByBranch", {eventName, bundle.object()});
+  Guarded("logByBranch", [&] {
+    android::Bundle bundle(java::New(PackageBundle));
+    for (const auto& [key, value] : dic) bundle.PutString(key, value);
+    Call("logByBranch", {eventName, bundle.object()});
+  });
 }
 
 void QuillfinInAppSDKCore::LogByFlurry(std::string_view eventName) {
@@ -181,16 +195,18 @@ void QuillfinInAppSDKCore::LogByFlurry(std::string_view eventName) {
 void QuillfinInAppSDKCore::LogByFlurry(std::string_view eventName, const StringDictionary& dic) {
   if (Tracing()) Trace("LogByFlurry", {{"eventName", eventName}, {"dic", DictionaryText(dic)}});
   if (!Available()) return;
-  android::HashMap map;
-  for (const auto& [key, value] : dic) map.Put(key, value);
-  Call("logByFlurry", {eventName, map.object()});
+  Guarded("logByFlurry", [&] {
+    android::HashMap map;
+    for (const auto& [key, value] : dic) map.Put(key, value);
+    Call("logByFlurry", {eventName, map.object()});
+  });
 }
 
 void QuillfinInAppSDKCore::LogEvent(int eventName, const Hashtable& hashTableObj) {
   if (Tracing()) Trace("LogEvent", {{"eventName", eventName}, {"hashTableObj", hashTableObj.ToString()}});
   CheckTable(hashTableObj);
   if (!Available()) return;
-  Call("logEvent", {eventName, ToBundle(hashTableObj).object()});
+  Guarded("logEvent", [&] { Call("logEvent", {eventName, ToBundle(hashTableObj).object()}); });
 }
 
 void QuillfinInAppSDKCore::LogClick(std::string_view name) {
@@ -202,7 +218,7 @@ void QuillfinInAppSDKCore::LogClick(std::string_view name, const Hashtable& even
   if (Tracing()) Trace("LogClick", {{"name", name}, {"eventParams", eventParams.ToString()}});
   CheckTable(eventParams);
   if (!Available()) return;
-  Call("logClick", {name, ToBundle(eventParams).object()});
+  Guarded("logClick", [&] { Call("logClick", {name, ToBundle(eventParams).object()}); });
 }
 
 void QuillfinInAppSDKCore::ShareText(std::string_view dialogTitle, std::string_view title,

@@ -142,6 +142,20 @@ TEST_F(QuillfinSDKTest, DictionariesGoOutAsStringBundleAndHashMap) {
   ASSERT_EQ(recording_.CallsTo("java.util.HashMap", "put").size(), 1u);
 }
 
+TEST_F(QuillfinSDKTest, CallsWhileTheRuntimeIsStoppedAreDroppedAndAFreshStartIsReached) {
+  QuillfinSDK::LogClick("before", Hashtable{{"i", 1}});
+  java::Runtime::Shutdown();
+  EXPECT_NO_THROW(QuillfinSDK::LogClick("stopped", Hashtable{{"i", 2}}));
+  EXPECT_NO_THROW(QuillfinSDK::LogByBranch("stopped", {{"k", "v"}}));
+  EXPECT_NO_THROW(QuillfinSDK::LogByFlurry("stopped", {{"k", "v"}}));
+
+  java::Runtime::Start();
+  sdk::InstallDesktopLibraries(options_);
+  recording_.Clear();
+  QuillfinSDK::LogClick("again", Hashtable{{"i", 3}});
+  EXPECT_EQ(SdkCalls(), Calls{"logClick(again, android.os.Bundle)"});
+}
+
 TEST_F(QuillfinSDKTest, CollectorsFillTheJavaMapInTurnWithAFreshDictionary) {
   StatusCollectorImpl collector;
   collector.SetStatusCollector([](auto& d) { d["a"] = "1"; });
