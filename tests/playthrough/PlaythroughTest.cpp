@@ -164,8 +164,9 @@ TEST_F(PlaythroughTest, ARecordedBotSessionReplaysToTheSameDumpAndLogsEveryTime)
 
 TEST_F(PlaythroughTest, KilledAtARandomMomentItResumesFromTheSavedCityAndFinishes) {
   const std::string data = Path("data");
+  // Enough towers that the run is still going when the kill comes, however fast the game runs.
   std::vector<std::string> args = {OSTREL_BINARY, "--headless", "--autoplay", "--seed", "2",
-                                   "--towers",    "8",          "--data-dir", data};
+                                   "--towers",    "40",         "--data-dir", data};
   std::vector<char*> argv;
   for (auto& a : args) argv.push_back(a.data());
   argv.push_back(nullptr);

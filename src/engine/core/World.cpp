@@ -73,6 +73,7 @@ void World::AttachComponent(SceneObject& object, std::unique_ptr<Component> comp
   c.startFrame_ = frame_ + 1;
   object.components_.push_back(std::move(component));
   components_.push_back(&c);
+  tickListsDirty_ = true;
   if (batchDepth_ > 0) {
     pendingCreation_.push_back(&c);
   } else if (object.activeInHierarchy()) {
@@ -194,6 +195,7 @@ void World::DestroyNow(SceneObject& root) {
     doomed.push_back(&o);
   });
   componentsDirty_ = true;
+  tickListsDirty_ = true;
   root.transform().DetachFromParent();
   roots_.erase(std::remove(roots_.begin(), roots_.end(), &root), roots_.end());
   for (SceneObject* o : doomed) o->transform_.children_.clear();
@@ -221,6 +223,7 @@ void World::DestroyQueued() {
       auto it = std::find(components_.begin(), components_.end(), c);
       if (it != components_.end()) *it = nullptr;
       componentsDirty_ = true;
+      tickListsDirty_ = true;
       auto& list = o.components_;
       list.erase(std::remove_if(list.begin(), list.end(), [c](auto& p) { return p.get() == c; }), list.end());
     }
@@ -318,11 +321,26 @@ void World::FlushSceneSwitch() {
 
 // --- the frame -----------------------------------------------------------------------------
 
+void World::RefreshTickLists() {
+  if (!tickListsDirty_) return;
+  for (auto* list : {&startList_, &fixedList_, &updateList_, &lateList_}) list->clear();
+  for (Component* c : components_) {
+    if (!c) continue;
+    if (!c->started_) startList_.push_back(c);
+    if (!c->noFixedUpdate_) fixedList_.push_back(c);
+    if (!c->noUpdate_) updateList_.push_back(c);
+    if (!c->noLateUpdate_) lateList_.push_back(c);
+  }
+  tickListsDirty_ = false;
+}
+
 void World::RunStarts() {
-  for (size_t i = 0; i < components_.size(); ++i) {
-    Component* c = components_[i];
-    if (!c || c->started_ || !c->created_ || c->startFrame_ > frame_ || !c->isActiveAndEnabled()) continue;
+  // Components made during these handlers start next frame, so the list needs no refresh here.
+  for (size_t i = 0; i < startList_.size(); ++i) {
+    Component* c = startList_[i];
+    if (c->started_ || !c->created_ || c->startFrame_ > frame_ || !c->isActiveAndEnabled()) continue;
     c->started_ = true;
+    tickListsDirty_ = true;
     c->OnStart();
   }
 }
@@ -334,25 +352,23 @@ void World::Frame(float dt) {
   InputFeed::Snapshot();
   for (EngineSystem* s : systems_) s->BeginFrame();
   AdvanceAsyncLoads();
+  RefreshTickLists();
   RunStarts();
 
   fixedAccumulator_ += dt;
   while (fixedAccumulator_ + kTolerance >= kFixedStep) {
     fixedAccumulator_ -= kFixedStep;
-    for (size_t i = 0; i < components_.size(); ++i)
-      if (Component* c = components_[i]; c && !c->noFixedUpdate_ && c->started_ && c->isActiveAndEnabled())
-        c->OnFixedUpdate();
+    for (Component* c : fixedList_)
+      if (!c->noFixedUpdate_ && c->started_ && c->isActiveAndEnabled()) c->OnFixedUpdate();
     for (EngineSystem* s : systems_) s->FixedStep(kFixedStep);
   }
 
-  for (size_t i = 0; i < components_.size(); ++i)
-    if (Component* c = components_[i]; c && !c->noUpdate_ && c->started_ && c->isActiveAndEnabled())
-      c->OnUpdate();
+  for (Component* c : updateList_)
+    if (!c->noUpdate_ && c->started_ && c->isActiveAndEnabled()) c->OnUpdate();
   RoutineScheduler::Get().Advance(frame_, dt);
   TweenRunner::Get().Advance(dt);
-  for (size_t i = 0; i < components_.size(); ++i)
-    if (Component* c = components_[i]; c && !c->noLateUpdate_ && c->started_ && c->isActiveAndEnabled())
-      c->OnLateUpdate();
+  for (Component* c : lateList_)
+    if (!c->noLateUpdate_ && c->started_ && c->isActiveAndEnabled()) c->OnLateUpdate();
 
   FlushSceneSwitch();
   for (EngineSystem* s : systems_) s->AfterFrame();

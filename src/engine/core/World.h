@@ -77,6 +77,7 @@ class World {
   void SwitchScene(int index);
   void AdvanceAsyncLoads();
   void CompactComponents();
+  void RefreshTickLists();
 
   std::vector<std::unique_ptr<SceneObject>> owned_;
   std::vector<SceneObject*> roots_;
@@ -96,6 +97,11 @@ class World {
   float dt_ = 1.0f / 60.0f;
   double fixedAccumulator_ = 0;
   bool componentsDirty_ = false;
+  // The components each per-frame pass visits, in creation order: the ones not started yet, and
+  // the ones with a handler of their own for the fixed, per-frame and late passes. Rebuilt at the
+  // start of a frame after components came, went or started.
+  std::vector<Component*> startList_, fixedList_, updateList_, lateList_;
+  bool tickListsDirty_ = true;
 };
 
 }  // namespace ostrel
