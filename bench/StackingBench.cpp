@@ -177,11 +177,13 @@ void BM_StackingView(benchmark::State& state) {
     host.Present();
   }
   const long before = bench::Allocations();
+  bench::TraceAllocations(true);
   for (auto _ : state) {
     session.Frame();
     host.Draw();
     host.Present();
   }
+  bench::TraceAllocations(false);
   const double frames = static_cast<double>(std::max<int64_t>(state.iterations(), 1));
   state.counters["allocs_per_frame"] = static_cast<double>(bench::Allocations() - before) / frames;
   state.counters["draw_calls"] = host.renderer().stats().drawCalls;

@@ -56,7 +56,9 @@ Camera* Camera::main() {
 const std::vector<Camera*>& Camera::allCameras() {
   static std::vector<Camera*> sorted;
   sorted = Enabled();
-  std::stable_sort(sorted.begin(), sorted.end(), [](Camera* a, Camera* b) { return a->depth < b->depth; });
+  // Insertion sort: stable like std::stable_sort, without its buffer (this runs every frame).
+  for (size_t i = 1; i < sorted.size(); ++i)
+    for (size_t j = i; j > 0 && sorted[j]->depth < sorted[j - 1]->depth; --j) std::swap(sorted[j], sorted[j - 1]);
   return sorted;
 }
 
