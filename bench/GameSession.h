@@ -129,5 +129,4 @@ inline int RunBenchmarks(int argc, char** argv) {
   return 0;
 }
 
-
 }  // namespace bench
