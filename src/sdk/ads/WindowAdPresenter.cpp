@@ -3,6 +3,7 @@
 #include <string>
 
 #include "platform/SpritePainter.h"
+#include "sdk/common/OverlaySprites.h"
 #include "sdk/ads/AdLibrary.h"
 
 namespace ostrel::sdk {
@@ -15,27 +16,6 @@ constexpr glm::vec4 kInk{0.12f, 0.14f, 0.24f, 1};
 constexpr glm::vec4 kSoftInk{0.4f, 0.43f, 0.55f, 1};
 constexpr glm::vec4 kAccent{0.98f, 0.55f, 0.16f, 1};
 constexpr glm::vec4 kStrip{0.14f, 0.17f, 0.3f, 0.96f};
-
-// One rounded white sprite, tinted per use and stretched by its nine-slice border.
-std::shared_ptr<Sprite> RoundedSprite() {
-  static std::shared_ptr<Sprite> sprite = [] {
-    auto texture = std::make_shared<Texture>(64, 64);
-    SpritePainter(*texture).FillRoundedRect({0, 0}, {64, 64}, 24, glm::vec4(1));
-    return Sprite::FromTexture(texture, "ad_rounded", glm::vec4(26));
-  }();
-  return sprite;
-}
-
-std::shared_ptr<Sprite> CloseSprite() {
-  static std::shared_ptr<Sprite> sprite = [] {
-    auto texture = std::make_shared<Texture>(96, 96);
-    SpritePainter painter(*texture);
-    painter.FillCircle({48, 48}, 46, glm::vec4(1));
-    painter.DrawIcon(Icon::Close, {48, 48}, 44, kInk);
-    return Sprite::FromTexture(texture, "ad_close");
-  }();
-  return sprite;
-}
 
 RectTransform& Place(SceneObject& o, glm::vec2 anchor, glm::vec2 size, glm::vec2 pos) {
   auto* rect = o.GetComponent<RectTransform>();
@@ -90,7 +70,7 @@ void WindowAdPresenter::BuildOverlay() {
   SceneObject& card = CreateUIObject("Card", &shade.transform());
   Place(card, {0.5f, 0.5f}, {900, 1100}, {0, 40});
   Image& cardImage = card.AddComponent<Image>();
-  cardImage.sprite = RoundedSprite();
+  cardImage.sprite = OverlayRoundedSprite();
   cardImage.type = ImageType::Sliced;
   cardImage.color = kCard;
   cardImage.raycastTarget = false;
@@ -101,7 +81,7 @@ void WindowAdPresenter::BuildOverlay() {
 
   SceneObject& close = CreateUIObject("CloseButton", &root.transform());
   Place(close, {1, 1}, {140, 140}, {-100, -100});
-  close.AddComponent<Image>().sprite = CloseSprite();
+  close.AddComponent<Image>().sprite = OverlayCloseSprite();
   close.AddComponent<Button>().AddListener([weak] {
     if (auto self = weak.lock()) self->PressClose();
   });

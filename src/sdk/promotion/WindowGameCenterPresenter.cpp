@@ -4,6 +4,7 @@
 
 #include "platform/Material.h"
 #include "platform/SpritePainter.h"
+#include "sdk/common/OverlaySprites.h"
 #include "sdk/promotion/PromotionLibrary.h"
 
 namespace ostrel::sdk {
@@ -16,26 +17,6 @@ constexpr glm::vec4 kInk{0.12f, 0.14f, 0.24f, 1};
 constexpr glm::vec4 kSoftInk{0.4f, 0.43f, 0.55f, 1};
 constexpr float kRowHeight = 190;
 constexpr size_t kMaxRows = 8;
-
-std::shared_ptr<Sprite> RoundedSprite() {
-  static std::shared_ptr<Sprite> sprite = [] {
-    auto texture = std::make_shared<Texture>(64, 64);
-    SpritePainter(*texture).FillRoundedRect({0, 0}, {64, 64}, 24, glm::vec4(1));
-    return Sprite::FromTexture(texture, "gc_rounded", glm::vec4(26));
-  }();
-  return sprite;
-}
-
-std::shared_ptr<Sprite> CloseSprite() {
-  static std::shared_ptr<Sprite> sprite = [] {
-    auto texture = std::make_shared<Texture>(96, 96);
-    SpritePainter painter(*texture);
-    painter.FillCircle({48, 48}, 46, glm::vec4(1));
-    painter.DrawIcon(Icon::Close, {48, 48}, 44, kInk);
-    return Sprite::FromTexture(texture, "gc_close");
-  }();
-  return sprite;
-}
 
 SceneObject& Box(Transform& parent, std::string name, glm::vec2 anchor, glm::vec2 size, glm::vec2 pos) {
   SceneObject& o = CreateUIObject(std::move(name), &parent);
@@ -79,7 +60,7 @@ void WindowGameCenterPresenter::Build() {
 
   std::weak_ptr<WindowGameCenterPresenter> weak = weak_from_this();
   SceneObject& close = Box(root.transform(), "CloseButton", {1, 1}, {140, 140}, {-100, -100});
-  close.AddComponent<Image>().sprite = CloseSprite();
+  close.AddComponent<Image>().sprite = OverlayCloseSprite();
   close.AddComponent<Button>().AddListener([weak] {
     if (auto self = weak.lock()) self->Close();
   });
@@ -96,7 +77,7 @@ void WindowGameCenterPresenter::BuildRows() {
     SceneObject& row = Box(list_->transform(), "Row" + std::to_string(i), {0.5f, 0.5f},
                            {900, kRowHeight - 20}, {0, top - kRowHeight * static_cast<float>(i)});
     Image& face = row.AddComponent<Image>();
-    face.sprite = RoundedSprite();
+    face.sprite = OverlayRoundedSprite();
     face.type = ImageType::Sliced;
     face.color = kRow;
     row.AddComponent<Button>().AddListener([weak, i] {
