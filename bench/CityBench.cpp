@@ -161,6 +161,7 @@ void BM_CityView(benchmark::State& state) {
   const double frames = static_cast<double>(std::max<int64_t>(state.iterations(), 1));
   state.counters["allocs_per_frame"] = static_cast<double>(bench::Allocations() - before) / frames;
   state.counters["draw_calls"] = host.renderer().stats().drawCalls;
+  state.counters["triangles"] = host.renderer().stats().triangles;
 }
 BENCHMARK(BM_CityView)->Arg(540)->Arg(1080)->Iterations(60)->UseRealTime()->Unit(benchmark::kMillisecond);
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -127,4 +128,24 @@ TEST_F(LifecycleTest, TemplateCopyCreatesAfterTheWholeTreeExists) {
   SceneObject& copy = prefab.Instantiate(&holder.transform());
   EXPECT_EQ(copy.Path(), "holder/tower");
   EXPECT_EQ(g_log, (std::vector<std::string>{"root.create", "root.enable", "floor.create", "floor.enable"}));
+}
+
+TEST_F(LifecycleTest, FrameTimeIsClampedSoFixedStepsCannotPileUp) {
+  struct Counter : Component {
+    int fixed = 0;
+    void OnFixedUpdate() override { ++fixed; }
+    std::string_view TypeName() const override { return "Counter"; }
+  };
+  Counter* counter = nullptr;
+  LoadScene([&] { counter = &SceneObject::Create("c").AddComponent<Counter>(); });
+  Step();  // starts
+  for (float dt : {1e6f, std::numeric_limits<float>::infinity(), std::numeric_limits<float>::quiet_NaN(), -5.0f}) {
+    counter->fixed = 0;
+    const double before = Time::time();
+    Step(1, dt);
+    EXPECT_LE(World::Get().deltaTime(), World::kMaxFrameTime) << dt;
+    EXPECT_GE(World::Get().deltaTime(), 0.0f) << dt;
+    EXPECT_LE(Time::time() - before, World::kMaxFrameTime + 1e-6) << dt;
+    EXPECT_LE(counter->fixed, 17) << dt;  // 1/3 s of 0.02 s steps
+  }
 }

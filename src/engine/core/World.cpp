@@ -346,6 +346,7 @@ void World::RunStarts() {
 }
 
 void World::Frame(float dt) {
+  dt = dt >= 0 ? std::min(dt, kMaxFrameTime) : 0.0f;  // NaN too
   ++frame_;
   dt_ = dt;
   time_ += dt;

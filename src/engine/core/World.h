@@ -32,7 +32,9 @@ class World {
   void AddSystem(EngineSystem* system);
   void RemoveSystem(EngineSystem* system);
 
-  // One whole frame of the frame order with the given frame time.
+  // One whole frame of the frame order with the given frame time, clamped to [0, kMaxFrameTime]
+  // so that a stall (or a scripted frame time) cannot make the fixed step catch up for ever.
+  static constexpr float kMaxFrameTime = 1.0f / 3.0f;
   void Frame(float dt);
   // Performs a pending scene switch right away (start-up, before the first frame).
   void FlushSceneSwitch();
