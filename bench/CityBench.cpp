@@ -4,7 +4,9 @@
 // 540 x 960 and 1080 x 1920. Each with the heap allocations it makes once warmed up (goal: none).
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
 #include <memory>
+#include <string>
 
 #include "AllocationCounter.h"
 #include "GameSession.h"
@@ -162,6 +164,11 @@ void BM_CityView(benchmark::State& state) {
   state.counters["allocs_per_frame"] = static_cast<double>(bench::Allocations() - before) / frames;
   state.counters["draw_calls"] = host.renderer().stats().drawCalls;
   state.counters["triangles"] = host.renderer().stats().triangles;
+  // A look at what was measured: BENCH_SCREENSHOT_DIR=/some/dir keeps the last frame there.
+  if (const char* dir = std::getenv("BENCH_SCREENSHOT_DIR")) {
+    host.Draw();
+    host.renderer().SaveScreenshot(std::string(dir) + "/city-view-" + std::to_string(width) + ".png");
+  }
 }
 BENCHMARK(BM_CityView)->Arg(540)->Arg(1080)->Iterations(60)->UseRealTime()->Unit(benchmark::kMillisecond);
 
