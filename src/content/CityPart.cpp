@@ -91,6 +91,8 @@ void BuildCityPart(MainSceneContext& ctx) {
   look.fogEnd = std::max(look.fogEnd, 420.0f);
   // The island: land, sea and the district grids with their towers, also the stacking backdrop.
   SceneObject& map = SceneObject::Create("IslandMap");
+  // Dozens of different tower models and the ground pieces: merged, they draw in a few calls.
+  map.AddComponent<StaticBatch>();
   city::BuildIsland(map.transform());
 
   // The city proper, hidden while the stacking game runs.

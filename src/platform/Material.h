@@ -9,7 +9,7 @@
 //   "Unlit" vertex colour x "_Color" x "_MainTex", fogged unless "_Fog" is set to 0.
 // Both take "_saturation" and "_value" (saturation and brightness factors; 1 when not set).
 //
-// Sections: [Texture] [Material] [MeshRenderer]
+// Sections: [Texture] [Material] [MeshRenderer] [StaticBatch]
 #include <cstdint>
 #include <glm/glm.hpp>
 #include <memory>
@@ -173,9 +173,70 @@ class MeshRenderer : public Component {
   static const std::vector<MeshRenderer*>& All();
 
  private:
+  friend class StaticBatch;
   std::shared_ptr<const Mesh> mesh_;
   std::vector<std::shared_ptr<Material>> materials_;
-  size_t registryIndex_ = 0;  // place in All(), for removal without a search
+  size_t registryIndex_ = 0;   // place in All(), for removal without a search
+  uint64_t batchedStamp_ = 0;  // the static batch refresh that drew it merged
+};
+
+// [StaticBatch] -------------------------------------------------------------------------------
+// Draws the opaque mesh renderers under its object as one merged mesh per material, which saves
+// a draw per mesh for scenery made of many different models (a city of towers). A renderer
+// joins once it has stood unchanged (transform, mesh, materials, visibility) for `settleFrames`
+// drawn frames; one that changes, or whose material turns transparent, is drawn on its own
+// again at once. Rebuilding the merged meshes costs a frame a little when the set changes; a
+// steady frame only compares. Work happens only where frames are drawn.
+class StaticBatch : public Component {
+ public:
+  StaticBatch();
+  ~StaticBatch() override;
+
+  int settleFrames = 30;
+
+  struct MergedDraw {
+    std::shared_ptr<const Mesh> mesh;
+    std::shared_ptr<Material> material;
+    int layer = 0;
+    int sortingOrder = 0;
+  };
+  // The merged meshes as last built, one per material, layer and sorting order.
+  const std::vector<MergedDraw>& merged() const { return merged_; }
+  // Renderers drawn merged right now.
+  int batchedCount() const { return static_cast<int>(built_.size()); }
+
+  std::string_view TypeName() const override { return "StaticBatch"; }
+  void Describe(FieldWriter& out) const override;
+
+  // Engine use, once per drawn frame before gathering: brings every batch up to date.
+  static void RefreshAll();
+  // Engine use: whether the renderer is drawn inside a batch this frame (then not on its own),
+  // and the batches to draw.
+  static bool IsBatched(const MeshRenderer& renderer);
+  static const std::vector<StaticBatch*>& All();
+
+ private:
+  struct Member {
+    MeshRenderer* renderer = nullptr;
+    const Mesh* mesh = nullptr;
+    uint64_t meshVersion = 0;
+    glm::mat4 world{1};
+    uint32_t firstMaterial = 0, materialCount = 0;  // in the frame's material list
+    int layer = 0, sortingOrder = 0;
+    bool drawable = false;  // visible, active, every material opaque
+    int stableFrames = 0;
+  };
+  void Refresh(uint64_t stamp);
+  void Collect(Transform& node);
+  bool SameAsBefore(const Member& now, const Member& before) const;
+  void Rebuild();
+
+  std::vector<Member> members_, previous_;
+  std::vector<Material*> materials_, previousMaterials_;
+  std::vector<MeshRenderer*> batchable_, built_;
+  std::vector<Transform*> stack_;
+  std::vector<MergedDraw> merged_;
+  size_t registryIndex_ = 0;
 };
 
 }  // namespace ostrel

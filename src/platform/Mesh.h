@@ -115,6 +115,9 @@ class Mesh {
   // Appends another mesh moved by `transform`; its submeshes follow this mesh's ones when
   // `asNewSubMeshes`, else its triangles join this mesh's last submesh.
   void Append(const Mesh& other, const glm::mat4& transform = glm::mat4(1), bool asNewSubMeshes = false);
+  // Appends the triangles of one submesh of another mesh, moved by `transform`, with only the
+  // vertices they use; they join this mesh's last submesh.
+  void AppendSubMesh(const Mesh& other, int submesh, const glm::mat4& transform);
   // Moves every vertex (normals by the inverse transpose, renormalised).
   void Transform(const glm::mat4& transform);
   // Every vertex gets this colour (missing colours are created).

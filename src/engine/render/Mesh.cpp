@@ -228,6 +228,53 @@ void Mesh::Append(const Mesh& other, const glm::mat4& transform, bool asNewSubMe
   Changed();
 }
 
+void Mesh::AppendSubMesh(const Mesh& other, int submesh, const glm::mat4& transform) {
+  if (submesh < 0 || submesh >= other.submeshCount()) return;
+  const SubMesh range = other.submeshes_[submesh];
+  const bool mirror = glm::determinant(glm::mat3(transform)) < 0;
+  const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(transform)));
+  const size_t base = positions_.size();
+  // Attribute arrays stay aligned with the positions, as in Append.
+  const bool normals = !normals_.empty() || !other.normals_.empty();
+  const bool uvs = !uvs_.empty() || !other.uvs_.empty();
+  const bool colors = !colors_.empty() || !other.colors_.empty();
+  if (normals) normals_.resize(base, glm::vec3(0, 1, 0));
+  if (uvs) uvs_.resize(base, glm::vec2(0));
+  if (colors) colors_.resize(base, glm::vec4(1));
+
+  std::vector<uint32_t> remap(other.positions_.size(), UINT32_MAX);
+  auto vertex = [&](uint32_t i) {
+    if (remap[i] != UINT32_MAX) return remap[i];
+    remap[i] = static_cast<uint32_t>(positions_.size());
+    positions_.push_back(glm::vec3(transform * glm::vec4(other.positions_[i], 1)));
+    if (normals) {
+      glm::vec3 v = other.normals_.empty() ? glm::vec3(0, 1, 0) : normalMatrix * other.normals_[i];
+      const float len = glm::length(v);
+      normals_.push_back(len > 0 ? v / len : glm::vec3(0, 1, 0));
+    }
+    if (uvs) uvs_.push_back(other.uvs_.empty() ? glm::vec2(0) : other.uvs_[i]);
+    if (colors) colors_.push_back(other.colors_.empty() ? glm::vec4(1) : other.colors_[i]);
+    return remap[i];
+  };
+  const size_t end =
+      std::min<size_t>(static_cast<size_t>(range.indexStart) + range.indexCount, other.indices_.size());
+  const size_t indexBase = indices_.size();
+  const size_t n = other.positions_.size();
+  for (size_t i = range.indexStart; i + 2 < end; i += 3) {
+    if (other.indices_[i] >= n || other.indices_[i + 1] >= n || other.indices_[i + 2] >= n) continue;
+    uint32_t a = vertex(other.indices_[i]), b = vertex(other.indices_[i + 1]),
+             c = vertex(other.indices_[i + 2]);
+    if (mirror) std::swap(b, c);
+    indices_.insert(indices_.end(), {a, b, c});
+  }
+  if (submeshes_.empty())
+    submeshes_.push_back(
+        {static_cast<uint32_t>(indexBase), static_cast<uint32_t>(indices_.size() - indexBase)});
+  else
+    submeshes_.back().indexCount = static_cast<uint32_t>(indices_.size()) - submeshes_.back().indexStart;
+  Changed();
+}
+
 void Mesh::Transform(const glm::mat4& transform) {
   const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(transform)));
   for (glm::vec3& p : positions_) p = glm::vec3(transform * glm::vec4(p, 1));

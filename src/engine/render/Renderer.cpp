@@ -484,6 +484,7 @@ void Renderer::GatherScene(const CameraView& camera, std::vector<DrawItem>& out)
   out.clear();
   for (MeshRenderer* renderer : MeshRenderer::All()) {
     if (!renderer->visible || !renderer->mesh() || !renderer->isActiveAndEnabled()) continue;
+    if (StaticBatch::IsBatched(*renderer)) continue;  // drawn below, merged
     const int layer = renderer->gameObject().layer();
     if (layer < 0 || layer > 31 || !(camera.cullingMask & (1u << layer))) continue;
     const Mesh* mesh = renderer->mesh().get();
@@ -492,10 +493,17 @@ void Renderer::GatherScene(const CameraView& camera, std::vector<DrawItem>& out)
       if (const Material* m = renderer->MaterialFor(i))
         out.push_back({mesh, i, m, world, layer, renderer->sortingOrder});
   }
+  for (const StaticBatch* batch : StaticBatch::All()) {
+    if (!batch->isActiveAndEnabled()) continue;
+    for (const StaticBatch::MergedDraw& d : batch->merged())
+      if (camera.cullingMask & (1u << d.layer))
+        out.push_back({d.mesh.get(), 0, d.material.get(), glm::mat4(1), d.layer, d.sortingOrder});
+  }
 }
 
 void Renderer::RenderFrame(std::span<const CameraView> cameras) {
   Impl& r = *impl_;
+  StaticBatch::RefreshAll();
   r.cameras.assign(cameras.begin(), cameras.end());
   // Insertion sort: stable, allocation-free, and there are only a few cameras.
   for (size_t i = 1; i < r.cameras.size(); ++i)
