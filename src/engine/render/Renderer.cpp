@@ -47,7 +47,10 @@ glm::mat4 CameraView::LookAt(glm::vec3 eye, glm::vec3 target, glm::vec3 up) {
 // [State] -------------------------------------------------------------------------------------
 namespace {
 
-enum class Program { Lit, Unlit };
+// Surface shader variants; untextured ones skip the texture fetch, the dearest part of a pixel
+// on a software renderer.
+enum class Program { Lit, LitTextured, Unlit, UnlitTextured };
+constexpr int kPrograms = 4;
 
 struct Queued {
   const DrawItem* item;
@@ -94,7 +97,7 @@ struct Frustum {
 
 struct Renderer::Impl {
   bool gles = false;
-  ShaderProgram lit, unlit, sky, ui;
+  ShaderProgram surface[kPrograms], sky, ui;
   GpuCache cache;
   unsigned emptyVao = 0;
   unsigned uiVao = 0, uiVbo = 0, uiIbo = 0;
@@ -141,7 +144,7 @@ struct Renderer::Impl {
     boundProgram = ~0u;
     blend = depthWrite = depthTest = cull = -1;
   }
-  ShaderProgram& Get(Program p) { return p == Program::Lit ? lit : unlit; }
+  ShaderProgram& Get(Program p) { return surface[static_cast<int>(p)]; }
 
   // A multisampled target for when the window's own buffer has no multisampling (the offscreen
   // driver, some displays); resolved into the window's buffer at the end of the frame.
@@ -220,15 +223,19 @@ bool Renderer::Init() {
   if (initialized_) return true;
   Impl& r = *impl_;
   r.gles = !epoxy_is_desktop_gl();
-  const bool ok =
-      r.lit.Build("Lit", shaders::kSurfaceVertex, shaders::kSurfaceFragment, r.gles, "#define LIT\n") &&
-      r.unlit.Build("Unlit", shaders::kSurfaceVertex, shaders::kSurfaceFragment, r.gles) &&
-      r.sky.Build("Sky", shaders::kSkyVertex, shaders::kSkyFragment, r.gles) &&
-      r.ui.Build("UI", shaders::kUiVertex, shaders::kUiFragment, r.gles);
+  const char* const variants[kPrograms][2] = {{"Lit", "#define LIT\n"},
+                                              {"Lit textured", "#define LIT\n#define TEXTURED\n"},
+                                              {"Unlit", ""},
+                                              {"Unlit textured", "#define TEXTURED\n"}};
+  bool ok = true;
+  for (int i = 0; i < kPrograms && ok; ++i)
+    ok = r.surface[i].Build(variants[i][0], shaders::kSurfaceVertex, shaders::kSurfaceFragment, r.gles,
+                            variants[i][1]);
+  ok = ok && r.sky.Build("Sky", shaders::kSkyVertex, shaders::kSkyFragment, r.gles) &&
+       r.ui.Build("UI", shaders::kUiVertex, shaders::kUiFragment, r.gles);
   if (!ok) {
     Log::Error("renderer: the built-in shaders failed; nothing will be drawn");
-    r.lit.Destroy();
-    r.unlit.Destroy();
+    for (ShaderProgram& p : r.surface) p.Destroy();
     r.sky.Destroy();
     r.ui.Destroy();
     return false;
@@ -249,7 +256,7 @@ bool Renderer::Init() {
   glEnableVertexAttribArray(2);
   glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(UiVertex, color)));
   glBindVertexArray(0);
-  for (ShaderProgram* p : {&r.lit, &r.unlit, &r.ui}) {
+  for (ShaderProgram* p : {&r.surface[1], &r.surface[3], &r.ui}) {
     glUseProgram(p->id());
     glUniform1i(p->Uniform("u_mainTex"), 0);
   }
@@ -274,8 +281,7 @@ void Renderer::Shutdown() {
   glDeleteBuffers(1, &r.uiIbo);
   glDeleteBuffers(1, &r.instanceVbo);
   r.emptyVao = r.uiVao = r.uiVbo = r.uiIbo = r.instanceVbo = 0;
-  r.lit.Destroy();
-  r.unlit.Destroy();
+  for (ShaderProgram& p : r.surface) p.Destroy();
   r.sky.Destroy();
   r.ui.Destroy();
   SetResourceReleaseTracking(false);
@@ -344,7 +350,10 @@ void Renderer::RenderCamera(const CameraView& camera, std::span<const DrawItem> 
       ++stats_.culled;
       continue;
     }
-    const Program program = item.material->shader() == "Unlit" ? Program::Unlit : Program::Lit;
+    const bool textured = item.material->mainTexture() != nullptr;
+    const Program program = item.material->shader() == "Unlit"
+                                ? (textured ? Program::UnlitTextured : Program::Unlit)
+                                : (textured ? Program::LitTextured : Program::Lit);
     const float distance = glm::length(world.center() - camera.position);
     (item.material->renderQueue() == RenderQueue::Transparent ? r.transparent : r.opaque)
         .push_back({&item, program, distance});
@@ -367,7 +376,7 @@ void Renderer::RenderCamera(const CameraView& camera, std::span<const DrawItem> 
 
   const glm::vec3 toLight = -glm::normalize(env.lightDirection);
   const glm::vec3 light = env.lightColor * env.lightIntensity;
-  bool frameUniformsSet[2] = {false, false};
+  bool frameUniformsSet[kPrograms] = {};
   const Material* lastMaterial = nullptr;
   Program lastProgram = Program::Lit;
   glActiveTexture(GL_TEXTURE0);
@@ -423,8 +432,9 @@ void Renderer::RenderCamera(const CameraView& camera, std::span<const DrawItem> 
     const uintptr_t base = first * sizeof(Instance);
     for (GLuint c = 0; c < 4; ++c) {
       glEnableVertexAttribArray(kModelAttribute + c);
-      glVertexAttribPointer(kModelAttribute + c, 4, GL_FLOAT, GL_FALSE, stride,
-                            reinterpret_cast<void*>(base + offsetof(Instance, model) + c * sizeof(glm::vec4)));
+      glVertexAttribPointer(
+          kModelAttribute + c, 4, GL_FLOAT, GL_FALSE, stride,
+          reinterpret_cast<void*>(base + offsetof(Instance, model) + c * sizeof(glm::vec4)));
       glVertexAttribDivisor(kModelAttribute + c, 1);
     }
     for (GLuint c = 0; c < 3; ++c) {
@@ -435,9 +445,10 @@ void Renderer::RenderCamera(const CameraView& camera, std::span<const DrawItem> 
       glVertexAttribDivisor(kNormalAttribute + c, 1);
     }
     const SubMesh& sub = item.mesh->submeshes()[item.submesh];
-    glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(sub.indexCount), GL_UNSIGNED_INT,
-                            reinterpret_cast<void*>(static_cast<uintptr_t>(sub.indexStart) * sizeof(uint32_t)),
-                            static_cast<GLsizei>(count));
+    glDrawElementsInstanced(
+        GL_TRIANGLES, static_cast<GLsizei>(sub.indexCount), GL_UNSIGNED_INT,
+        reinterpret_cast<void*>(static_cast<uintptr_t>(sub.indexStart) * sizeof(uint32_t)),
+        static_cast<GLsizei>(count));
     ++stats_.drawCalls;
     stats_.triangles += static_cast<int>(sub.indexCount / 3 * count);
   };

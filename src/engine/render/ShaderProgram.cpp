@@ -81,6 +81,8 @@ namespace shaders {
 
 // Colours travel premultiplied from the textures on; outputs are premultiplied too, so alpha and
 // additive blending share one set of blend factors per mode.
+// Lighting is worked out per vertex: the models are flat-shaded, so a face's vertices share
+// its normal and the result is the same as per pixel, at a fraction of the cost in software.
 const char* const kSurfaceVertex = R"(
 layout(location = 0) in vec3 a_position;
 layout(location = 1) in vec3 a_normal;
@@ -90,36 +92,46 @@ layout(location = 3) in vec4 a_color;
 layout(location = 4) in mat4 a_model;
 layout(location = 8) in mat3 a_normalMatrix;
 uniform mat4 u_viewProj;
+uniform float u_emission;
+uniform vec3 u_toLight;
+uniform vec3 u_lightColor;
+uniform vec3 u_ambientSky;
+uniform vec3 u_ambientGround;
 out vec3 v_world;
-out vec3 v_normal;
 out vec2 v_uv;
 out vec4 v_color;
+#ifdef LIT
+// The light on the face; the back of a double-sided face shows its front's light.
+out vec3 v_light;
+#endif
 void main() {
   vec4 world = a_model * vec4(a_position, 1.0);
   v_world = world.xyz;
-  v_normal = a_normalMatrix * a_normal;
   v_uv = a_uv;
   v_color = a_color;
+#ifdef LIT
+  vec3 n = normalize(a_normalMatrix * a_normal);
+  vec3 ambient = mix(u_ambientGround, u_ambientSky, n.y * 0.5 + 0.5);
+  vec3 light = ambient + u_lightColor * max(dot(n, u_toLight), 0.0);
+  v_light = mix(light, vec3(1.0), u_emission);
+#endif
   gl_Position = u_viewProj * world;
 }
 )";
 
 const char* const kSurfaceFragment = R"(
 in vec3 v_world;
-in vec3 v_normal;
 in vec2 v_uv;
 in vec4 v_color;
+#ifdef LIT
+in vec3 v_light;
+#endif
 uniform sampler2D u_mainTex;
 uniform vec4 u_color;
 uniform float u_saturation;
 uniform float u_value;
-uniform float u_emission;
 uniform float u_fogAmount;
 uniform vec3 u_cameraPos;
-uniform vec3 u_toLight;
-uniform vec3 u_lightColor;
-uniform vec3 u_ambientSky;
-uniform vec3 u_ambientGround;
 uniform vec3 u_fogColor;
 uniform vec2 u_fogRange;
 out vec4 o_color;
@@ -131,18 +143,16 @@ vec3 adjust(vec3 c) {
 }
 
 void main() {
+#ifdef TEXTURED
   // Textures row 0 is the picture's top; UV (0, 0) is its bottom-left.
   vec4 tex = texture(u_mainTex, vec2(v_uv.x, 1.0 - v_uv.y));
+#else
+  vec4 tex = vec4(1.0);
+#endif
   vec4 tint = v_color * u_color;
-  vec3 albedo = tex.rgb * tint.rgb;
-  vec3 color = albedo;
+  vec3 color = tex.rgb * tint.rgb;
 #ifdef LIT
-  vec3 n = normalize(v_normal);
-  if (!gl_FrontFacing) n = -n;
-  float diffuse = max(dot(n, u_toLight), 0.0);
-  vec3 ambient = mix(u_ambientGround, u_ambientSky, n.y * 0.5 + 0.5);
-  color = albedo * (ambient + u_lightColor * diffuse);
-  color = mix(color, albedo, u_emission);
+  color *= v_light;
 #endif
   color = adjust(color);
   float dist = length(v_world - u_cameraPos);
