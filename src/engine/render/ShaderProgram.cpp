@@ -163,19 +163,22 @@ void main() {
 }
 )";
 
-// A full-screen triangle; the fragment finds its view ray to shade the gradient.
+// A full-screen triangle. The view ray from the near to the far plane is affine in screen
+// position, so the corners' rays interpolate exactly and the pixels skip the unprojection.
 const char* const kSkyVertex = R"(
-out vec2 v_ndc;
+uniform mat4 u_invViewProj;
+out vec3 v_ray;
 void main() {
   vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
-  v_ndc = p;
+  vec4 nearP = u_invViewProj * vec4(p, -1.0, 1.0);
+  vec4 farP = u_invViewProj * vec4(p, 1.0, 1.0);
+  v_ray = farP.xyz / farP.w - nearP.xyz / nearP.w;
   gl_Position = vec4(p, 1.0, 1.0);
 }
 )";
 
 const char* const kSkyFragment = R"(
-in vec2 v_ndc;
-uniform mat4 u_invViewProj;
+in vec3 v_ray;
 uniform vec3 u_top;
 uniform vec3 u_horizon;
 uniform vec3 u_bottom;
@@ -184,9 +187,7 @@ uniform vec3 u_lightColor;
 uniform float u_sunGlow;
 out vec4 o_color;
 void main() {
-  vec4 nearP = u_invViewProj * vec4(v_ndc, -1.0, 1.0);
-  vec4 farP = u_invViewProj * vec4(v_ndc, 1.0, 1.0);
-  vec3 dir = normalize(farP.xyz / farP.w - nearP.xyz / nearP.w);
+  vec3 dir = normalize(v_ray);
   float y = dir.y;
   // Flat at the horizon so the bright band has no crease.
   float up = smoothstep(0.0, 1.0, pow(clamp(y, 0.0, 1.0), 0.6));
