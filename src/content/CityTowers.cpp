@@ -7,13 +7,12 @@
 #include "content/CityLayout.h"
 #include "content/CityMaterials.h"
 #include "content/CityShapes.h"
-#include "content/TowerModels.h"
+#include "content/CityTowerFloors.h"
 
 namespace ostrel::city {
 
 namespace {
 
-using towers::Assemble;
 using towers::FloorKind;
 using towers::MeshPart;
 
@@ -50,48 +49,42 @@ std::shared_ptr<const Mesh> BuildTower(int colorType, int model) {
       floors.push_back(FloorKind::BestRoof);
       break;
   }
-  std::vector<Mesh::Part> body, glow;
-  for (size_t i = 0; i < floors.size(); ++i) {
-    const towers::FloorModel& f = towers::Floor(colorType, floors[i]);
-    const glm::mat4 m = Placed({0, (i + 0.5f) * H, 0});
-    body.push_back({f.body.get(), m});
-    glow.push_back({f.windows.get(), m});
-  }
+  TowerSheets sheets;
+  for (size_t i = 0; i < floors.size(); ++i)
+    AddCityFloor(sheets, colorType, floors[i], (i + 0.5f) * H, i + 1 == floors.size());
   std::vector<MeshPart> extra;
   // A big emblem on the second floor: the colour is never the only sign of the type.
-  FrontSymbol(extra, colorType, {0, 1.5f * H + 0.1f, -D / 2 - 0.16f}, 0.85f, palette.bodyDark, kWhite);
+  FrontSymbol(extra, colorType, {0, 1.5f * H + 0.1f, -D / 2 - 0.17f}, 0.85f, palette.bodyDark, kWhite);
+  AddParts(sheets.body, extra);
   const float top = floors.size() * H;
   if (model == 0) {
     // Scaffolding and a small crane: this tower was never finished.
     for (float x : {-W / 2 - 0.25f, W / 2 + 0.25f})
       for (float z : {-D / 2 - 0.25f, D / 2 + 0.25f})
-        extra.push_back({Mesh::Box({0.14f, top + 1.6f, 0.14f}, kScaffold), {x, (top + 1.6f) / 2, z}});
+        AddBlock(sheets.body, {0.14f, top + 1.6f, 0.14f}, {x, (top + 1.6f) / 2, z}, kScaffold,
+                 kFrontFace | kSideFaces);
+    // The bars behind the tower show only their fronts, over the roof and past its sides.
     for (float y : {top - 1.2f, top + 0.2f, top + 1.4f}) {
-      extra.push_back({Mesh::Box({W + 0.64f, 0.12f, 0.12f}, kScaffold), {0, y, -D / 2 - 0.25f}});
-      extra.push_back({Mesh::Box({W + 0.64f, 0.12f, 0.12f}, kScaffold), {0, y, D / 2 + 0.25f}});
+      AddBlock(sheets.body, {W + 0.64f, 0.12f, 0.12f}, {0, y, -D / 2 - 0.25f}, kScaffold,
+               kFrontFace | kTopFace);
+      AddFront(sheets.body, {W + 0.64f, 0.12f}, {0, y, D / 2 + 0.19f}, kScaffold);
     }
-    extra.push_back({Mesh::Box({0.3f, 3.2f, 0.3f}, kScaffold), {W / 2 - 0.4f, top + 1.6f, 0.6f}});
-    extra.push_back({Mesh::Box({4.2f, 0.26f, 0.26f}, kScaffold), {W / 2 - 1.4f, top + 3.1f, 0.6f}});
-    extra.push_back({Mesh::Box({0.05f, 1.4f, 0.05f}, {0.3f, 0.3f, 0.3f, 1}), {-0.6f, top + 2.35f, 0.6f}});
+    AddBlock(sheets.body, {0.3f, 3.2f, 0.3f}, {W / 2 - 0.4f, top + 1.6f, 0.6f}, kScaffold,
+             kFrontFace | kSideFaces);
+    AddBlock(sheets.body, {4.2f, 0.26f, 0.26f}, {W / 2 - 1.4f, top + 3.1f, 0.6f}, kScaffold,
+             kFrontFace | kTopFace);
+    AddFront(sheets.body, {0.05f, 1.4f}, {-0.6f, top + 2.35f, 0.575f}, {0.3f, 0.3f, 0.3f, 1});
   }
   if (model == 2) {
     // Three golden stars over the roof edge.
-    for (int s = 0; s < 3; ++s) {
-      std::vector<MeshPart> star;
-      FlatSymbol(star, 4, glm::vec3(0), 0.35f, kGold);
-      for (auto& p : star) {
-        p.position = {(s - 1) * 0.9f, top + 0.45f + (s == 1 ? 0.25f : 0), -D / 2 - 0.2f};
-        p.euler = glm::vec3(-90, 0, 0) + glm::vec3(0, 0, -p.euler.y);
-        extra.push_back(std::move(p));
-      }
-    }
+    std::vector<MeshPart> stars;
+    for (int s = 0; s < 3; ++s)
+      UprightSymbol(stars, 4, {(s - 1) * 0.9f, top + 0.45f + (s == 1 ? 0.25f : 0), -D / 2 - 0.2f}, 0.35f,
+                    kGold);
+    AddParts(sheets.body, stars);
   }
-  auto extraMesh = Assemble(extra);
-  body.push_back({extraMesh.get(), glm::mat4(1)});
-  Mesh bodyMesh = Mesh::Combine(body);
-  Mesh glowMesh = Mesh::Combine(glow);
   const glm::mat4 shrink = glm::scale(glm::mat4(1), glm::vec3(kTowerScale));
-  const Mesh::Part both[2] = {{&bodyMesh, shrink}, {&glowMesh, shrink}};
+  const Mesh::Part both[2] = {{&sheets.body, shrink}, {&sheets.windows, shrink}};
   return std::make_shared<const Mesh>(Mesh::Combine(both, false));
 }
 

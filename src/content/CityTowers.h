@@ -1,6 +1,7 @@
 #pragma once
 // The city towers: for each colour five models, from unfinished to perfect with a gallery, built
-// from the stacking game's floors and carrying the colour's symbol. Meshes are built once.
+// from low-poly forms of the stacking game's floors and carrying the colour's symbol. Meshes are
+// built once.
 #include "platform/Scene.h"
 
 namespace ostrel::city {

@@ -14,20 +14,12 @@ constexpr float H = kFloorHeight;
 constexpr float D = kFloorDepth;
 constexpr float kFront = -D / 2;  // the face the camera sees
 
-constexpr glm::vec4 kWarmLight{1.0f, 0.84f, 0.48f, 1};
 constexpr glm::vec4 kCoolLight{0.72f, 0.86f, 1.0f, 1};
 constexpr glm::vec4 kDarkGlass{0.24f, 0.32f, 0.46f, 1};
 constexpr glm::vec4 kGold{1.0f, 0.8f, 0.25f, 1};
 
 glm::vec4 Shade(glm::vec4 c, float f) {
   return {c.r * f, c.g * f, c.b * f, c.a};
-}
-
-// Mostly lit windows, a few dark, in a fixed pattern per floor so towers look lived in.
-glm::vec4 WindowColor(int seed) {
-  int h = (seed * 2654435761u) >> 28;
-  if (h < 3) return kDarkGlass;
-  return h < 11 ? kWarmLight : kCoolLight;
 }
 
 struct Builder {
@@ -183,6 +175,18 @@ void BuildBestRoof(Builder& b) {
 }
 }  // namespace
 
+// Mostly lit windows, a few dark, in a fixed pattern per floor so towers look lived in.
+glm::vec4 WindowColor(int seed) {
+  int h = (seed * 2654435761u) >> 28;
+  if (h < 3) return kDarkGlass;
+  return h < 11 ? kWarmLight : kCoolLight;
+}
+
+int WindowSeed(int colorType, FloorKind kind) {
+  if (colorType < 1 || colorType > 4) colorType = 1;
+  return colorType * 31 + static_cast<int>(kind) * 7;
+}
+
 std::shared_ptr<const Mesh> Assemble(const std::vector<MeshPart>& parts) {
   std::vector<Mesh::Part> list;
   list.reserve(parts.size());
@@ -227,7 +231,7 @@ const FloorModel& Floor(int colorType, FloorKind kind) {
   auto key = std::make_pair(colorType, static_cast<int>(kind));
   auto it = cache.find(key);
   if (it != cache.end()) return it->second;
-  Builder b{{}, {}, TowerPalette(colorType), colorType * 31 + static_cast<int>(kind) * 7};
+  Builder b{{}, {}, TowerPalette(colorType), WindowSeed(colorType, kind)};
   switch (kind) {
     case FloorKind::Ground:
       BuildGround(b, colorType);

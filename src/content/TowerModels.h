@@ -22,6 +22,12 @@ struct Palette {
 // Colour types 1 to 4: red, blue, green, yellow; any other type reads as red.
 const Palette& TowerPalette(int colorType);
 
+// Glass: the warm light of transoms and dormers, and the lit pattern of a floor's windows
+// (window n of a floor, in building order, has WindowColor(WindowSeed(colorType, kind) + n)).
+constexpr glm::vec4 kWarmLight{1.0f, 0.84f, 0.48f, 1};
+glm::vec4 WindowColor(int seed);
+int WindowSeed(int colorType, FloorKind kind);
+
 // The opaque body and the glowing windows of one floor, centred on the floor's middle.
 struct FloorModel {
   std::shared_ptr<const Mesh> body;

@@ -110,6 +110,9 @@ class Mesh {
   static Mesh Plane(glm::vec2 size, glm::ivec2 cells = {1, 1}, glm::vec4 color = glm::vec4(1));
   // Lies in the xy plane facing -z (towards a camera that looks along +z).
   static Mesh Quad(glm::vec2 size, glm::vec4 color = glm::vec4(1));
+  // A flat regular polygon in the xz plane facing +y, corners placed as a cylinder's cap (the
+  // first on +x); `segments` - 2 triangles.
+  static Mesh Disc(float radius, int segments, glm::vec4 color = glm::vec4(1));
 
   // [Editing] ---------------------------------------------------------------------------------
   // Appends another mesh moved by `transform`; its submeshes follow this mesh's ones when

@@ -79,6 +79,14 @@ TEST(MeshBuilders, HaveExpectedCountsBoundsUnitNormalsAndOutwardFaces) {
        true},
       {"plane", Mesh::Plane({4, 2}, {4, 2}), 5 * 3, 4 * 2 * 6, {-2, 0, -1}, {2, 0, 1}, false},
       {"quad", Mesh::Quad({1, 3}), 4, 6, {-0.5f, -1.5f, 0}, {0.5f, 1.5f, 0}, false},
+      // A fan of segments - 2 triangles from the first corner.
+      {"disc",
+       Mesh::Disc(r, 6),
+       6,
+       4 * 3,
+       {-r, 0, -r * std::sin(glm::radians(60.0f))},
+       {r, 0, r * std::sin(glm::radians(60.0f))},
+       false},
   };
   for (const BuilderCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -98,7 +106,7 @@ TEST(MeshBuilders, HaveExpectedCountsBoundsUnitNormalsAndOutwardFaces) {
   }
 }
 
-TEST(MeshBuilders, PlaneFacesUpAndQuadFacesTheCamera) {
+TEST(MeshBuilders, PlaneAndDiscFaceUpAndQuadFacesTheCamera) {
   Mesh plane = Mesh::Plane({1, 1});
   Mesh quad = Mesh::Quad({1, 1});
   auto faceNormal = [](const Mesh& m) {
@@ -107,6 +115,13 @@ TEST(MeshBuilders, PlaneFacesUpAndQuadFacesTheCamera) {
     return glm::normalize(glm::cross(p[ix[1]] - p[ix[0]], p[ix[2]] - p[ix[0]]));
   };
   EXPECT_NEAR(faceNormal(plane).y, 1, 1e-5f);
+  // Every triangle of a disc faces up, like a cylinder's cap.
+  Mesh disc = Mesh::Disc(1, 7);
+  for (size_t i = 0; i < disc.indexCount(); i += 3) {
+    const auto& p = disc.positions();
+    const auto& ix = disc.indices();
+    EXPECT_GT(glm::cross(p[ix[i + 1]] - p[ix[i]], p[ix[i + 2]] - p[ix[i]]).y, 0) << "triangle " << i / 3;
+  }
   EXPECT_NEAR(faceNormal(quad).z, -1, 1e-5f);
   EXPECT_EQ(quad.normals()[0], glm::vec3(0, 0, -1));
   // UV (0, 0) sits at the bottom-left corner of the quad.

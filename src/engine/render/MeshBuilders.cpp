@@ -262,4 +262,27 @@ Mesh Mesh::Quad(glm::vec2 size, glm::vec4 color) {
   return m;
 }
 
+Mesh Mesh::Disc(float radius, int segments, glm::vec4 color) {
+  segments = std::max(segments, 3);
+  Mesh m;
+  std::vector<glm::vec3> pos;
+  std::vector<glm::vec2> uvs;
+  std::vector<uint32_t> idx;
+  const float step = glm::two_pi<float>() / static_cast<float>(segments);
+  for (int i = 0; i < segments; ++i) {
+    const glm::vec2 c = Polar(step * i);
+    pos.push_back({c.x * radius, 0, c.y * radius});
+    uvs.push_back(c * 0.5f + 0.5f);
+  }
+  // A fan from the first corner, wound clockwise as seen from above.
+  for (int i = 1; i + 1 < segments; ++i)
+    idx.insert(idx.end(), {0u, static_cast<uint32_t>(i + 1), static_cast<uint32_t>(i)});
+  m.SetPositions(std::move(pos));
+  m.SetNormals(std::vector<glm::vec3>(segments, glm::vec3(0, 1, 0)));
+  m.SetUVs(std::move(uvs));
+  m.SetColors(std::vector<glm::vec4>(segments, color));
+  m.SetIndices(std::move(idx));
+  return m;
+}
+
 }  // namespace ostrel

@@ -1,0 +1,32 @@
+#pragma once
+// Low-poly floors of the city towers. The city camera sees a tower from the front (-z) and above,
+// 10 to 60 pixels wide, so a floor keeps the stacking floor's outline, colours and lit windows but
+// has only the faces that camera can see (front, both sides, tops): no bottoms or backs, windows
+// as flat quads on the walls, few corners for round things.
+#include <vector>
+
+#include "content/TowerModels.h"
+
+namespace ostrel::city {
+
+// The two submeshes of a city tower: the surface body and the glowing windows.
+struct TowerSheets {
+  Mesh body;
+  Mesh windows;
+};
+
+// Adds floor `kind` of colour `colorType` centred at height `y` (stacking floor units). `open`:
+// nothing stands on it, so the top of its cornice shows.
+void AddCityFloor(TowerSheets& out, int colorType, towers::FloorKind kind, float y, bool open = false);
+
+// A rectangle around `centre`; seen from its front, `right` spans its width and `up` its height.
+void AddFace(Mesh& out, glm::vec3 centre, glm::vec3 right, glm::vec3 up, glm::vec4 color);
+// A face of an upright wall facing -z.
+void AddFront(Mesh& out, glm::vec2 size, glm::vec3 centre, glm::vec4 color);
+// The seen faces of an axis-aligned block: any of its front, both sides and top.
+enum BlockFaces { kFrontFace = 1, kSideFaces = 2, kTopFace = 4, kAllFaces = 7 };
+void AddBlock(Mesh& out, glm::vec3 size, glm::vec3 centre, glm::vec4 color, int faces = kAllFaces);
+// Placed parts (such as the colour symbols) joined into one mesh.
+void AddParts(Mesh& out, const std::vector<towers::MeshPart>& parts);
+
+}  // namespace ostrel::city
