@@ -155,14 +155,23 @@ void BM_CityView(benchmark::State& state) {
   }
   const long before = bench::Allocations();
   bench::TraceAllocations(true);
+  // Where the time goes: handing the frame to GL (on a software renderer that includes the
+  // vertex work and binning of every triangle) and presenting it (rasterising and the swap).
+  double submit = 0, present = 0;
   for (auto _ : state) {
     session.Frame();
+    const double start = Time::realtimeSinceStartup();
     host.Draw();
+    const double drawn = Time::realtimeSinceStartup();
     host.Present();
+    submit += drawn - start;
+    present += Time::realtimeSinceStartup() - drawn;
   }
   bench::TraceAllocations(false);
   const double frames = static_cast<double>(std::max<int64_t>(state.iterations(), 1));
   state.counters["allocs_per_frame"] = static_cast<double>(bench::Allocations() - before) / frames;
+  state.counters["submit_ms"] = submit * 1000 / frames;
+  state.counters["present_ms"] = present * 1000 / frames;
   state.counters["draw_calls"] = host.renderer().stats().drawCalls;
   state.counters["triangles"] = host.renderer().stats().triangles;
   // A look at what was measured: BENCH_SCREENSHOT_DIR=/some/dir keeps the last frame there.

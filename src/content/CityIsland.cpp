@@ -114,8 +114,9 @@ void BuildDistrictGround(Transform& parent, const std::vector<std::vector<int>>&
     for (int j = 0; j < n; ++j) {
       if (!mask[i][j]) continue;
       glm::vec3 at{(j - (n - 1) / 2.0f) * kCellStep, 0.17f, -(i - (n - 1) / 2.0f) * kCellStep};
-      p.push_back({Mesh::BevelledBox({kCellStep - 0.7f, 0.1f, kCellStep - 0.7f}, 0.05f,
-                                     glm::min(plate * glm::vec4(1.15f, 1.15f, 1.15f, 1), glm::vec4(1))),
+      // A plain slab: a bevel this thin cannot be seen, and a city has a hundred of them.
+      p.push_back({Mesh::Box({kCellStep - 0.7f, 0.1f, kCellStep - 0.7f},
+                             glm::min(plate * glm::vec4(1.15f, 1.15f, 1.15f, 1), glm::vec4(1))),
                    at});
     }
   // Little houses outside the grid's edges.
