@@ -31,7 +31,7 @@ void UprightSymbol(std::vector<towers::MeshPart>& parts, int colorType, glm::vec
                    glm::vec4 color, int round = 12);
 // The upright symbol on a round plate of `round` corners, flat faces only; `at` is the plate's front.
 void FrontSymbol(std::vector<towers::MeshPart>& parts, int colorType, glm::vec3 at, float size,
-                 glm::vec4 color, glm::vec4 plate, int round = 12);
+                 glm::vec4 color, glm::vec4 plate, int round = 10);
 SceneObject& MeshObject(Transform& parent, std::string name, std::shared_ptr<const Mesh> mesh,
                         std::shared_ptr<Material> material, glm::vec3 at = glm::vec3(0));
 // A fixed pseudo-random stream in [0, 1], so the island looks the same every run.

@@ -49,9 +49,15 @@ struct Floor {
     out.body.Append(mesh, Placed(At(at), euler));
   }
   // A framed window on the front wall.
-  void Window(glm::vec2 size, glm::vec2 at) {
+  void Window(glm::vec2 size, glm::vec2 at, bool sill = true) {
     Front(size + 0.16f, {at.x, at.y, kFrame}, p.trim);
     Glass(size, {at.x, at.y, kGlass}, towers::WindowColor(seed++));
+    if (sill) Ledge({size.x + 0.26f, 0.07f, 0.24f}, {at.x, at.y - size.y / 2 - 0.1f, kFrame - 0.12f}, p.trim);
+  }
+  // A thin slab as one face sloping from its front's bottom to its top's back: lit from above
+  // like the top, as tall on screen as the front and top together.
+  void Ledge(glm::vec3 size, glm::vec3 c, glm::vec4 color) {
+    AddFace(out.body, At(c), {size.x, 0, 0}, {0, size.y, size.z}, color);
   }
   // Two small windows on each side wall.
   void SideWindows(float wy) {
@@ -63,33 +69,32 @@ struct Floor {
   void Core(float bottom, float top) {
     Box({W - 0.2f, top - bottom, D - 0.2f}, {0, (bottom + top) / 2, 0}, p.body, kFrontFace | kSideFaces);
   }
-  void Cornice(bool open) {
-    Box({W, 0.22f, D}, {0, H / 2 - 0.11f, 0}, p.trim, open ? kAllFaces : kFrontFace | kSideFaces);
-  }
+  // Its top shows as a ledge from above; without it the camera would look into the tower.
+  void Cornice() { Box({W, 0.22f, D}, {0, H / 2 - 0.11f, 0}, p.trim); }
+  // In the wall's plane, so it needs no top of its own.
   void BaseBand() {
-    Box({W - 0.1f, 0.14f, D - 0.1f}, {0, -H / 2 + 0.07f, 0}, p.bodyDark, kFrontFace | kSideFaces);
+    Box({W - 0.2f, 0.14f, D - 0.2f}, {0, -H / 2 + 0.07f, 0}, p.bodyDark, kFrontFace | kSideFaces);
   }
 };
 
-void BuildMiddleA(Floor& f, bool open) {
+void BuildMiddleA(Floor& f) {
   f.Core(-H / 2 + 0.14f, H / 2 - 0.22f);
-  f.Cornice(open);
+  f.Cornice();
   f.BaseBand();
   for (float x : {-1.22f, 0.0f, 1.22f}) f.Window({0.7f, 1.05f}, {x, 0.1f});
   f.SideWindows(0.1f);
 }
 
-void BuildMiddleB(Floor& f, bool open) {
+void BuildMiddleB(Floor& f) {
   f.Core(-H / 2 + 0.14f, H / 2 - 0.22f);
-  f.Cornice(open);
+  f.Cornice();
   f.BaseBand();
   f.Front({0.3f, H - 0.3f}, {0, 0, kFrame}, f.p.bodyDark);
   for (float x : {-1.0f, 1.0f}) {
-    f.Window({1.2f, 0.95f}, {x, 0.2f});
-    // A balcony: slab, rail and the end posts.
-    f.Box({1.55f, 0.1f, 0.45f}, {x, -0.52f, kFront - 0.2f}, f.p.accent, kFrontFace | kTopFace);
+    f.Window({1.2f, 0.95f}, {x, 0.2f}, false);
+    // A balcony: slab and rail.
+    f.Ledge({1.55f, 0.1f, 0.45f}, {x, -0.52f, kFront - 0.2f}, f.p.accent);
     f.Front({1.55f, 0.08f}, {x, -0.2f, kFront - 0.45f}, f.p.trim);
-    for (float dx : {-0.72f, 0.72f}) f.Front({0.06f, 0.3f}, {x + dx, -0.35f, kFront - 0.45f}, f.p.trim);
   }
   f.SideWindows(0.2f);
 }
@@ -97,7 +102,7 @@ void BuildMiddleB(Floor& f, bool open) {
 void BuildGround(Floor& f, int colorType) {
   f.Box({W + 0.2f, 0.32f, D + 0.2f}, {0, -H / 2 + 0.16f, 0}, f.p.bodyDark);
   f.Core(-H / 2 + 0.32f, H / 2 - 0.22f);
-  f.Cornice(false);
+  f.Cornice();
   // Door with a lit transom and a frame.
   f.Front({1.1f, 1.65f}, {0, -0.45f, kFrame}, f.p.trim);
   f.Front({0.86f, 1.45f}, {0, -0.55f, kGlass}, Shade(f.p.bodyDark, 0.6f));
@@ -117,13 +122,13 @@ void BuildGround(Floor& f, int colorType) {
 
 void BuildGallery(Floor& f) {
   f.Box({W, 0.26f, D}, {0, -H / 2 + 0.13f, 0}, f.p.trim);
-  f.Box({W, 0.26f, D}, {0, H / 2 - 0.13f, 0}, f.p.trim, kFrontFace | kSideFaces);
+  f.Box({W, 0.26f, D}, {0, H / 2 - 0.13f, 0}, f.p.trim);
   f.Box({W - 1.0f, H - 0.52f, D - 0.9f}, {0, 0, 0.2f}, Shade(f.p.body, 0.8f), kFrontFace | kSideFaces);
   f.Glass({W - 1.4f, 1.2f}, {0, 0.15f, 0.2f - (D - 0.9f) / 2 - 0.04f}, towers::kWarmLight);
   for (float x : {-1.75f, -0.6f, 0.6f, 1.75f})
     Column(f.out.body, f.At({x, 0, kFront + 0.2f}), 0.14f, H - 0.52f, f.p.trim);
   // Balustrade along the open front.
-  f.Box({W, 0.1f, 0.14f}, {0, -0.42f, kFront + 0.05f}, f.p.trim, kFrontFace | kTopFace);
+  f.Ledge({W, 0.1f, 0.14f}, {0, -0.42f, kFront + 0.05f}, f.p.trim);
   for (int i = 0; i < 7; ++i) f.Front({0.08f, 0.5f}, {-1.8f + i * 0.6f, -0.72f, kFront + 0.01f}, f.p.trim);
   // Banners between the columns.
   for (float x : {-1.17f, 1.17f}) f.Front({0.5f, 0.7f}, {x, 0.62f, kFront + 0.08f}, f.p.accent);
@@ -145,7 +150,8 @@ void BuildPlainRoof(Floor& f) {
   for (float x : {-W / 2, W / 2}) f.Box(flank, {x, roof + 0.2625f, 0}, c, kSideFaces | kTopFace);
   // Water tank on legs and an antenna.
   Column(f.out.body, f.At({1.0f, roof + 0.95f, 0.5f}), 0.45f, 0.75f, c);
-  f.Add(Mesh::Cone(0.5f, 0.3f, 5, c), {1.0f, roof + 1.47f, 0.5f});
+  // Its corners over the tank's, so the lid closes the tank.
+  f.Add(Mesh::Cone(0.5f, 0.3f, 6, c, false), {1.0f, roof + 1.47f, 0.5f});
   for (float dx : {-0.3f, 0.3f}) f.Front({0.07f, 0.5f}, {1.0f + dx, roof + 0.35f, 0.17f}, f.p.trim);
   f.Front({0.08f, 1.1f}, {-1.2f, roof + 0.65f, 0.56f}, f.p.trim);
   f.Add(Mesh::Disc(0.09f, 6, f.p.accent), {-1.2f, roof + 1.22f, 0.5f}, {-90, 0, 0});
@@ -159,14 +165,14 @@ void BuildBestRoof(Floor& f) {
   // A golden crown band, a stepped base and a pyramid roof with a spire.
   f.Box({W + 0.2f, 0.26f, D + 0.2f}, {0, H / 2 - 0.13f, 0}, kGold);
   f.Box({W - 0.4f, 0.3f, D - 0.5f}, {0, H / 2 + 0.15f, 0}, f.p.trim);
-  f.Add(Mesh::Cone(2.15f, 1.7f, 4, f.p.roof), {0, H / 2 + 1.15f, 0}, {0, 45, 0});
+  f.Add(Mesh::Cone(2.15f, 1.7f, 4, f.p.roof, false), {0, H / 2 + 1.15f, 0}, {0, 45, 0});
   f.Front({0.14f, 1.2f}, {0, H / 2 + 2.4f, -0.07f}, kGold);
-  f.Add(Mesh::Sphere(0.18f, 4, 2, kGold), {0, H / 2 + 3.05f, 0});
+  f.Add(Mesh::Disc(0.18f, 6, kGold), {0, H / 2 + 3.05f, -0.18f}, {-90, 0, 0});
   f.Front({0.55f, 0.32f}, {0.3f, H / 2 + 2.7f, -0.02f}, f.p.accent);
-  // A dormer window lying on the roof's front slope.
+  // A dormer window: the lit strip of it that shows over the roof's front slope.
   const glm::vec3 up = glm::normalize(glm::vec3(0, 1.7f, 1.52f)), out(0, up.z, -up.y);
-  const glm::vec3 dormer(0, H / 2 + 0.3f + 1.7f * (1 - 0.95f / 1.52f), -0.95f);
-  AddFace(f.out.windows, f.At(dormer + out * 0.03f), {0.5f, 0, 0}, up * 0.45f, towers::kWarmLight);
+  const glm::vec3 dormer(0, H / 2 + 0.3f + 1.7f * (1 - 1.0f / 1.52f), -1.0f);
+  AddFace(f.out.windows, f.At(dormer + out * 0.03f), {0.5f, 0, 0}, up * 0.2f, towers::kWarmLight);
 }
 }  // namespace
 
@@ -184,10 +190,8 @@ void AddFront(Mesh& out, glm::vec2 size, glm::vec3 centre, glm::vec4 color) {
 void AddBlock(Mesh& out, glm::vec3 size, glm::vec3 c, glm::vec4 color, int faces) {
   const glm::vec3 h = size * 0.5f;
   if (faces & kFrontFace) AddFront(out, {size.x, size.y}, c - glm::vec3(0, 0, h.z), color);
-  if (faces & kSideFaces) {
-    AddFace(out, c + glm::vec3(h.x, 0, 0), {0, 0, size.z}, {0, size.y, 0}, color);
-    AddFace(out, c - glm::vec3(h.x, 0, 0), {0, 0, -size.z}, {0, size.y, 0}, color);
-  }
+  if (faces & kRightFace) AddFace(out, c + glm::vec3(h.x, 0, 0), {0, 0, size.z}, {0, size.y, 0}, color);
+  if (faces & kLeftFace) AddFace(out, c - glm::vec3(h.x, 0, 0), {0, 0, -size.z}, {0, size.y, 0}, color);
   if (faces & kTopFace) AddFace(out, c + glm::vec3(0, h.y, 0), {size.x, 0, 0}, {0, 0, size.z}, color);
 }
 
@@ -195,17 +199,17 @@ void AddParts(Mesh& out, const std::vector<towers::MeshPart>& parts) {
   for (const auto& part : parts) out.Append(part.mesh, Placed(part.position, part.euler, part.scale));
 }
 
-void AddCityFloor(TowerSheets& out, int colorType, FloorKind kind, float y, bool open) {
+void AddCityFloor(TowerSheets& out, int colorType, FloorKind kind, float y) {
   Floor f{out, towers::TowerPalette(colorType), towers::WindowSeed(colorType, kind), y};
   switch (kind) {
     case FloorKind::Ground:
       BuildGround(f, colorType);
       break;
     case FloorKind::MiddleA:
-      BuildMiddleA(f, open);
+      BuildMiddleA(f);
       break;
     case FloorKind::MiddleB:
-      BuildMiddleB(f, open);
+      BuildMiddleB(f);
       break;
     case FloorKind::Gallery:
       BuildGallery(f);

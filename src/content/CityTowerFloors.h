@@ -15,16 +15,22 @@ struct TowerSheets {
   Mesh windows;
 };
 
-// Adds floor `kind` of colour `colorType` centred at height `y` (stacking floor units). `open`:
-// nothing stands on it, so the top of its cornice shows.
-void AddCityFloor(TowerSheets& out, int colorType, towers::FloorKind kind, float y, bool open = false);
+// Adds floor `kind` of colour `colorType` centred at height `y` (stacking floor units).
+void AddCityFloor(TowerSheets& out, int colorType, towers::FloorKind kind, float y);
 
 // A rectangle around `centre`; seen from its front, `right` spans its width and `up` its height.
 void AddFace(Mesh& out, glm::vec3 centre, glm::vec3 right, glm::vec3 up, glm::vec4 color);
 // A face of an upright wall facing -z.
 void AddFront(Mesh& out, glm::vec2 size, glm::vec3 centre, glm::vec4 color);
-// The seen faces of an axis-aligned block: any of its front, both sides and top.
-enum BlockFaces { kFrontFace = 1, kSideFaces = 2, kTopFace = 4, kAllFaces = 7 };
+// The seen faces of an axis-aligned block: any of its front, sides (left is -x) and top.
+enum BlockFaces {
+  kFrontFace = 1,
+  kLeftFace = 2,
+  kRightFace = 4,
+  kSideFaces = 6,
+  kTopFace = 8,
+  kAllFaces = 15
+};
 void AddBlock(Mesh& out, glm::vec3 size, glm::vec3 centre, glm::vec4 color, int faces = kAllFaces);
 // Placed parts (such as the colour symbols) joined into one mesh.
 void AddParts(Mesh& out, const std::vector<towers::MeshPart>& parts);

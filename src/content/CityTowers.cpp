@@ -50,8 +50,7 @@ std::shared_ptr<const Mesh> BuildTower(int colorType, int model) {
       break;
   }
   TowerSheets sheets;
-  for (size_t i = 0; i < floors.size(); ++i)
-    AddCityFloor(sheets, colorType, floors[i], (i + 0.5f) * H, i + 1 == floors.size());
+  for (size_t i = 0; i < floors.size(); ++i) AddCityFloor(sheets, colorType, floors[i], (i + 0.5f) * H);
   std::vector<MeshPart> extra;
   // A big emblem on the second floor: the colour is never the only sign of the type.
   FrontSymbol(extra, colorType, {0, 1.5f * H + 0.1f, -D / 2 - 0.17f}, 0.85f, palette.bodyDark, kWhite);
@@ -62,7 +61,7 @@ std::shared_ptr<const Mesh> BuildTower(int colorType, int model) {
     for (float x : {-W / 2 - 0.25f, W / 2 + 0.25f})
       for (float z : {-D / 2 - 0.25f, D / 2 + 0.25f})
         AddBlock(sheets.body, {0.14f, top + 1.6f, 0.14f}, {x, (top + 1.6f) / 2, z}, kScaffold,
-                 kFrontFace | kSideFaces);
+                 kFrontFace | (x < 0 ? kLeftFace : kRightFace));
     // The bars behind the tower show only their fronts, over the roof and past its sides.
     for (float y : {top - 1.2f, top + 0.2f, top + 1.4f}) {
       AddBlock(sheets.body, {W + 0.64f, 0.12f, 0.12f}, {0, y, -D / 2 - 0.25f}, kScaffold,

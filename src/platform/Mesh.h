@@ -101,8 +101,10 @@ class Mesh {
   // Upright along y, height centred. `smooth` gives round sides instead of facets.
   static Mesh Cylinder(float radius, float height, int segments, glm::vec4 color = glm::vec4(1),
                        bool smooth = false);
-  // Base at -height/2, apex at +height/2.
-  static Mesh Cone(float radius, float height, int segments, glm::vec4 color = glm::vec4(1));
+  // Base at -height/2, apex at +height/2; without `base` the bottom stays open (for a roof that
+  // sits on something).
+  static Mesh Cone(float radius, float height, int segments, glm::vec4 color = glm::vec4(1),
+                   bool base = true);
   // A faceted sphere: `rings` latitude bands, `segments` around.
   static Mesh Sphere(float radius, int segments, int rings, glm::vec4 color = glm::vec4(1),
                      bool smooth = false);

@@ -155,10 +155,10 @@ Mesh Mesh::Cylinder(float radius, float height, int segments, glm::vec4 color, b
   return out.Finish();
 }
 
-Mesh Mesh::Cone(float radius, float height, int segments, glm::vec4 color) {
+Mesh Mesh::Cone(float radius, float height, int segments, glm::vec4 color, bool base) {
   segments = std::max(segments, 3);
   const float hh = height * 0.5f;
-  const glm::vec3 apex(0, hh, 0), base(0, -hh, 0);
+  const glm::vec3 apex(0, hh, 0), bottom(0, -hh, 0);
   Builder out(color);
   const float step = glm::two_pi<float>() / static_cast<float>(segments);
   for (int i = 0; i < segments; ++i) {
@@ -166,7 +166,7 @@ Mesh Mesh::Cone(float radius, float height, int segments, glm::vec4 color) {
     const glm::vec3 b0(c0.x * radius, -hh, c0.y * radius), b1(c1.x * radius, -hh, c1.y * radius);
     const float u0 = static_cast<float>(i) / segments, u1 = static_cast<float>(i + 1) / segments;
     out.OutwardFace({b0, apex, b1}, {{u0, 0}, {(u0 + u1) * 0.5f, 1}, {u1, 0}});
-    out.OutwardFace({base, b0, b1}, {{0.5f, 0.5f}, c0 * 0.5f + 0.5f, c1 * 0.5f + 0.5f});
+    if (base) out.OutwardFace({bottom, b0, b1}, {{0.5f, 0.5f}, c0 * 0.5f + 0.5f, c1 * 0.5f + 0.5f});
   }
   return out.Finish();
 }
