@@ -1,5 +1,6 @@
 #include "content/CityTowerFloors.h"
 
+#include <cmath>
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "content/CityShapes.h"
@@ -91,7 +92,7 @@ void BuildMiddleB(Floor& f) {
   f.BaseBand();
   f.Front({0.3f, H - 0.3f}, {0, 0, kFrame}, f.p.bodyDark);
   for (float x : {-1.0f, 1.0f}) {
-    f.Window({1.2f, 0.95f}, {x, 0.2f}, false);
+    f.Window({1.2f, 0.95f}, {x, 0.2f}, false);  // its sill hides behind the balcony rail
     // A balcony: slab and rail.
     f.Ledge({1.55f, 0.1f, 0.45f}, {x, -0.52f, kFront - 0.2f}, f.p.accent);
     f.Front({1.55f, 0.08f}, {x, -0.2f, kFront - 0.45f}, f.p.trim);
