@@ -110,6 +110,10 @@ void LayDownFullCity(const std::string&) {
   World::Reset();
   BuildMapFile::Save(map);
   ProgressFile::WriteLocks(LoadData::kStreetFile, std::vector<bool>(5, false));
+  // A player with a full city has launched the game many times: no first-launch hint.
+  Settings::Open(Files::DataPath("settings.db"));
+  Settings::SetInt(StartPanel::GameCountKey, 150);
+  Settings::Close();
 }
 
 bench::GameSession& Session() {

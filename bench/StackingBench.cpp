@@ -171,7 +171,8 @@ void BM_StackingView(benchmark::State& state) {
     return;
   }
   desktop::DesktopHost& host = *session.host();
-  for (int i = 0; i < 10; ++i) {  // textures and meshes reach the GPU
+  // Textures and meshes reach the GPU; the standing scenery settles into its static batch.
+  for (int i = 0; i < 60; ++i) {
     session.Frame();
     host.Draw();
     host.Present();
