@@ -134,8 +134,9 @@ void StaticBatch::Rebuild() {
 }
 
 void StaticBatch::Describe(FieldWriter& out) const {
-  out.Field("batched", batchedCount());
-  out.Field("mergedMeshes", static_cast<int>(merged_.size()));
+  // Only the setting: what is merged depends on frames being drawn, and a headless replay of a
+  // windowed session must describe the same game.
+  out.Field("settleFrames", settleFrames);
 }
 
 }  // namespace ostrel
