@@ -19,6 +19,8 @@ void LogJavaError(const std::string& what, const java::Exception& e) {
 
 IBridge& AndroidBridge::Instance() {
   static AndroidBridge* bridge = new AndroidBridge();
+  // Made before the Java runtime was up, it found no classes: look them up again once they exist.
+  if (!bridge->_rewardJavaClass && java::Class::Find(RewardClassName)) *bridge = AndroidBridge();
   return *bridge;
 }
 

@@ -3,6 +3,7 @@
 #include "ads/ADManager.h"
 #include "ads/HaldenADManager.h"
 #include "ads/WYXADHelper.h"
+#include "analytics/QuillfinSDK.h"
 #include "content/StackingScreens.h"
 #include "content/UiKit.h"
 #include "engine/core/World.h"
@@ -23,7 +24,9 @@ void ScreensWorld::SetUp() {
   }
   JavaFixture::SetUp();
   started_ = true;
-  WYXADHelper::inited = false;  // each case starts as a fresh process would
+  // Each case starts as a fresh process would, whatever ran before it in this process.
+  WYXADHelper::inited = false;
+  QuillfinSDK::inited = false;
   LoadScene([this] {
     game = &SceneObject::Create("GameManager").AddComponent<Z_GameManager>();
     stack = &SceneObject::Create("Stack").AddComponent<FloorManager>();
