@@ -36,6 +36,10 @@ constexpr const char* kMissionGreat = "HomeDialogs/MissionPanel/Body/Great";
 // Hints and panels with one button that only closes them, in the order they are looked at.
 constexpr const char* kDismiss[] = {"HomeDialogs/GDPRPanel/Body/Agree", "HomeDialogs/HomeDialogTip/bg02/OK",
                                     "Canvas/BuildScreen/DialogTip/bg02/OK", kMissionGreat};
+// A full-screen advertisement, shown only in a window.
+constexpr const char* kAdOverlay = "AdOverlay";
+constexpr const char* kAdCountdown = "AdOverlay/Content/Card/Countdown";
+constexpr const char* kAdClose = "AdOverlay/CloseButton";
 constexpr const char* kHomeBars = "Canvas/StartPanel";
 constexpr const char* kSettingsButton = "Canvas/StartPanel/TopUI/SettingButton";
 constexpr const char* kSettingsPanel = "HomeDialogs/SettingPanel";
@@ -164,7 +168,9 @@ void AutoplayBot::BeforeFrame(float dt) {
 }
 
 void AutoplayBot::Decide() {
-  if (ResultScreens() || Stacking() || Dialogs() || Settings() || TowerInHand() || BuildScreen()) return;
+  if (Advertisement() || ResultScreens() || Stacking() || Dialogs() || Settings() || TowerInHand() ||
+      BuildScreen())
+    return;
   Home();
 }
 
@@ -316,6 +322,18 @@ bool AutoplayBot::ResultScreens() {
 }
 
 // [Dialogs and settings] -----------------------------------------------------------------------
+
+bool AutoplayBot::Advertisement() {
+  if (!BotEyes::Visible(kAdOverlay)) return false;
+  // Watched to the end, as a patient player does: while the countdown shows its seconds
+  // ("Reward in 3 s"), nothing is pressed; then the close button.
+  SceneObject* line = SceneObject::Find(kAdCountdown);
+  const Text* countdown = line ? line->GetComponent<Text>() : nullptr;
+  const std::string shown = countdown ? countdown->text() : std::string();
+  if (std::any_of(shown.begin(), shown.end(), [](char c) { return c >= '0' && c <= '9'; })) return true;
+  if (auto p = eyes_.Pressable(kAdClose)) Act(*p);
+  return true;
+}
 
 bool AutoplayBot::Dialogs() {
   // Whichever is on top takes the press; one covered by another waits its turn.

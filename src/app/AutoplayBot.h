@@ -53,6 +53,7 @@ class AutoplayBot {
   void Decide();
   bool Stacking();
   bool ResultScreens();
+  bool Advertisement();
   bool Dialogs();
   bool Settings();
   bool TowerInHand();
