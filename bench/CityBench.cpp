@@ -4,7 +4,6 @@
 // 540 x 960 and 1080 x 1920. Each with the heap allocations it makes once warmed up (goal: none).
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
 #include <memory>
 #include <string>
 
@@ -150,39 +149,7 @@ void BM_CityView(benchmark::State& state) {
     state.SkipWithError("no display");
     return;
   }
-  desktop::DesktopHost& host = *session.host();
-  // Textures and meshes reach the GPU; the standing scenery settles into its static batch.
-  for (int i = 0; i < 60; ++i) {
-    session.Frame();
-    host.Draw();
-    host.Present();
-  }
-  const long before = bench::Allocations();
-  bench::TraceAllocations(true);
-  // Where the time goes: handing the frame to GL (on a software renderer that includes the
-  // vertex work and binning of every triangle) and presenting it (rasterising and the swap).
-  double submit = 0, present = 0;
-  for (auto _ : state) {
-    session.Frame();
-    const double start = Time::realtimeSinceStartup();
-    host.Draw();
-    const double drawn = Time::realtimeSinceStartup();
-    host.Present();
-    submit += drawn - start;
-    present += Time::realtimeSinceStartup() - drawn;
-  }
-  bench::TraceAllocations(false);
-  const double frames = static_cast<double>(std::max<int64_t>(state.iterations(), 1));
-  state.counters["allocs_per_frame"] = static_cast<double>(bench::Allocations() - before) / frames;
-  state.counters["submit_ms"] = submit * 1000 / frames;
-  state.counters["present_ms"] = present * 1000 / frames;
-  state.counters["draw_calls"] = host.renderer().stats().drawCalls;
-  state.counters["triangles"] = host.renderer().stats().triangles;
-  // A look at what was measured: BENCH_SCREENSHOT_DIR=/some/dir keeps the last frame there.
-  if (const char* dir = std::getenv("BENCH_SCREENSHOT_DIR")) {
-    host.Draw();
-    host.renderer().SaveScreenshot(std::string(dir) + "/city-view-" + std::to_string(width) + ".png");
-  }
+  bench::MeasureDrawnFrames(state, session, "city-view");
 }
 BENCHMARK(BM_CityView)->Arg(540)->Arg(1080)->Iterations(60)->UseRealTime()->Unit(benchmark::kMillisecond);
 

@@ -4,6 +4,7 @@
 // headless frame time; optionally with a window for drawing. One session per process.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -11,6 +12,7 @@
 #include <memory>
 #include <string>
 
+#include "AllocationCounter.h"
 #include "app/PickingHooks.h"
 #include "app/UiScriptHooks.h"
 #include "content/GameScenes.h"
@@ -108,6 +110,45 @@ class GameSession {
   std::string dataDir_;
   std::unique_ptr<ostrel::desktop::DesktopHost> host_;
 };
+
+// Frames of the session drawn into its window, measured as one benchmark: warmed up until the
+// textures and meshes have reached the GPU and the standing scenery has settled into its static
+// batch, then each frame split into handing it to GL (on a software renderer that includes the
+// vertex work and binning of every triangle) and presenting it (rasterising and the swap).
+// BENCH_SCREENSHOT_DIR=/some/dir keeps the last frame there as SHOT-WIDTH.png.
+inline void MeasureDrawnFrames(benchmark::State& state, GameSession& session, const std::string& shot) {
+  using ostrel::Time;
+  ostrel::desktop::DesktopHost& host = *session.host();
+  for (int i = 0; i < 60; ++i) {
+    session.Frame();
+    host.Draw();
+    host.Present();
+  }
+  const long before = Allocations();
+  TraceAllocations(true);
+  double submit = 0, present = 0;
+  for (auto _ : state) {
+    session.Frame();
+    const double start = Time::realtimeSinceStartup();
+    host.Draw();
+    const double drawn = Time::realtimeSinceStartup();
+    host.Present();
+    submit += drawn - start;
+    present += Time::realtimeSinceStartup() - drawn;
+  }
+  TraceAllocations(false);
+  const double frames = static_cast<double>(std::max<int64_t>(state.iterations(), 1));
+  state.counters["allocs_per_frame"] = static_cast<double>(Allocations() - before) / frames;
+  state.counters["submit_ms"] = submit * 1000 / frames;
+  state.counters["present_ms"] = present * 1000 / frames;
+  state.counters["draw_calls"] = host.renderer().stats().drawCalls;
+  state.counters["triangles"] = host.renderer().stats().triangles;
+  if (const char* dir = std::getenv("BENCH_SCREENSHOT_DIR")) {
+    host.Draw();
+    host.renderer().SaveScreenshot(std::string(dir) + "/" + shot + "-" +
+                                   std::to_string(host.renderer().targetSize().x) + ".png");
+  }
+}
 
 // The process's session, made on first use by `make`. EndSession closes it before static
 // destruction begins (the world outlives it otherwise); the programs' main calls it.

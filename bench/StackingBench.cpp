@@ -170,24 +170,7 @@ void BM_StackingView(benchmark::State& state) {
     state.SkipWithError("no stacking game in play");
     return;
   }
-  desktop::DesktopHost& host = *session.host();
-  // Textures and meshes reach the GPU; the standing scenery settles into its static batch.
-  for (int i = 0; i < 60; ++i) {
-    session.Frame();
-    host.Draw();
-    host.Present();
-  }
-  const long before = bench::Allocations();
-  bench::TraceAllocations(true);
-  for (auto _ : state) {
-    session.Frame();
-    host.Draw();
-    host.Present();
-  }
-  bench::TraceAllocations(false);
-  const double frames = static_cast<double>(std::max<int64_t>(state.iterations(), 1));
-  state.counters["allocs_per_frame"] = static_cast<double>(bench::Allocations() - before) / frames;
-  state.counters["draw_calls"] = host.renderer().stats().drawCalls;
+  bench::MeasureDrawnFrames(state, session, "stacking-view");
 }
 BENCHMARK(BM_StackingView)->Arg(540)->Arg(1080)->Iterations(60)->UseRealTime()->Unit(benchmark::kMillisecond);
 

@@ -256,7 +256,7 @@ bool Renderer::Init() {
   glEnableVertexAttribArray(2);
   glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(UiVertex, color)));
   glBindVertexArray(0);
-  for (ShaderProgram* p : {&r.surface[1], &r.surface[3], &r.ui}) {
+  for (ShaderProgram* p : {&r.Get(Program::LitTextured), &r.Get(Program::UnlitTextured), &r.ui}) {
     glUseProgram(p->id());
     glUniform1i(p->Uniform("u_mainTex"), 0);
   }
