@@ -134,9 +134,17 @@ TEST_F(SettingsTest, CorruptFileIsMovedAsideAndAFreshOneWorks) {
     const char* name;
     std::string bytes;
   };
+  // A healthy store whose header claims a newer write format: it reads, but refuses writes.
+  Settings::Open(path_);
+  Settings::SetInt("old", 1);
+  Settings::Close();
+  std::string readOnly = ReadAll(path_);
+  ASSERT_GT(readOnly.size(), 19u);
+  readOnly[18] = 3;
   const Case cases[] = {
       {"garbage", std::string(4096, '\x5a')},
       {"damaged header", std::string("SQLite format 3\0", 16) + std::string(8000, '\xff')},
+      {"newer write format", readOnly},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -105,6 +105,13 @@ OpenError TryOpen(const std::string& path, State& state) {
     state.Release();
     return e;
   }
+  // A sound file can still refuse every write (a header claiming a newer write format, or a
+  // file the process may not write): reads would work and every setting would be lost.
+  if (sqlite3_db_readonly(db, "main") == 1) {
+    OpenError e{SQLITE_READONLY, "the file can be read but not written"};
+    state.Release();
+    return e;
+  }
 
   for (const char* sql : {"PRAGMA journal_mode=WAL", "PRAGMA synchronous=FULL", kSchema}) {
     rc = sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
