@@ -25,6 +25,7 @@ const char* UsageText() {
   --towers N             stop the bot after N placed towers
   --skip-loading         skip the loading screen's own animation (developer flag)
   --promo-demo           serve the promotion pictures, video and list from a loopback server
+  --msaa MODE            edge smoothing: auto (on graphics hardware only), on, off
   --help                 print this text
 )";
 }
@@ -101,6 +102,13 @@ ParseResult ParseCommandLine(int argc, char** argv) {
     else if (flag == "--towers") ok = number(o.towers);
     else if (flag == "--skip-loading") o.skipLoadingAnimation = true;
     else if (flag == "--promo-demo") o.promoDemo = true;
+    else if (flag == "--msaa") {
+      ok = text(o.multisampling);
+      if (ok && o.multisampling != "auto" && o.multisampling != "on" && o.multisampling != "off") {
+        r.error = "--msaa must be auto, on or off";
+        ok = false;
+      }
+    }
     else if (flag == "--help" || flag == "-h") o.help = true;
     else {
       r.error = "unknown flag: " + std::string(flag);

@@ -23,6 +23,7 @@ struct Options {
   int towers = -1;
   bool skipLoadingAnimation = false;  // developer flag for start-up measurements
   bool promoDemo = false;             // loopback promotion services, to see the promotion at work
+  std::string multisampling = "auto";  // edge smoothing: auto (hardware only), on, off
   bool help = false;
 };
 

@@ -127,6 +127,9 @@ int RunProgram(int argc, char** argv) {
     host = std::make_unique<desktop::DesktopHost>();
     desktop::WindowOptions wo;
     wo.hidden = opt.headless;
+    wo.multisampling = opt.multisampling == "on"    ? render::Multisampling::On
+                       : opt.multisampling == "off" ? render::Multisampling::Off
+                                                    : render::Multisampling::Auto;
     if (!host->Open(wo)) {
       if (!opt.headless) {
         std::fprintf(stderr, "ostrel: cannot open a window; run with --headless, or under xvfb-run\n");

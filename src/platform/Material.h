@@ -150,6 +150,8 @@ class MeshRenderer : public Component {
 
   const std::shared_ptr<const Mesh>& mesh() const { return mesh_; }
   void SetMesh(std::shared_ptr<const Mesh> mesh) { mesh_ = std::move(mesh); }
+  // What is drawn: the mesh, or the simpler one a LodGroup on the object chose for this frame.
+  const std::shared_ptr<const Mesh>& drawnMesh() const { return lodMesh_ ? lodMesh_ : mesh_; }
   // The first material; null when there is none.
   const std::shared_ptr<Material>& material() const;
   void SetMaterial(std::shared_ptr<Material> material);
@@ -174,7 +176,9 @@ class MeshRenderer : public Component {
 
  private:
   friend class StaticBatch;
+  friend class LodGroup;
   std::shared_ptr<const Mesh> mesh_;
+  std::shared_ptr<const Mesh> lodMesh_;  // set by a LodGroup while it shows a simpler level
   std::vector<std::shared_ptr<Material>> materials_;
   size_t registryIndex_ = 0;   // place in All(), for removal without a search
   uint64_t batchedStamp_ = 0;  // the static batch refresh that drew it merged

@@ -59,6 +59,7 @@ TEST_F(ProgramTest, BadArgumentsAndMalformedScriptsExitTwo) {
       {{"--bogus"}, "unknown flag: --bogus"},
       {{"--frames"}, "--frames needs a value"},
       {{"--frames", "x"}, "not a number"},
+      {{"--msaa", "8x"}, "--msaa must be auto, on or off"},
       {{"--script", File("bad.txt", "frames 1\nfly away\n")}, "line 2"},
       {{"--script", File("args.txt", "wait\n")}, "line 1"},
   };

@@ -105,6 +105,34 @@ TEST_F(RendererTest, ColouredBoxCoversTheCentreOverTheClearColour) {
   ExpectNear(Pixel(kW * 3 / 4 + 5, kH / 2), {255, 0, 0});
 }
 
+// On, a tilted edge blends its pixels; off, every pixel is one colour or the other; left to
+// choose, the renderer does without on a software rasterizer, where it triples a frame's cost.
+TEST_F(RendererTest, MultisamplingSmoothsEdgesWhenOnAndAutoLeavesItToGraphicsHardware) {
+  Mesh box = Mesh::Box({2, 2, 2}, {1, 0, 0, 1});
+  Material unlit("Unlit");
+  DrawItem item{&box, 0, &unlit, glm::rotate(glm::mat4(1), glm::radians(20.0f), glm::vec3(0, 0, 1))};
+  auto blendedPixels = [&](render::Multisampling mode) {
+    renderer_->Shutdown();
+    EXPECT_TRUE(renderer_->Init(mode));
+    Frame();
+    renderer_->RenderCamera(Camera(), std::span(&item, 1));
+    int blended = 0;
+    for (int y = 0; y < kH; ++y)
+      for (int x = 0; x < kW; ++x) {
+        const glm::ivec3 p = Pixel(x, y);
+        blended += p.r > 20 && p.b > 20;
+      }
+    return blended;
+  };
+  EXPECT_GT(blendedPixels(render::Multisampling::On), 40);
+  EXPECT_TRUE(renderer_->multisampled());
+  EXPECT_EQ(blendedPixels(render::Multisampling::Off), 0);
+  EXPECT_FALSE(renderer_->multisampled());
+  blendedPixels(render::Multisampling::Auto);
+  const bool software = window_->contextDescription().find("llvmpipe") != std::string::npos;
+  EXPECT_EQ(renderer_->multisampled(), !software) << window_->contextDescription();
+}
+
 TEST_F(RendererTest, LitFacesAreShadedByTheLightAndFogAndColourPropertiesApply) {
   RenderSettings& env = RenderSettings::Current();
   env.fog = false;

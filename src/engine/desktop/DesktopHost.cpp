@@ -47,7 +47,7 @@ DesktopHost::~DesktopHost() {
 
 bool DesktopHost::Open(const WindowOptions& options) {
   if (!window_.Create(options)) return false;
-  if (!renderer_.Init()) {
+  if (!renderer_.Init(options.multisampling)) {
     window_.Destroy();
     return false;
   }

@@ -72,16 +72,11 @@ bool Window::Create(const WindowOptions& options) {
     return SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                             std::max(options.width, 1), std::max(options.height, 1), flags);
   };
-  // Multisampling smooths the edges of the low-poly models; not every driver offers it.
-  const int samples = std::max(options.msaaSamples, 0);
-  SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, samples > 1 ? 1 : 0);
-  SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, samples > 1 ? samples : 0);
+  // The renderer smooths edges in a target of its own, where it chooses to (not every driver
+  // offers a multisampled window, and software rasterizers pay dearly for it).
+  SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, 0);
+  SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, 0);
   SDL_Window* window = open();
-  if (!window && samples > 1) {
-    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, 0);
-    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, 0);
-    window = open();
-  }
   if (!window) {
     Log::Error(std::string("window: cannot open a window (") + SDL_GetError() + ")");
     Destroy();
@@ -97,15 +92,6 @@ bool Window::Create(const WindowOptions& options) {
     return c ? c : TryContext(w, second, 3, second == SDL_GL_CONTEXT_PROFILE_ES ? 0 : 3);
   };
   SDL_GLContext context = makeContext(window);
-  if (!context && samples > 1) {
-    // Some drivers take the window but refuse a multisampled context: start over without.
-    SDL_DestroyWindow(window);
-    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, 0);
-    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, 0);
-    window = open();
-    window_ = window;
-    if (window) context = makeContext(window);
-  }
   if (!context) {
     Log::Error(std::string("window: no GL 3.3 or GLES 3.0 context (") + SDL_GetError() + ")");
     Destroy();
@@ -115,9 +101,6 @@ bool Window::Create(const WindowOptions& options) {
   SDL_GL_MakeCurrent(window, context);
   gles_ = !epoxy_is_desktop_gl();
   if (SDL_GL_SetSwapInterval(options.vsync ? 1 : 0) != 0 && options.vsync) SDL_GL_SetSwapInterval(0);
-  GLint sampleCount = 0;
-  glGetIntegerv(GL_SAMPLES, &sampleCount);
-  samples_ = sampleCount;
   const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
   const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
   description_ =

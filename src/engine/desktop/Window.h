@@ -11,6 +11,8 @@
 #include <string>
 #include <string_view>
 
+#include "engine/render/Renderer.h"
+
 namespace ostrel {
 class Texture;
 }
@@ -25,7 +27,8 @@ struct WindowOptions {
   bool vsync = true;
   bool fullscreen = false;
   bool hidden = false;      // for tests that render without showing anything
-  int msaaSamples = 4;      // 0 or 1 for none; falls back to none where the driver has no multisampling
+  // Edge smoothing, done by the renderer into a target of its own.
+  render::Multisampling multisampling = render::Multisampling::Auto;
   bool preferGles = false;  // ask for GLES 3.0 first (what phones have); tests use it to check the subset
 };
 
@@ -72,7 +75,6 @@ class Window {
   void SetIcon(const Texture& icon);
 
   bool isGLES() const { return gles_; }
-  int samples() const { return samples_; }  // multisampling of the back buffer (0 = none)
   // "GL 4.5 (Mesa ...)" style line for logs.
   const std::string& contextDescription() const { return description_; }
 
@@ -84,7 +86,6 @@ class Window {
   bool quitRequested_ = false;
   bool fullscreen_ = false;
   bool gles_ = false;
-  int samples_ = 0;
   bool ownsVideo_ = false;
   std::string description_;
 };

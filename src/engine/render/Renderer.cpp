@@ -15,6 +15,7 @@
 #include "engine/render/ShaderProgram.h"
 #include "engine/render/WorldDrawer.h"
 #include "platform/App.h"
+#include "platform/LodGroup.h"
 #include "platform/RenderSettings.h"
 
 namespace ostrel {
@@ -106,6 +107,7 @@ struct Renderer::Impl {
   unsigned instanceVbo = 0;
   std::vector<DrawItem> gathered;
   std::vector<CameraView> cameras;
+  std::vector<LodGroup::View> lodViews;
 
   // Tracked GL state, so repeated draws skip redundant calls.
   unsigned boundProgram = ~0u;
@@ -146,12 +148,22 @@ struct Renderer::Impl {
   }
   ShaderProgram& Get(Program p) { return surface[static_cast<int>(p)]; }
 
-  // A multisampled target for when the window's own buffer has no multisampling (the offscreen
-  // driver, some displays); resolved into the window's buffer at the end of the frame.
+  // The multisampled target frames are drawn into, resolved into the window's buffer at the end
+  // of the frame; not used where the window's own buffer is multisampled.
   unsigned msaaFbo = 0, msaaColor = 0, msaaDepth = 0;
   glm::ivec2 msaaSize{0};
   int msaaSamples = 0;  // 0 until chosen; -1 when not used
   bool drawingToMsaa = false;
+  Multisampling multisampling = Multisampling::Auto;
+
+  static bool SoftwareRasterizer() {
+    const char* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    if (!name) return false;
+    const std::string_view n(name);
+    for (std::string_view soft : {"llvmpipe", "softpipe", "swrast", "SwiftShader", "Software Rasterizer"})
+      if (n.find(soft) != std::string_view::npos) return true;
+    return false;
+  }
 
   void DestroyMsaa() {
     if (msaaFbo) glDeleteFramebuffers(1, &msaaFbo);
@@ -168,7 +180,10 @@ struct Renderer::Impl {
       GLint windowSamples = 0, maxSamples = 0;
       glGetIntegerv(GL_SAMPLES, &windowSamples);
       glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
-      msaaSamples = windowSamples > 1 || maxSamples < 2 ? -1 : std::min(4, static_cast<int>(maxSamples));
+      const bool wanted = multisampling == Multisampling::On ||
+                          (multisampling == Multisampling::Auto && !SoftwareRasterizer());
+      msaaSamples = !wanted || windowSamples > 1 || maxSamples < 2 ? -1 : std::min(4, static_cast<int>(maxSamples));
+      Log::Dev("renderer: " + (msaaSamples > 0 ? std::to_string(msaaSamples) + "x multisampling" : "no multisampling"));
     }
     if (msaaSamples < 0) return;
     if (msaaSize != size) {
@@ -219,10 +234,12 @@ Renderer::~Renderer() {
   Shutdown();
 }
 
-bool Renderer::Init() {
+bool Renderer::Init(Multisampling multisampling) {
   if (initialized_) return true;
   Impl& r = *impl_;
   r.gles = !epoxy_is_desktop_gl();
+  r.multisampling = multisampling;
+  r.msaaSamples = 0;
   const char* const variants[kPrograms][2] = {{"Lit", "#define LIT\n"},
                                               {"Lit textured", "#define LIT\n#define TEXTURED\n"},
                                               {"Unlit", ""},
@@ -230,7 +247,7 @@ bool Renderer::Init() {
   bool ok = true;
   for (int i = 0; i < kPrograms && ok; ++i)
     ok = r.surface[i].Build(variants[i][0], shaders::kSurfaceVertex, shaders::kSurfaceFragment, r.gles,
-                            variants[i][1]);
+                            std::string(variants[i][1]) + shaders::kSurfaceCommon);
   ok = ok && r.sky.Build("Sky", shaders::kSkyVertex, shaders::kSkyFragment, r.gles) &&
        r.ui.Build("UI", shaders::kUiVertex, shaders::kUiFragment, r.gles);
   if (!ok) {
@@ -498,7 +515,7 @@ void Renderer::GatherScene(const CameraView& camera, std::vector<DrawItem>& out)
     if (StaticBatch::IsBatched(*renderer)) continue;  // drawn below, merged
     const int layer = renderer->gameObject().layer();
     if (layer < 0 || layer > 31 || !(camera.cullingMask & (1u << layer))) continue;
-    const Mesh* mesh = renderer->mesh().get();
+    const Mesh* mesh = renderer->drawnMesh().get();
     const glm::mat4& world = renderer->transform().localToWorld();
     for (int i = 0; i < mesh->submeshCount(); ++i)
       if (const Material* m = renderer->MaterialFor(i))
@@ -514,12 +531,17 @@ void Renderer::GatherScene(const CameraView& camera, std::vector<DrawItem>& out)
 
 void Renderer::RenderFrame(std::span<const CameraView> cameras) {
   Impl& r = *impl_;
-  StaticBatch::RefreshAll();
   r.cameras.assign(cameras.begin(), cameras.end());
   // Insertion sort: stable, allocation-free, and there are only a few cameras.
   for (size_t i = 1; i < r.cameras.size(); ++i)
     for (size_t j = i; j > 0 && r.cameras[j].depth < r.cameras[j - 1].depth; --j)
       std::swap(r.cameras[j], r.cameras[j - 1]);
+  // Levels of detail first: a change of level is a change of mesh to the static batches.
+  r.lodViews.clear();
+  for (const CameraView& c : r.cameras)
+    r.lodViews.push_back({c.projection * c.view, c.projection[1][1], c.cullingMask});
+  LodGroup::ChooseAll(r.lodViews);
+  StaticBatch::RefreshAll();
   for (const CameraView& camera : r.cameras) {
     GatherScene(camera, r.gathered);
     RenderCamera(camera, r.gathered);
@@ -567,6 +589,10 @@ void Renderer::RenderUi(std::span<const UiVertex> vertices, std::span<const uint
 }
 
 // [Read-back] ---------------------------------------------------------------------------------
+bool Renderer::multisampled() const {
+  return impl_->msaaSamples > 0;
+}
+
 void Renderer::EndFrame() {
   if (initialized_) impl_->Resolve(size_);
 }

@@ -78,6 +78,10 @@ struct FrameStats {
 };
 
 // [Renderer] ----------------------------------------------------------------------------------
+// Smoothing of edges by 4x multisampling. Auto smooths on graphics hardware, where it is cheap,
+// and not on a software rasterizer, where it triples the cost of filling the frame.
+enum class Multisampling { Auto, On, Off };
+
 class Renderer {
  public:
   Renderer();
@@ -86,7 +90,9 @@ class Renderer {
   Renderer& operator=(const Renderer&) = delete;
 
   // Compiles the shaders; false (with a log line) when the context lacks what they need.
-  bool Init();
+  bool Init(Multisampling multisampling = Multisampling::Auto);
+  // Whether frames are drawn multisampled (known once the first frame has begun).
+  bool multisampled() const;
   // Frees every GPU object; call before the context goes away. Safe to call twice.
   void Shutdown();
   bool initialized() const { return initialized_; }

@@ -39,11 +39,11 @@ void ShaderProgram::Destroy() {
 }
 
 bool ShaderProgram::Build(std::string_view name, std::string_view vertex, std::string_view fragment,
-                          bool gles, std::string_view defines) {
+                          bool gles, std::string_view prelude) {
   Destroy();
   std::string header =
       gles ? "#version 300 es\nprecision highp float;\nprecision highp int;\n" : "#version 330 core\n";
-  header += defines;
+  header += prelude;
   const GLuint vs = Compile(GL_VERTEX_SHADER, name, header, vertex);
   const GLuint fs = vs ? Compile(GL_FRAGMENT_SHADER, name, header, fragment) : 0;
   if (!vs || !fs) {
@@ -81,8 +81,11 @@ namespace shaders {
 
 // Colours travel premultiplied from the textures on; outputs are premultiplied too, so alpha and
 // additive blending share one set of blend factors per mode.
-// Lighting is worked out per vertex: the models are flat-shaded, so a face's vertices share
-// its normal and the result is the same as per pixel, at a fraction of the cost in software.
+// Lighting and fog are worked out per vertex, and untextured surfaces finish their colour there
+// too: the models are flat-shaded, so a face's vertices share its normal and its light, and in
+// software every value handed to the pixels costs each triangle's set-up. Fog interpolated along
+// a face is close to the pixels' own as long as faces are not much larger than the fog's depth
+// (the sea is divided for it).
 const char* const kSurfaceVertex = R"(
 layout(location = 0) in vec3 a_position;
 layout(location = 1) in vec3 a_normal;
@@ -92,74 +95,76 @@ layout(location = 3) in vec4 a_color;
 layout(location = 4) in mat4 a_model;
 layout(location = 8) in mat3 a_normalMatrix;
 uniform mat4 u_viewProj;
+uniform vec4 u_color;
 uniform float u_emission;
 uniform vec3 u_toLight;
 uniform vec3 u_lightColor;
 uniform vec3 u_ambientSky;
 uniform vec3 u_ambientGround;
-out vec3 v_world;
-out vec2 v_uv;
+uniform float u_fogAmount;
+uniform vec3 u_cameraPos;
+uniform vec3 u_fogColor;
+uniform vec2 u_fogRange;
+// Untextured: the finished, premultiplied colour. Textured: the tint, lit, and the fog.
 out vec4 v_color;
-#ifdef LIT
-// The light on the face; the back of a double-sided face shows its front's light.
-out vec3 v_light;
+#ifdef TEXTURED
+out vec2 v_uv;
+out float v_fog;
 #endif
 void main() {
   vec4 world = a_model * vec4(a_position, 1.0);
-  v_world = world.xyz;
-  v_uv = a_uv;
-  v_color = a_color;
+  vec4 tint = a_color * u_color;
 #ifdef LIT
+  // The back of a double-sided face shows its front's light.
   vec3 n = normalize(a_normalMatrix * a_normal);
   vec3 ambient = mix(u_ambientGround, u_ambientSky, n.y * 0.5 + 0.5);
   vec3 light = ambient + u_lightColor * max(dot(n, u_toLight), 0.0);
-  v_light = mix(light, vec3(1.0), u_emission);
+  tint.rgb *= mix(light, vec3(1.0), u_emission);
+#endif
+  float f = clamp((length(world.xyz - u_cameraPos) - u_fogRange.x) / max(u_fogRange.y - u_fogRange.x, 0.001),
+                  0.0, 1.0);
+  f = f * f * (3.0 - 2.0 * f) * u_fogAmount;
+#ifdef TEXTURED
+  v_uv = a_uv;
+  v_fog = f;
+  v_color = tint;
+#else
+  v_color = vec4(mix(adjust(tint.rgb), u_fogColor, f) * tint.a, tint.a);
 #endif
   gl_Position = u_viewProj * world;
 }
 )";
 
 const char* const kSurfaceFragment = R"(
-in vec3 v_world;
-in vec2 v_uv;
 in vec4 v_color;
-#ifdef LIT
-in vec3 v_light;
-#endif
+#ifdef TEXTURED
+in vec2 v_uv;
+in float v_fog;
 uniform sampler2D u_mainTex;
-uniform vec4 u_color;
-uniform float u_saturation;
-uniform float u_value;
-uniform float u_fogAmount;
-uniform vec3 u_cameraPos;
 uniform vec3 u_fogColor;
-uniform vec2 u_fogRange;
+#endif
 out vec4 o_color;
-
-// Saturation and brightness scaled as in HSV: hue kept, grey at saturation 0.
-vec3 adjust(vec3 c) {
-  float m = max(c.r, max(c.g, c.b));
-  return mix(vec3(m), c, u_saturation) * u_value;
-}
 
 void main() {
 #ifdef TEXTURED
   // Textures row 0 is the picture's top; UV (0, 0) is its bottom-left.
   vec4 tex = texture(u_mainTex, vec2(v_uv.x, 1.0 - v_uv.y));
+  vec3 color = mix(adjust(tex.rgb * v_color.rgb), u_fogColor * tex.a, v_fog);
+  o_color = vec4(color * v_color.a, tex.a * v_color.a);
 #else
-  vec4 tex = vec4(1.0);
+  o_color = v_color;
 #endif
-  vec4 tint = v_color * u_color;
-  vec3 color = tex.rgb * tint.rgb;
-#ifdef LIT
-  color *= v_light;
-#endif
-  color = adjust(color);
-  float dist = length(v_world - u_cameraPos);
-  float f = clamp((dist - u_fogRange.x) / max(u_fogRange.y - u_fogRange.x, 0.001), 0.0, 1.0);
-  f = f * f * (3.0 - 2.0 * f) * u_fogAmount;
-  color = mix(color, u_fogColor * tex.a, f);
-  o_color = vec4(color * tint.a, tex.a * tint.a);
+}
+)";
+
+// Shared by both stages of the surface programs, after the defines.
+const char* const kSurfaceCommon = R"(
+uniform float u_saturation;
+uniform float u_value;
+// Saturation and brightness scaled as in HSV: hue kept, grey at saturation 0.
+vec3 adjust(vec3 c) {
+  float m = max(c.r, max(c.g, c.b));
+  return mix(vec3(m), c, u_saturation) * u_value;
 }
 )";
 

@@ -15,10 +15,10 @@ class ShaderProgram {
   ShaderProgram(const ShaderProgram&) = delete;
   ShaderProgram& operator=(const ShaderProgram&) = delete;
 
-  // Compiles and links; false with the compiler's log on failure. `defines` go after the
-  // version line ("#define LIT\n").
+  // Compiles and links; false with the compiler's log on failure. `prelude` goes after the
+  // version line into both stages: defines ("#define LIT\n") and anything they share.
   bool Build(std::string_view name, std::string_view vertex, std::string_view fragment, bool gles,
-             std::string_view defines = {});
+             std::string_view prelude = {});
   void Destroy();
   unsigned id() const { return id_; }
   // -1 when the program has no such active uniform (then setting it does nothing).
@@ -33,6 +33,7 @@ class ShaderProgram {
 namespace shaders {
 extern const char* const kSurfaceVertex;
 extern const char* const kSurfaceFragment;  // lit with LIT defined, unlit otherwise
+extern const char* const kSurfaceCommon;    // the prelude of both, after the defines
 extern const char* const kSkyVertex;
 extern const char* const kSkyFragment;
 extern const char* const kUiVertex;

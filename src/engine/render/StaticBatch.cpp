@@ -57,7 +57,7 @@ void StaticBatch::Collect(Transform& root) {
     if (!renderer || !renderer->mesh()) continue;
     Member m;
     m.renderer = renderer;
-    m.mesh = renderer->mesh().get();
+    m.mesh = renderer->drawnMesh().get();
     m.meshVersion = m.mesh->version();
     m.world = node->localToWorld();
     m.layer = object.layer();

@@ -1,0 +1,80 @@
+// Levels of detail: each drawn frame, every group shows the level its object's size on screen
+// calls for.
+#include "platform/LodGroup.h"
+
+#include <algorithm>
+
+#include "platform/Material.h"
+
+namespace ostrel {
+namespace {
+std::vector<LodGroup*>& Registry() {
+  static std::vector<LodGroup*> all;
+  return all;
+}
+}  // namespace
+
+LodGroup::LodGroup() {
+  registryIndex_ = Registry().size();
+  Registry().push_back(this);
+}
+
+LodGroup::~LodGroup() {
+  auto& all = Registry();
+  LodGroup* last = all.back();
+  all[registryIndex_] = last;
+  last->registryIndex_ = registryIndex_;
+  all.pop_back();
+}
+
+void LodGroup::Describe(FieldWriter& out) const {
+  // Only the setting: the level shown depends on frames being drawn.
+  Json shares = Json::MakeArray();
+  for (const Level& level : levels) shares.Push(level.screenHeight);
+  out.Field("screenHeights", std::move(shares));
+}
+
+void LodGroup::OnDisable() {
+  Show(0);
+}
+
+void LodGroup::Show(int level) {
+  if (level == current_) return;
+  current_ = level;
+  if (MeshRenderer* renderer = GetComponent<MeshRenderer>())
+    renderer->lodMesh_ = level > 0 ? levels[level - 1].mesh : nullptr;
+}
+
+float LodGroup::ScreenHeight(const Bounds& b, const View& view) {
+  const glm::vec4 clip = view.viewProj * glm::vec4(b.center(), 1);
+  // Behind or at the eye it fills the view: the most detailed level.
+  if (clip.w <= 1e-4f) return 1e9f;
+  return glm::length(b.extents()) * std::abs(view.yScale) / clip.w;
+}
+
+void LodGroup::ChooseAll(std::span<const View> views) {
+  for (LodGroup* group : Registry()) {
+    if (!group->isActiveAndEnabled()) continue;
+    MeshRenderer* renderer = group->GetComponent<MeshRenderer>();
+    if (!renderer || !renderer->mesh()) {
+      group->Show(0);
+      continue;
+    }
+    const int layer = group->gameObject().layer();
+    const View* seenBy = nullptr;
+    for (const View& v : views)
+      if (layer >= 0 && layer <= 31 && (v.cullingMask & (1u << layer))) {
+        seenBy = &v;
+        break;
+      }
+    int level = 0;
+    if (seenBy) {
+      const float share = ScreenHeight(renderer->worldBounds(), *seenBy);
+      for (size_t i = 0; i < group->levels.size(); ++i)
+        if (group->levels[i].mesh && share < group->levels[i].screenHeight) level = static_cast<int>(i) + 1;
+    }
+    group->Show(level);
+  }
+}
+
+}  // namespace ostrel
