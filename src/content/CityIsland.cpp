@@ -14,11 +14,13 @@ namespace {
 using towers::Assemble;
 using towers::MeshPart;
 
+// A hundred of these ring the island: no faces that only show from below, and a trunk that
+// tapers away inside the leaves.
 Mesh Tree(float height, glm::vec4 leaves) {
   std::vector<MeshPart> p;
-  p.push_back({Mesh::Cylinder(0.35f, height * 0.4f, 6, {0.5f, 0.33f, 0.2f, 1}), {0, height * 0.2f, 0}});
-  p.push_back({Mesh::Cone(height * 0.32f, height * 0.55f, 7, leaves), {0, height * 0.6f, 0}});
-  p.push_back({Mesh::Cone(height * 0.24f, height * 0.45f, 7, leaves * glm::vec4(1.1f, 1.1f, 1.1f, 1)),
+  p.push_back({Mesh::Cone(0.35f, height * 0.8f, 6, {0.5f, 0.33f, 0.2f, 1}, false), {0, height * 0.4f, 0}});
+  p.push_back({Mesh::Cone(height * 0.32f, height * 0.55f, 7, leaves, false), {0, height * 0.6f, 0}});
+  p.push_back({Mesh::Cone(height * 0.24f, height * 0.45f, 7, leaves * glm::vec4(1.1f, 1.1f, 1.1f, 1), false),
                {0, height * 0.85f, 0}});
   return Mesh(*Assemble(p));
 }
@@ -36,7 +38,8 @@ Mesh House(glm::vec4 wall, glm::vec4 roof) {
 
 void BuildIsland(Transform& parent) {
   CityMaterials& m = Materials();
-  static auto sea = std::make_shared<const Mesh>(Mesh::Plane({900, 900}, {6, 6}, {0.28f, 0.62f, 0.86f, 1}));
+  // Fog is worked out at the corners of faces: cells a tenth of the fog's depth keep it smooth.
+  static auto sea = std::make_shared<const Mesh>(Mesh::Plane({900, 900}, {24, 24}, {0.28f, 0.62f, 0.86f, 1}));
   static auto shore = std::make_shared<const Mesh>(Mesh::Cylinder(96, 2.0f, 28, {0.96f, 0.88f, 0.64f, 1}));
   static auto land = std::make_shared<const Mesh>(Mesh::Cylinder(90, 2.2f, 28, {0.55f, 0.8f, 0.42f, 1}));
   static auto shallows = std::make_shared<const Mesh>(Mesh::Cylinder(104, 0.2f, 28, {0.42f, 0.8f, 0.9f, 1}));

@@ -13,10 +13,22 @@ namespace ostrel::city {
 struct TowerSheets {
   Mesh body;
   Mesh windows;
+  // From afar the walls of consecutive floors are one block, laid once the run ends.
+  struct WallRun {
+    bool open = false;
+    float bottom = 0, top = 0;
+    glm::vec4 color{1};
+  } farWalls;
 };
 
+// Up close, or a few pixels wide (the home view of the whole island).
+enum class TowerDetail { Near, Far };
+
 // Adds floor `kind` of colour `colorType` centred at height `y` (stacking floor units).
-void AddCityFloor(TowerSheets& out, int colorType, towers::FloorKind kind, float y);
+void AddCityFloor(TowerSheets& out, int colorType, towers::FloorKind kind, float y,
+                  TowerDetail detail = TowerDetail::Near);
+// Lays what the floors left open (the far walls); call after the last floor.
+void FinishCityFloors(TowerSheets& out);
 
 // A rectangle around `centre`; seen from its front, `right` spans its width and `up` its height.
 void AddFace(Mesh& out, glm::vec3 centre, glm::vec3 right, glm::vec3 up, glm::vec4 color);

@@ -2,12 +2,14 @@
 
 #include <algorithm>
 #include <map>
+#include <tuple>
 
 #include "city/FloorMode.h"
 #include "content/CityLayout.h"
 #include "content/CityMaterials.h"
 #include "content/CityShapes.h"
 #include "content/CityTowerFloors.h"
+#include "platform/LodGroup.h"
 
 namespace ostrel::city {
 
@@ -23,7 +25,7 @@ int VisibleFloors(int colorType) {
   return kFloors[std::clamp(colorType, 1, 4) - 1];
 }
 
-std::shared_ptr<const Mesh> BuildTower(int colorType, int model) {
+std::shared_ptr<const Mesh> BuildTower(int colorType, int model, TowerDetail detail) {
   const float H = towers::kFloorHeight;
   const float D = towers::kFloorDepth;
   const float W = towers::kFloorWidth;
@@ -50,28 +52,30 @@ std::shared_ptr<const Mesh> BuildTower(int colorType, int model) {
       break;
   }
   TowerSheets sheets;
-  for (size_t i = 0; i < floors.size(); ++i) AddCityFloor(sheets, colorType, floors[i], (i + 0.5f) * H);
+  for (size_t i = 0; i < floors.size(); ++i) AddCityFloor(sheets, colorType, floors[i], (i + 0.5f) * H, detail);
+  FinishCityFloors(sheets);
   std::vector<MeshPart> extra;
   // A big emblem on the second floor: the colour is never the only sign of the type.
   FrontSymbol(extra, colorType, {0, 1.5f * H + 0.1f, -D / 2 - 0.17f}, 0.85f, palette.bodyDark, kWhite);
   AddParts(sheets.body, extra);
   const float top = floors.size() * H;
   if (model == 0) {
-    // Scaffolding and a small crane: this tower was never finished.
+    // Scaffolding and a small crane: this tower was never finished. From afar, fronts only.
+    const bool far = detail == TowerDetail::Far;
     for (float x : {-W / 2 - 0.25f, W / 2 + 0.25f})
       for (float z : {-D / 2 - 0.25f, D / 2 + 0.25f})
         AddBlock(sheets.body, {0.14f, top + 1.6f, 0.14f}, {x, (top + 1.6f) / 2, z}, kScaffold,
-                 kFrontFace | (x < 0 ? kLeftFace : kRightFace));
+                 far ? kFrontFace : kFrontFace | (x < 0 ? kLeftFace : kRightFace));
     // The bars behind the tower show only their fronts, over the roof and past its sides.
     for (float y : {top - 1.2f, top + 0.2f, top + 1.4f}) {
       AddBlock(sheets.body, {W + 0.64f, 0.12f, 0.12f}, {0, y, -D / 2 - 0.25f}, kScaffold,
-               kFrontFace | kTopFace);
+               far ? kFrontFace : kFrontFace | kTopFace);
       AddFront(sheets.body, {W + 0.64f, 0.12f}, {0, y, D / 2 + 0.19f}, kScaffold);
     }
     AddBlock(sheets.body, {0.3f, 3.2f, 0.3f}, {W / 2 - 0.4f, top + 1.6f, 0.6f}, kScaffold,
-             kFrontFace | kSideFaces);
+             far ? kFrontFace : kFrontFace | kSideFaces);
     AddBlock(sheets.body, {4.2f, 0.26f, 0.26f}, {W / 2 - 1.4f, top + 3.1f, 0.6f}, kScaffold,
-             kFrontFace | kTopFace);
+             far ? kFrontFace : kFrontFace | kTopFace);
     AddFront(sheets.body, {0.05f, 1.4f}, {-0.6f, top + 2.35f, 0.575f}, {0.3f, 0.3f, 0.3f, 1});
   }
   if (model == 2) {
@@ -87,12 +91,12 @@ std::shared_ptr<const Mesh> BuildTower(int colorType, int model) {
   return std::make_shared<const Mesh>(Mesh::Combine(both, false));
 }
 
-std::shared_ptr<const Mesh> TowerMesh(int colorType, int model) {
-  static std::map<std::pair<int, int>, std::shared_ptr<const Mesh>> cache;
-  auto key = std::make_pair(colorType, model);
+std::shared_ptr<const Mesh> TowerMesh(int colorType, int model, TowerDetail detail) {
+  static std::map<std::tuple<int, int, TowerDetail>, std::shared_ptr<const Mesh>> cache;
+  auto key = std::make_tuple(colorType, model, detail);
   auto it = cache.find(key);
   if (it != cache.end()) return it->second;
-  return cache.emplace(key, BuildTower(colorType, model)).first->second;
+  return cache.emplace(key, BuildTower(colorType, model, detail)).first->second;
 }
 
 }  // namespace
@@ -101,7 +105,9 @@ Prefab TowerTemplate(int colorType, int model) {
   std::string name = "Tower" + std::to_string(colorType) + "-" + std::to_string(model);
   return Prefab(name, [name, colorType, model]() -> SceneObject& {
     SceneObject& o = SceneObject::Create(name);
-    o.AddComponent<MeshRenderer>(TowerMesh(colorType, model), towers::SurfaceMaterial());
+    o.AddComponent<MeshRenderer>(TowerMesh(colorType, model, TowerDetail::Near), towers::SurfaceMaterial());
+    // Under a tenth of the screen's height the details would be a pixel or less.
+    o.AddComponent<LodGroup>().levels = {{kFarTowerScreenHeight, TowerMesh(colorType, model, TowerDetail::Far)}};
     FloorMode& mode = o.AddComponent<FloorMode>();
     mode.MatNormal = {towers::SurfaceMaterial(), towers::WindowMaterial()};
     mode.MatAlpha = {Materials().fadeBody, Materials().fadeWindows};

@@ -6,6 +6,9 @@
 
 namespace ostrel::city {
 
+// Below this share of the view's height a tower is drawn with its far model.
+constexpr float kFarTowerScreenHeight = 0.1f;
+
 // Colour type 1 to 4, model number 0 (unfinished), 1 (finished), 2 (three stars), 3 (perfect),
 // 4 (perfect with gallery).
 Prefab TowerTemplate(int colorType, int model);

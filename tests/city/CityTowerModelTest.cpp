@@ -6,6 +6,7 @@
 #include "content/CityLayout.h"
 #include "content/CityTowers.h"
 #include "content/TowerModels.h"
+#include "platform/LodGroup.h"
 #include "platform/Material.h"
 #include "support/WorldFixture.h"
 
@@ -26,7 +27,7 @@ TEST_F(CityTowerModels, AreLowPolyAndAsLargeAsTheirStackingFloors) {
   const int kFloors[4] = {6, 4, 4, 5};
   const FloorKind kTop[5] = {FloorKind::MiddleA, FloorKind::MiddleA, FloorKind::PlainRoof,
                              FloorKind::BestRoof, FloorKind::BestRoof};
-  size_t triangles = 0;
+  size_t triangles = 0, farTriangles = 0;
   for (int type = 1; type <= 4; ++type)
     for (int model = 0; model < 5; ++model) {
       SCOPED_TRACE("colour " + std::to_string(type) + " model " + std::to_string(model));
@@ -65,10 +66,25 @@ TEST_F(CityTowerModels, AreLowPolyAndAsLargeAsTheirStackingFloors) {
         EXPECT_GT(b.max.x, floor.max.x);
         EXPECT_GT(b.max.z, floor.max.z);
       }
+
+      // From afar: the same layout and outline with far fewer faces.
+      auto* lod = o.GetComponent<LodGroup>();
+      ASSERT_NE(lod, nullptr);
+      ASSERT_EQ(lod->levels.size(), 1u);
+      const Mesh& far = *lod->levels[0].mesh;
+      ASSERT_TRUE(far.Validate(&why)) << why;
+      ASSERT_EQ(far.submeshCount(), 2);
+      EXPECT_GT(far.submeshes()[1].indexCount, 0u) << "lit windows show from afar too";
+      for (int axis = 0; axis < 3; ++axis) {
+        EXPECT_NEAR(far.bounds().min[axis], b.min[axis], 0.05f * b.size().y);
+        EXPECT_NEAR(far.bounds().max[axis], b.max[axis], 0.05f * b.size().y);
+      }
+      farTriangles += far.indexCount() / 3;
       Destroy(&o);
     }
   // A whole city draws about 140 of these.
   EXPECT_LE(triangles / 20, 250u);
+  EXPECT_LE(farTriangles / 20, 95u);
 }
 
 }  // namespace
