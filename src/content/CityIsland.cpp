@@ -5,6 +5,7 @@
 #include "content/CityLayout.h"
 #include "content/CityMaterials.h"
 #include "content/CityShapes.h"
+#include "content/CityTowerFloors.h"
 #include "content/TowerModels.h"
 
 namespace ostrel::city {
@@ -117,10 +118,12 @@ void BuildDistrictGround(Transform& parent, const std::vector<std::vector<int>>&
     for (int j = 0; j < n; ++j) {
       if (!mask[i][j]) continue;
       glm::vec3 at{(j - (n - 1) / 2.0f) * kCellStep, 0.17f, -(i - (n - 1) / 2.0f) * kCellStep};
-      // A plain slab: a bevel this thin cannot be seen, and a city has a hundred of them.
-      p.push_back({Mesh::Box({kCellStep - 0.7f, 0.1f, kCellStep - 0.7f},
-                             glm::min(plate * glm::vec4(1.15f, 1.15f, 1.15f, 1), glm::vec4(1))),
-                   at});
+      // A plain slab seen from above and in front: a bevel or sides this thin cannot be seen,
+      // and a city has a hundred and fifty of them.
+      Mesh slab;
+      AddBlock(slab, {kCellStep - 0.7f, 0.1f, kCellStep - 0.7f}, {0, 0, 0},
+               glm::min(plate * glm::vec4(1.15f, 1.15f, 1.15f, 1), glm::vec4(1)), kFrontFace | kTopFace);
+      p.push_back({std::move(slab), at});
     }
   // Little houses outside the grid's edges.
   const glm::vec4 walls[3] = {{0.77f, 0.73f, 0.66f, 1}, {0.73f, 0.69f, 0.75f, 1}, {0.69f, 0.75f, 0.7f, 1}};

@@ -39,6 +39,8 @@ class LodGroup : public Component {
     float yScale = 1;  // the projection's vertical scale (cot of half the field of view)
     uint32_t cullingMask = 0xffffffffu;
   };
+  // Levels follow the views once they are still, and every this many calls while they move.
+  static constexpr int kMovingChoiceInterval = 30;
   static void ChooseAll(std::span<const View> views);
   // The object's height on screen as a share of the view's height, from its bounds' sphere.
   static float ScreenHeight(const Bounds& worldBounds, const View& view);

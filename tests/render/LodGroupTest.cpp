@@ -32,9 +32,12 @@ class LodGroupTest : public test::WorldFixture {
     const glm::mat4 view = render::CameraView::LookAt({0, 2, -distance}, {0, 2, 0});
     return {projection * view, projection[1][1], mask};
   }
-  void Choose(std::initializer_list<LodGroup::View> views) {
-    LodGroup::ChooseAll(std::span(views.begin(), views.size()));
+  // Two frames of a still camera: levels follow views at rest.
+  static void Choose(std::span<const LodGroup::View> views) {
+    LodGroup::ChooseAll(views);
+    LodGroup::ChooseAll(views);
   }
+  static void Choose(std::initializer_list<LodGroup::View> views) { Choose(std::span(views.begin(), views.size())); }
 
   std::shared_ptr<Mesh> near, far;
   StaticBatch* batch = nullptr;
@@ -59,7 +62,7 @@ TEST_F(LodGroupTest, TheFirstViewThatSeesTheObjectPicksTheLevelByItsHeightOnScre
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "case " << (&c - cases));
-    LodGroup::ChooseAll(c.views);
+    Choose(c.views);
     EXPECT_EQ(lod->currentLevel(), c.level);
     EXPECT_EQ(renderer->drawnMesh(), c.level ? far : near);
     EXPECT_EQ(renderer->mesh(), near) << "the renderer keeps its own mesh";
@@ -77,13 +80,27 @@ TEST_F(LodGroupTest, TheFirstViewThatSeesTheObjectPicksTheLevelByItsHeightOnScre
   EXPECT_EQ(renderer->drawnMesh(), near);
 }
 
+TEST_F(LodGroupTest, AMovingCameraChangesLevelsOnlyOnceAtRestOrNowAndThen) {
+  Choose({At(10)});
+  int frame = 0;
+  for (; frame < 3 * LodGroup::kMovingChoiceInterval && lod->currentLevel() == 0; ++frame) {
+    const LodGroup::View view = At(100 + frame);  // flying away
+    LodGroup::ChooseAll(std::span(&view, 1));
+  }
+  EXPECT_EQ(frame, LodGroup::kMovingChoiceInterval) << "chosen every so often while moving";
+  Choose({At(10)});
+  EXPECT_EQ(lod->currentLevel(), 0) << "and at once when it stops";
+}
+
 TEST_F(LodGroupTest, AStaticBatchMergesTheLevelShownAndRebuildsWhenItChanges) {
   auto settle = [&](float distance) {
     for (int i = 0; i <= batch->settleFrames; ++i) {
-      Choose({At(distance)});
+      const LodGroup::View view = At(distance);
+      LodGroup::ChooseAll(std::span(&view, 1));
       StaticBatch::RefreshAll();
     }
   };
+  Choose({At(10)});
   settle(10);
   ASSERT_EQ(batch->merged().size(), 1u);
   EXPECT_EQ(batch->merged()[0].mesh->indexCount(), near->indexCount());

@@ -52,7 +52,27 @@ float LodGroup::ScreenHeight(const Bounds& b, const View& view) {
   return glm::length(b.extents()) * std::abs(view.yScale) / clip.w;
 }
 
+namespace {
+
+// Whether the views moved since the last call, and for how many calls in a row.
+bool StillOrMovingLong(std::span<const LodGroup::View> views) {
+  static std::vector<glm::mat4> last;
+  static int movingCalls = 0;
+  bool same = last.size() == views.size();
+  for (size_t i = 0; same && i < views.size(); ++i) same = last[i] == views[i].viewProj;
+  last.resize(views.size());
+  for (size_t i = 0; i < views.size(); ++i) last[i] = views[i].viewProj;
+  movingCalls = same ? 0 : movingCalls + 1;
+  return same || movingCalls % LodGroup::kMovingChoiceInterval == 0;
+}
+
+}  // namespace
+
 void LodGroup::ChooseAll(std::span<const View> views) {
+  // Levels change when the camera comes to rest (and now and then while it keeps moving): every
+  // change costs the static batches a rebuild, and a camera flight past a city would otherwise
+  // flip its models one by one, frame after frame.
+  if (!StillOrMovingLong(views)) return;
   for (LodGroup* group : Registry()) {
     if (!group->isActiveAndEnabled()) continue;
     MeshRenderer* renderer = group->GetComponent<MeshRenderer>();
