@@ -4,6 +4,7 @@
 #include <regex>
 
 #include "HomeWorld.h"
+#include "analytics/QuillfinSDK.h"
 #include "data/Global.h"
 #include "home/PrivacyPolicy.h"
 #include "platform/App.h"
@@ -77,7 +78,11 @@ TEST_F(SettingsTest, StoredSwitchesComeBackAndPersonalisedAdsAlwaysStartOnAndHid
   EXPECT_FALSE(home->prvAD02->activeSelf());
   EXPECT_FALSE(home->gdprPanelObj->activeSelf());
   EXPECT_EQ(Settings::GetInt("IsAgreeGDPRKey", 0), 1);
-  EXPECT_NE(log.find("ersonalizedAdAgree"), std::string::npos) << log;
+  // The consent reaches the analytics library, and development builds trace the call.
+  EXPECT_TRUE(QuillfinSDK::IsPersonalizedAdAgree());
+  if (Log::IsDevelopmentBuild()) {
+    EXPECT_NE(log.find("ersonalizedAdAgree"), std::string::npos) << log;
+  }
 }
 
 TEST_F(SettingsTest, RowsBelowTheHiddenPersonalisedAdsRowCloseUp) {

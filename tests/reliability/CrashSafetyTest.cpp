@@ -99,12 +99,13 @@ Saved ReadSaved(const std::string& dir, const std::vector<std::pair<std::string,
   return s;
 }
 
-// Everything saved in `before` is still in `after`: towers, unlocks, finished missions.
+// Everything saved in `before` is still in `after`: towers, unlocks, finished missions. Placing
+// on a built cell replaces its tower, so a cell once built stays built, not always in its colour.
 std::string Lost(const Saved& before, const Saved& after) {
   for (const BuildFloorData& t : before.towers) {
     bool there = false;
     for (const BuildFloorData& u : after.towers)
-      there = there || (u.streetId == t.streetId && u.areaId == t.areaId && u.colorType == t.colorType);
+      there = there || (u.streetId == t.streetId && u.areaId == t.areaId);
     if (!there)
       return "the tower of district " + std::to_string(t.streetId) + " cell " + std::to_string(t.areaId) +
              " is gone";
@@ -151,6 +152,16 @@ pid_t StartSession(const std::string& dir, int seed) {
   return pid;
 }
 
+// Kills a session the test leaves behind (a failed assertion), so that no game plays on.
+struct SessionGuard {
+  pid_t pid = 0;
+  ~SessionGuard() {
+    if (pid <= 0) return;
+    kill(pid, SIGKILL);
+    waitpid(pid, nullptr, 0);
+  }
+};
+
 TEST(CrashSafetyTest, KilledSessionsLoseNothingThatWasSaved) {
   const int kills = EnvInt("OSTREL_KILLS", 10);
   const int seed = EnvInt("OSTREL_KILL_SEED", 16);
@@ -165,6 +176,7 @@ TEST(CrashSafetyTest, KilledSessionsLoseNothingThatWasSaved) {
   for (int run = 0; run < kills; ++run) {
     pid_t pid = StartSession(dir, run + 1);
     ASSERT_GT(pid, 0);
+    SessionGuard guard{pid};
     auto killAt = Clock::now() + std::chrono::duration<double>(moment(random));
     // The first session plays on until its first tower is saved, so that every later one starts
     // in the middle of the game however slow the machine (a sanitizer build, say).
@@ -186,6 +198,7 @@ TEST(CrashSafetyTest, KilledSessionsLoseNothingThatWasSaved) {
       }
       std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
+    guard.pid = 0;
     if (!ended) {
       kill(pid, SIGKILL);
       waitpid(pid, &status, 0);
