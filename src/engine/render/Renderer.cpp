@@ -59,12 +59,12 @@ struct Queued {
   float distance;
 };
 
-// The per-instance attributes of the surface shaders (locations 4 to 10).
+// The per-instance attribute of the surface shaders (locations 4 to 7); normals are turned by
+// the matrix's cofactors in the shader.
 struct Instance {
   glm::mat4 model;
-  glm::mat3 normalMatrix;
 };
-constexpr GLuint kModelAttribute = 4, kNormalAttribute = 8;
+constexpr GLuint kModelAttribute = 4;
 
 // Items that one instanced draw can cover: the same program, material and submesh.
 bool SameBatch(const Queued& a, const Queued& b) {
@@ -402,7 +402,7 @@ void Renderer::RenderCamera(const CameraView& camera, std::span<const DrawItem> 
   r.instances.clear();
   for (const auto* pass : {&r.opaque, &r.transparent})
     for (const Queued& q : *pass)
-      r.instances.push_back({q.item->world, glm::transpose(glm::inverse(glm::mat3(q.item->world)))});
+      r.instances.push_back({q.item->world});
   glBindBuffer(GL_ARRAY_BUFFER, r.instanceVbo);
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(r.instances.size() * sizeof(Instance)),
                r.instances.data(), GL_STREAM_DRAW);
@@ -453,13 +453,6 @@ void Renderer::RenderCamera(const CameraView& camera, std::span<const DrawItem> 
           kModelAttribute + c, 4, GL_FLOAT, GL_FALSE, stride,
           reinterpret_cast<void*>(base + offsetof(Instance, model) + c * sizeof(glm::vec4)));
       glVertexAttribDivisor(kModelAttribute + c, 1);
-    }
-    for (GLuint c = 0; c < 3; ++c) {
-      glEnableVertexAttribArray(kNormalAttribute + c);
-      glVertexAttribPointer(
-          kNormalAttribute + c, 3, GL_FLOAT, GL_FALSE, stride,
-          reinterpret_cast<void*>(base + offsetof(Instance, normalMatrix) + c * sizeof(glm::vec3)));
-      glVertexAttribDivisor(kNormalAttribute + c, 1);
     }
     const SubMesh& sub = item.mesh->submeshes()[item.submesh];
     glDrawElementsInstanced(

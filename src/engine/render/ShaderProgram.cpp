@@ -93,7 +93,6 @@ layout(location = 2) in vec2 a_uv;
 layout(location = 3) in vec4 a_color;
 // Per instance: one draw covers every item that shares a mesh and a material.
 layout(location = 4) in mat4 a_model;
-layout(location = 8) in mat3 a_normalMatrix;
 uniform mat4 u_viewProj;
 uniform vec4 u_color;
 uniform float u_emission;
@@ -116,7 +115,11 @@ void main() {
   vec4 tint = a_color * u_color;
 #ifdef LIT
   // The back of a double-sided face shows its front's light.
-  vec3 n = normalize(a_normalMatrix * a_normal);
+  // The cofactors turn normals as the inverse transpose does, up to a scale that normalising
+  // removes and the sign of a mirroring, put back here.
+  mat3 m = mat3(a_model);
+  mat3 cofactors = mat3(cross(m[1], m[2]), cross(m[2], m[0]), cross(m[0], m[1]));
+  vec3 n = normalize(cofactors * a_normal) * sign(dot(m[0], cofactors[0]));
   vec3 ambient = mix(u_ambientGround, u_ambientSky, n.y * 0.5 + 0.5);
   vec3 light = ambient + u_lightColor * max(dot(n, u_toLight), 0.0);
   tint.rgb *= mix(light, vec3(1.0), u_emission);
