@@ -7,6 +7,7 @@
 #include <span>
 #include <vector>
 
+#include "platform/InstanceList.h"
 #include "platform/Mesh.h"
 #include "platform/Scene.h"
 
@@ -16,7 +17,7 @@ namespace ostrel {
 // on screen is under a level's share of the view's height. The renderer keeps its own mesh for
 // everything else (bounds, state dumps); the level is chosen only where frames are drawn, against
 // the first camera in drawing order that sees the object's layer.
-class LodGroup : public Component {
+class LodGroup : public Component, public InstanceList<LodGroup> {
  public:
   struct Level {
     float screenHeight = 0;  // drawn below this share of the view's height
@@ -45,13 +46,9 @@ class LodGroup : public Component {
   // The object's height on screen as a share of the view's height, from its bounds' sphere.
   static float ScreenHeight(const Bounds& worldBounds, const View& view);
 
-  LodGroup();
-  ~LodGroup() override;
-
  private:
   void Show(int level);
   int current_ = 0;
-  size_t registryIndex_ = 0;
 };
 
 }  // namespace ostrel

@@ -18,6 +18,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/InstanceList.h"
 #include "platform/Mesh.h"
 #include "platform/Scene.h"
 
@@ -142,7 +143,7 @@ class Material {
 // [MeshRenderer] ------------------------------------------------------------------------------
 // Draws a mesh on its object's transform, one material per submesh (the last material repeats
 // for further submeshes). The mesh is shared so many objects can use one model.
-class MeshRenderer : public Component {
+class MeshRenderer : public Component, public InstanceList<MeshRenderer> {
  public:
   MeshRenderer();
   MeshRenderer(std::shared_ptr<const Mesh> mesh, std::shared_ptr<Material> material);
@@ -171,16 +172,12 @@ class MeshRenderer : public Component {
   std::string_view TypeName() const override { return "MeshRenderer"; }
   void Describe(FieldWriter& out) const override;
 
-  // Every renderer alive, for the draw pass. Engine use.
-  static const std::vector<MeshRenderer*>& All();
-
  private:
   friend class StaticBatch;
   friend class LodGroup;
   std::shared_ptr<const Mesh> mesh_;
   std::shared_ptr<const Mesh> lodMesh_;  // set by a LodGroup while it shows a simpler level
   std::vector<std::shared_ptr<Material>> materials_;
-  size_t registryIndex_ = 0;   // place in All(), for removal without a search
   uint64_t batchedStamp_ = 0;  // the static batch refresh that drew it merged
 };
 
@@ -191,11 +188,8 @@ class MeshRenderer : public Component {
 // drawn frames; one that changes, or whose material turns transparent, is drawn on its own
 // again at once. Rebuilding the merged meshes costs a frame a little when the set changes; a
 // steady frame only compares. Work happens only where frames are drawn.
-class StaticBatch : public Component {
+class StaticBatch : public Component, public InstanceList<StaticBatch> {
  public:
-  StaticBatch();
-  ~StaticBatch() override;
-
   int settleFrames = 30;
 
   struct MergedDraw {
@@ -214,10 +208,9 @@ class StaticBatch : public Component {
 
   // Engine use, once per drawn frame before gathering: brings every batch up to date.
   static void RefreshAll();
-  // Engine use: whether the renderer is drawn inside a batch this frame (then not on its own),
-  // and the batches to draw.
+  // Engine use: whether the renderer is drawn inside a batch this frame (then not on its own;
+  // All() lists the batches to draw).
   static bool IsBatched(const MeshRenderer& renderer);
-  static const std::vector<StaticBatch*>& All();
 
  private:
   struct Member {
@@ -240,7 +233,6 @@ class StaticBatch : public Component {
   std::vector<MeshRenderer*> batchable_, built_;
   std::vector<Transform*> stack_;
   std::vector<MergedDraw> merged_;
-  size_t registryIndex_ = 0;
 };
 
 }  // namespace ostrel

@@ -7,25 +7,6 @@
 #include "platform/Material.h"
 
 namespace ostrel {
-namespace {
-std::vector<LodGroup*>& Registry() {
-  static std::vector<LodGroup*> all;
-  return all;
-}
-}  // namespace
-
-LodGroup::LodGroup() {
-  registryIndex_ = Registry().size();
-  Registry().push_back(this);
-}
-
-LodGroup::~LodGroup() {
-  auto& all = Registry();
-  LodGroup* last = all.back();
-  all[registryIndex_] = last;
-  last->registryIndex_ = registryIndex_;
-  all.pop_back();
-}
 
 void LodGroup::Describe(FieldWriter& out) const {
   // Only the setting: the level shown depends on frames being drawn.
@@ -73,7 +54,7 @@ void LodGroup::ChooseAll(std::span<const View> views) {
   // change costs the static batches a rebuild, and a camera flight past a city would otherwise
   // flip its models one by one, frame after frame.
   if (!StillOrMovingLong(views)) return;
-  for (LodGroup* group : Registry()) {
+  for (LodGroup* group : All()) {
     if (!group->isActiveAndEnabled()) continue;
     MeshRenderer* renderer = group->GetComponent<MeshRenderer>();
     if (!renderer || !renderer->mesh()) {

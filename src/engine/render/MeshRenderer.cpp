@@ -5,17 +5,10 @@
 
 namespace ostrel {
 namespace {
-std::vector<MeshRenderer*>& Registry() {
-  static std::vector<MeshRenderer*> all;
-  return all;
-}
 const std::shared_ptr<Material> kNoMaterial;
 }  // namespace
 
-MeshRenderer::MeshRenderer() {
-  registryIndex_ = Registry().size();
-  Registry().push_back(this);
-}
+MeshRenderer::MeshRenderer() = default;
 
 MeshRenderer::MeshRenderer(std::shared_ptr<const Mesh> mesh, std::shared_ptr<Material> material)
     : MeshRenderer() {
@@ -23,18 +16,7 @@ MeshRenderer::MeshRenderer(std::shared_ptr<const Mesh> mesh, std::shared_ptr<Mat
   if (material) materials_.push_back(std::move(material));
 }
 
-MeshRenderer::~MeshRenderer() {
-  auto& all = Registry();
-  // Swap-remove: the last renderer takes this one's place.
-  MeshRenderer* last = all.back();
-  all[registryIndex_] = last;
-  last->registryIndex_ = registryIndex_;
-  all.pop_back();
-}
-
-const std::vector<MeshRenderer*>& MeshRenderer::All() {
-  return Registry();
-}
+MeshRenderer::~MeshRenderer() = default;
 
 const std::shared_ptr<Material>& MeshRenderer::material() const {
   return materials_.empty() ? kNoMaterial : materials_.front();

@@ -7,10 +7,6 @@
 
 namespace ostrel {
 namespace {
-std::vector<StaticBatch*>& Registry() {
-  static std::vector<StaticBatch*> all;
-  return all;
-}
 uint64_t g_stamp = 0;  // the current refresh; renderers stamped with it are drawn merged
 
 bool ByRenderer(const auto& a, const auto& b) {
@@ -18,26 +14,9 @@ bool ByRenderer(const auto& a, const auto& b) {
 }
 }  // namespace
 
-StaticBatch::StaticBatch() {
-  registryIndex_ = Registry().size();
-  Registry().push_back(this);
-}
-
-StaticBatch::~StaticBatch() {
-  auto& all = Registry();
-  StaticBatch* last = all.back();
-  all[registryIndex_] = last;
-  last->registryIndex_ = registryIndex_;
-  all.pop_back();
-}
-
-const std::vector<StaticBatch*>& StaticBatch::All() {
-  return Registry();
-}
-
 void StaticBatch::RefreshAll() {
   ++g_stamp;
-  for (StaticBatch* batch : Registry()) batch->Refresh(g_stamp);
+  for (StaticBatch* batch : All()) batch->Refresh(g_stamp);
 }
 
 bool StaticBatch::IsBatched(const MeshRenderer& renderer) {
