@@ -4,11 +4,10 @@
 #include <cmath>
 #include <string>
 
+#include "app/BotEyes.h"
 #include "app/ScriptRunner.h"
 #include "flow/Z_GameManager.h"
 #include "platform/App.h"
-#include "platform/Input.h"
-#include "platform/UI.h"
 #include "stacking/DropPredictor.h"
 #include "stacking/JORVPlayerController.h"
 
@@ -20,22 +19,9 @@ constexpr float kAimTolerance = 0.005f;
 constexpr float kAllowedError = 0.01f;
 constexpr int kLookAheadFrames = 60 * 30;
 
-// A screen point that no interface element covers, so the crane takes the press.
-glm::vec2 FreeScreenPoint() {
-  const glm::vec2 size = Input::screenSize();
-  const glm::vec2 candidates[] = {{0.5f, 0.45f}, {0.5f, 0.3f}, {0.3f, 0.5f}, {0.7f, 0.5f}, {0.5f, 0.6f}};
-  for (glm::vec2 c : candidates) {
-    glm::vec2 p = c * size;
-    if (!UI::Raycast(p)) return p;
-  }
-  return candidates[0] * size;
-}
-
+// On a screen point that no interface element covers, so the crane takes the press.
 void Tap() {
-  glm::vec2 p = FreeScreenPoint();
-  InputFeed::PointerMove(p);
-  InputFeed::PointerDown(p);
-  InputFeed::PointerUp(p);
+  BotEyes::Tap(BotEyes::FreeScreenPoint());
 }
 
 // Taps in the frame that lands the floor at the target: at once when a floor hangs, else as soon
