@@ -209,8 +209,9 @@ void BuildGameCenter() {
   Text& status = Label(c, "StatusText", "Loading...", {{800, 100}, {0, 0}}, OnPanel(52, colors::kInkSoft));
 
   SceneObject& content = Fill(c, "GameCenterObject");
-  InAppGameCenterListItem& hot = BuildEntry(&content.transform(), "HotRecommend", {880, 560}, {860, 400},
-                                            {0, 70}, {840, 120}, {0, -200});
+  // The picture and text keep the list entries' margin inside the card's face.
+  InAppGameCenterListItem& hot = BuildEntry(&content.transform(), "HotRecommend", {880, 560}, {830, 386},
+                                            {0, 62}, {800, 120}, {0, -200});
   hot.GetComponent<RectTransform>()->anchoredPosition = {0, -170};
 
   SceneObject& view = Rect(content.transform(), "ListView", {{880, 700}, {0, 40}, {0.5f, 0}, {0.5f, 0}});
