@@ -41,9 +41,11 @@ void BuildIsland(Transform& parent) {
   CityMaterials& m = Materials();
   // Fog is worked out at the corners of faces: cells a tenth of the fog's depth keep it smooth.
   static auto sea = std::make_shared<const Mesh>(Mesh::Plane({900, 900}, {24, 24}, {0.28f, 0.62f, 0.86f, 1}));
-  static auto shore = std::make_shared<const Mesh>(Mesh::Cylinder(96, 2.0f, 28, {0.96f, 0.88f, 0.64f, 1}));
+  // Beach and shallows are rings round the land, not discs under it: the island's whole area
+  // would otherwise be filled three times over.
+  static auto shore = std::make_shared<const Mesh>(Mesh::Ring(89, 96, 2.0f, 28, {0.96f, 0.88f, 0.64f, 1}));
   static auto land = std::make_shared<const Mesh>(Mesh::Cylinder(90, 2.2f, 28, {0.55f, 0.8f, 0.42f, 1}));
-  static auto shallows = std::make_shared<const Mesh>(Mesh::Cylinder(104, 0.2f, 28, {0.42f, 0.8f, 0.9f, 1}));
+  static auto shallows = std::make_shared<const Mesh>(Mesh::Ring(95, 104, 0.2f, 28, {0.42f, 0.8f, 0.9f, 1}));
   MeshObject(parent, "Sea", sea, m.sea, {0, -1.3f, 0});
   MeshObject(parent, "Shallows", shallows, m.sea, {0, -1.25f, 8}).transform().SetLocalScale({1, 1, 0.86f});
   MeshObject(parent, "Shore", shore, m.shore, {0, -1.15f, 8}).transform().SetLocalScale({1, 1, 0.86f});

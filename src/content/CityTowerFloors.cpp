@@ -41,7 +41,8 @@ struct Floor {
   int seed;
   float y;
   // From afar (a tower a few pixels wide) only what shows at that size: no frames, sills, rails,
-  // side windows, posts or small symbols, and no block sides that stand out by a pixel or less.
+  // cornices, side windows, posts, flags or small symbols, and no block sides that stand out by a
+  // pixel or less.
   bool far;
   // From afar the window frames of a floor are one band of trim behind its windows: the look of
   // the frames for a pair of triangles.
@@ -99,7 +100,10 @@ struct Floor {
     Box({W - 0.2f, top - bottom, D - 0.2f}, {0, (bottom + top) / 2, 0}, p.body, kFrontFace | kSideFaces);
   }
   // Its top shows as a ledge from above; without it the camera would look into the tower.
-  void Cornice() { Box({W, 0.22f, D}, {0, H / 2 - 0.11f, 0}, p.trim, far ? kFrontFace : kAllFaces); }
+  // From afar it is under a pixel tall and would only flicker; the wall block closes the top.
+  void Cornice() {
+    if (!far) Box({W, 0.22f, D}, {0, H / 2 - 0.11f, 0}, p.trim);
+  }
   // In the wall's plane, so it needs no top of its own.
   void BaseBand() {
     if (far) return Walls(-H / 2, -H / 2 + 0.14f);
@@ -203,7 +207,8 @@ void BuildBestRoof(Floor& f) {
   f.Box({W - 0.4f, 0.3f, D - 0.5f}, {0, H / 2 + 0.15f, 0}, f.p.trim, f.far ? kFrontFace : kAllFaces);
   f.Add(Mesh::Cone(2.15f, 1.7f, 4, f.p.roof, false), {0, H / 2 + 1.15f, 0}, {0, 45, 0});
   f.Front({0.14f, 1.2f}, {0, H / 2 + 2.4f, -0.07f}, kGold);
-  if (!f.far) f.Add(Mesh::Disc(0.18f, 6, kGold), {0, H / 2 + 3.05f, -0.18f}, {-90, 0, 0});
+  if (f.far) return;
+  f.Add(Mesh::Disc(0.18f, 6, kGold), {0, H / 2 + 3.05f, -0.18f}, {-90, 0, 0});
   f.Front({0.55f, 0.32f}, {0.3f, H / 2 + 2.7f, -0.02f}, f.p.accent);
   // A dormer window: the lit strip of it that shows over the roof's front slope.
   const glm::vec3 up = glm::normalize(glm::vec3(0, 1.7f, 1.52f)), out(0, up.z, -up.y);

@@ -106,7 +106,7 @@ Prefab TowerTemplate(int colorType, int model) {
   return Prefab(name, [name, colorType, model]() -> SceneObject& {
     SceneObject& o = SceneObject::Create(name);
     o.AddComponent<MeshRenderer>(TowerMesh(colorType, model, TowerDetail::Near), towers::SurfaceMaterial());
-    // Under a tenth of the screen's height the details would be a pixel or less.
+    // Below that size the details would be a pixel or less (the home view shows them all so).
     o.AddComponent<LodGroup>().levels = {{kFarTowerScreenHeight, TowerMesh(colorType, model, TowerDetail::Far)}};
     FloorMode& mode = o.AddComponent<FloorMode>();
     mode.MatNormal = {towers::SurfaceMaterial(), towers::WindowMaterial()};

@@ -7,7 +7,7 @@
 namespace ostrel::city {
 
 // Below this share of the view's height a tower is drawn with its far model.
-constexpr float kFarTowerScreenHeight = 0.1f;
+constexpr float kFarTowerScreenHeight = 0.08f;
 
 // Colour type 1 to 4, model number 0 (unfinished), 1 (finished), 2 (three stars), 3 (perfect),
 // 4 (perfect with gallery).

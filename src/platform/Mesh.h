@@ -101,6 +101,9 @@ class Mesh {
   // Upright along y, height centred. `smooth` gives round sides instead of facets.
   static Mesh Cylinder(float radius, float height, int segments, glm::vec4 color = glm::vec4(1),
                        bool smooth = false);
+  // The top and outer wall of a cylinder's ring between two radii, height centred: a band round
+  // something that covers its inside (a beach round an island).
+  static Mesh Ring(float inner, float outer, float height, int segments, glm::vec4 color = glm::vec4(1));
   // Base at -height/2, apex at +height/2; without `base` the bottom stays open (for a roof that
   // sits on something).
   static Mesh Cone(float radius, float height, int segments, glm::vec4 color = glm::vec4(1),

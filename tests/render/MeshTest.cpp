@@ -70,6 +70,8 @@ TEST(MeshBuilders, HaveExpectedCountsBoundsUnitNormalsAndOutwardFaces) {
        {-r, -0.5f, -r * std::sin(glm::radians(60.0f))},
        {r, 0.5f, r * std::sin(glm::radians(60.0f))},
        false},
+      // Per segment: outer wall quad and top quad, nothing inside or below.
+      {"ring", Mesh::Ring(0.25f, r, 2, 8), 8 * 8, 8 * 12, {-r, -1, -r}, {r, 1, r}, false},
       {"sphere",
        Mesh::Sphere(1, 8, 4),
        8 * (3 + 4 + 4 + 3),
@@ -129,6 +131,16 @@ TEST(MeshBuilders, PlaneAndDiscFaceUpAndQuadFacesTheCamera) {
     const auto& ix = disc.indices();
     EXPECT_GT(glm::cross(p[ix[i + 1]] - p[ix[i]], p[ix[i + 2]] - p[ix[i]]).y, 0) << "triangle " << i / 3;
   }
+  // A ring's top faces up and its wall outward; nothing lies inside its inner radius.
+  Mesh ring = Mesh::Ring(0.5f, 1, 0.2f, 7);
+  for (size_t i = 0; i < ring.indexCount(); i += 3) {
+    const auto& p = ring.positions();
+    const auto& ix = ring.indices();
+    const glm::vec3 n = glm::cross(p[ix[i + 1]] - p[ix[i]], p[ix[i + 2]] - p[ix[i]]);
+    const glm::vec3 centre = (p[ix[i]] + p[ix[i + 1]] + p[ix[i + 2]]) / 3.0f;
+    EXPECT_TRUE(n.y > 0 || glm::dot(glm::vec2(n.x, n.z), glm::vec2(centre.x, centre.z)) > 0) << "triangle " << i / 3;
+  }
+  for (const glm::vec3& v : ring.positions()) EXPECT_GE(glm::length(glm::vec2(v.x, v.z)), 0.5f - 1e-4f);
   EXPECT_NEAR(faceNormal(quad).z, -1, 1e-5f);
   EXPECT_EQ(quad.normals()[0], glm::vec3(0, 0, -1));
   // UV (0, 0) sits at the bottom-left corner of the quad.

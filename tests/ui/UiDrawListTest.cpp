@@ -37,16 +37,18 @@ class UiDrawListTest : public test::WorldFixture {
 TEST_F(UiDrawListTest, QuadsAreScreenPixelsInCanvasAndHierarchyOrder) {
   Text* label = nullptr;
   CanvasGroup* group = nullptr;
+  Image* panel = nullptr;
   LoadScene([&] {
     // Enabled first but sorted above the main canvas, so drawn last.
     SceneObject& top = MakeCanvas("Top", 5);
     Element("Badge", top, {0, 0}, {40, 40}).AddComponent<Image>().color = {0, 0, 1, 1};
     SceneObject& main = MakeCanvas("Main", 0);
-    SceneObject& panel = Element("Panel", main, {0, 0}, {200, 100});
-    panel.AddComponent<Image>().color = {1, 0, 0, 0.8f};
-    group = &panel.AddComponent<CanvasGroup>();
+    SceneObject& plate = Element("Panel", main, {0, 0}, {200, 100});
+    panel = &plate.AddComponent<Image>();
+    panel->color = {1, 0, 0, 0.8f};
+    group = &plate.AddComponent<CanvasGroup>();
     group->alpha = 0.5f;
-    label = &Element("Label", panel, {0, 0}, {200, 100}).AddComponent<Text>();
+    label = &Element("Label", plate, {0, 0}, {200, 100}).AddComponent<Text>();
     label->SetText("Go");
   });
   ui::DrawList list = Build();
@@ -80,6 +82,12 @@ TEST_F(UiDrawListTest, QuadsAreScreenPixelsInCanvasAndHierarchyOrder) {
   list = Build();
   ASSERT_EQ(list.batches.size(), 1u);
   EXPECT_EQ(list.vertices.size(), 4u);
+  // So does a clear image that only catches taps, while its visible children still draw.
+  group->alpha = 1;
+  panel->color = {1, 0, 0, 0};
+  list = Build();
+  ASSERT_EQ(list.batches.size(), 2u);  // label, badge
+  EXPECT_EQ(list.batches[0].texture, label->mainTexture());
 }
 
 TEST_F(UiDrawListTest, ScrollViewClipsItsContentToItsRect) {

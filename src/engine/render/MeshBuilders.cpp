@@ -155,6 +155,25 @@ Mesh Mesh::Cylinder(float radius, float height, int segments, glm::vec4 color, b
   return out.Finish();
 }
 
+Mesh Mesh::Ring(float inner, float outer, float height, int segments, glm::vec4 color) {
+  segments = std::max(segments, 3);
+  const float hh = height * 0.5f;
+  Builder out(color);
+  const float step = glm::two_pi<float>() / static_cast<float>(segments);
+  for (int i = 0; i < segments; ++i) {
+    const glm::vec2 c0 = Polar(step * i), c1 = Polar(step * (i + 1));
+    const glm::vec3 b0(c0.x * outer, -hh, c0.y * outer), b1(c1.x * outer, -hh, c1.y * outer);
+    const glm::vec3 t0(b0.x, hh, b0.z), t1(b1.x, hh, b1.z);
+    const glm::vec3 i0(c0.x * inner, hh, c0.y * inner), i1(c1.x * inner, hh, c1.y * inner);
+    const float u0 = static_cast<float>(i) / segments, u1 = static_cast<float>(i + 1) / segments;
+    out.OutwardFace({b0, t0, t1, b1}, {{u0, 0}, {u0, 1}, {u1, 1}, {u1, 0}});
+    const float k = inner / std::max(outer, 1e-6f);
+    out.OutwardFace({i0, t0, t1, i1}, {c0 * (0.5f * k) + 0.5f, c0 * 0.5f + 0.5f, c1 * 0.5f + 0.5f,
+                                       c1 * (0.5f * k) + 0.5f});
+  }
+  return out.Finish();
+}
+
 Mesh Mesh::Cone(float radius, float height, int segments, glm::vec4 color, bool base) {
   segments = std::max(segments, 3);
   const float hh = height * 0.5f;

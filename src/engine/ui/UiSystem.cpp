@@ -181,6 +181,9 @@ glm::ivec4 Intersect(glm::ivec4 a, glm::ivec4 b) {
 
 void Emit(Walk& w, const Graphic& g, const glm::mat3& m, const Context& ctx) {
   if (w.mesh.size() < 4) return;
+  // Fully clear graphics (drag and tap catchers) draw nothing; in software they would still be
+  // blended over their whole area.
+  if (std::all_of(w.mesh.begin(), w.mesh.end(), [](const UIVertex& v) { return v.color.a <= 0; })) return;
   DrawList& out = w.out;
   const Texture* texture = g.mainTexture();
   const bool snap =
