@@ -84,7 +84,7 @@ TEST_F(CityTowerModels, AreLowPolyAndAsLargeAsTheirStackingFloors) {
     }
   // A whole city draws about 140 of these.
   EXPECT_LE(triangles / 20, 250u);
-  EXPECT_LE(farTriangles / 20, 95u);
+  EXPECT_LE(farTriangles / 20, 85u);
 }
 
 }  // namespace
