@@ -17,7 +17,7 @@ namespace ostrel {
 // on screen is under a level's share of the view's height. The renderer keeps its own mesh for
 // everything else (bounds, state dumps); the level is chosen only where frames are drawn, against
 // the first camera in drawing order that sees the object's layer.
-class LodGroup : public Component, public InstanceList<LodGroup> {
+class LodGroup : public Component {
  public:
   struct Level {
     float screenHeight = 0;  // drawn below this share of the view's height
@@ -43,12 +43,14 @@ class LodGroup : public Component, public InstanceList<LodGroup> {
   // Levels follow the views once they are still, and every this many calls while they move.
   static constexpr int kMovingChoiceInterval = 30;
   static void ChooseAll(std::span<const View> views);
+  static const std::vector<LodGroup*>& All() { return InstanceList<LodGroup>::All(); }
   // The object's height on screen as a share of the view's height, from its bounds' sphere.
   static float ScreenHeight(const Bounds& worldBounds, const View& view);
 
  private:
   void Show(int level);
   int current_ = 0;
+  InstanceList<LodGroup> listed_{this};
 };
 
 }  // namespace ostrel

@@ -143,7 +143,7 @@ class Material {
 // [MeshRenderer] ------------------------------------------------------------------------------
 // Draws a mesh on its object's transform, one material per submesh (the last material repeats
 // for further submeshes). The mesh is shared so many objects can use one model.
-class MeshRenderer : public Component, public InstanceList<MeshRenderer> {
+class MeshRenderer : public Component {
  public:
   MeshRenderer();
   MeshRenderer(std::shared_ptr<const Mesh> mesh, std::shared_ptr<Material> material);
@@ -172,6 +172,9 @@ class MeshRenderer : public Component, public InstanceList<MeshRenderer> {
   std::string_view TypeName() const override { return "MeshRenderer"; }
   void Describe(FieldWriter& out) const override;
 
+  // Every renderer alive, for the draw pass. Engine use.
+  static const std::vector<MeshRenderer*>& All() { return InstanceList<MeshRenderer>::All(); }
+
  private:
   friend class StaticBatch;
   friend class LodGroup;
@@ -179,6 +182,7 @@ class MeshRenderer : public Component, public InstanceList<MeshRenderer> {
   std::shared_ptr<const Mesh> lodMesh_;  // set by a LodGroup while it shows a simpler level
   std::vector<std::shared_ptr<Material>> materials_;
   uint64_t batchedStamp_ = 0;  // the static batch refresh that drew it merged
+  InstanceList<MeshRenderer> listed_{this};
 };
 
 // [StaticBatch] -------------------------------------------------------------------------------
@@ -188,7 +192,7 @@ class MeshRenderer : public Component, public InstanceList<MeshRenderer> {
 // drawn frames; one that changes, or whose material turns transparent, is drawn on its own
 // again at once. Rebuilding the merged meshes costs a frame a little when the set changes; a
 // steady frame only compares. Work happens only where frames are drawn.
-class StaticBatch : public Component, public InstanceList<StaticBatch> {
+class StaticBatch : public Component {
  public:
   int settleFrames = 30;
 
@@ -208,9 +212,10 @@ class StaticBatch : public Component, public InstanceList<StaticBatch> {
 
   // Engine use, once per drawn frame before gathering: brings every batch up to date.
   static void RefreshAll();
-  // Engine use: whether the renderer is drawn inside a batch this frame (then not on its own;
-  // All() lists the batches to draw).
+  // Engine use: whether the renderer is drawn inside a batch this frame (then not on its own),
+  // and the batches to draw.
   static bool IsBatched(const MeshRenderer& renderer);
+  static const std::vector<StaticBatch*>& All() { return InstanceList<StaticBatch>::All(); }
 
  private:
   struct Member {
@@ -233,6 +238,7 @@ class StaticBatch : public Component, public InstanceList<StaticBatch> {
   std::vector<MeshRenderer*> batchable_, built_;
   std::vector<Transform*> stack_;
   std::vector<MergedDraw> merged_;
+  InstanceList<StaticBatch> listed_{this};
 };
 
 }  // namespace ostrel
