@@ -128,16 +128,33 @@ Mesh Mesh::BevelledBox(glm::vec3 size, float bevel, glm::vec4 color) {
   return out.Finish();
 }
 
+namespace {
+// Segment i of `segments` round an upright solid of `radius`, height centred: the directions of
+// its two edges, their bottom and top corners and their u coordinates.
+struct RoundSegment {
+  glm::vec2 c0, c1;
+  glm::vec3 b0, b1, t0, t1;
+  float u0, u1;
+  RoundSegment(int i, int segments, float radius, float hh) {
+    const float step = glm::two_pi<float>() / static_cast<float>(segments);
+    c0 = Polar(step * i);
+    c1 = Polar(step * (i + 1));
+    b0 = {c0.x * radius, -hh, c0.y * radius};
+    b1 = {c1.x * radius, -hh, c1.y * radius};
+    t0 = {b0.x, hh, b0.z};
+    t1 = {b1.x, hh, b1.z};
+    u0 = static_cast<float>(i) / segments;
+    u1 = static_cast<float>(i + 1) / segments;
+  }
+};
+}  // namespace
+
 Mesh Mesh::Cylinder(float radius, float height, int segments, glm::vec4 color, bool smooth) {
   segments = std::max(segments, 3);
   const float hh = height * 0.5f;
   Builder out(color);
-  const float step = glm::two_pi<float>() / static_cast<float>(segments);
   for (int i = 0; i < segments; ++i) {
-    const glm::vec2 c0 = Polar(step * i), c1 = Polar(step * (i + 1));
-    const glm::vec3 b0(c0.x * radius, -hh, c0.y * radius), b1(c1.x * radius, -hh, c1.y * radius);
-    const glm::vec3 t0(b0.x, hh, b0.z), t1(b1.x, hh, b1.z);
-    const float u0 = static_cast<float>(i) / segments, u1 = static_cast<float>(i + 1) / segments;
+    const auto [c0, c1, b0, b1, t0, t1, u0, u1] = RoundSegment(i, segments, radius, hh);
     if (smooth) {
       // Shared radial normals; seen from outside the angle grows to the right.
       const glm::vec3 n0(c0.x, 0, c0.y), n1(c1.x, 0, c1.y);
@@ -159,13 +176,9 @@ Mesh Mesh::Ring(float inner, float outer, float height, int segments, glm::vec4 
   segments = std::max(segments, 3);
   const float hh = height * 0.5f;
   Builder out(color);
-  const float step = glm::two_pi<float>() / static_cast<float>(segments);
   for (int i = 0; i < segments; ++i) {
-    const glm::vec2 c0 = Polar(step * i), c1 = Polar(step * (i + 1));
-    const glm::vec3 b0(c0.x * outer, -hh, c0.y * outer), b1(c1.x * outer, -hh, c1.y * outer);
-    const glm::vec3 t0(b0.x, hh, b0.z), t1(b1.x, hh, b1.z);
+    const auto [c0, c1, b0, b1, t0, t1, u0, u1] = RoundSegment(i, segments, outer, hh);
     const glm::vec3 i0(c0.x * inner, hh, c0.y * inner), i1(c1.x * inner, hh, c1.y * inner);
-    const float u0 = static_cast<float>(i) / segments, u1 = static_cast<float>(i + 1) / segments;
     out.OutwardFace({b0, t0, t1, b1}, {{u0, 0}, {u0, 1}, {u1, 1}, {u1, 0}});
     const float k = inner / std::max(outer, 1e-6f);
     out.OutwardFace({i0, t0, t1, i1}, {c0 * (0.5f * k) + 0.5f, c0 * 0.5f + 0.5f, c1 * 0.5f + 0.5f,
