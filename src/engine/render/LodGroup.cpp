@@ -2,7 +2,7 @@
 // calls for.
 #include "platform/LodGroup.h"
 
-#include <algorithm>
+#include <cmath>
 
 #include "platform/Material.h"
 
@@ -63,11 +63,12 @@ void LodGroup::ChooseAll(std::span<const View> views) {
     }
     const int layer = group->gameObject().layer();
     const View* seenBy = nullptr;
-    for (const View& v : views)
-      if (layer >= 0 && layer <= 31 && (v.cullingMask & (1u << layer))) {
-        seenBy = &v;
-        break;
-      }
+    if (layer >= 0 && layer <= 31)
+      for (const View& v : views)
+        if (v.cullingMask & (1u << layer)) {
+          seenBy = &v;
+          break;
+        }
     int level = 0;
     if (seenBy) {
       const float share = ScreenHeight(renderer->worldBounds(), *seenBy);
