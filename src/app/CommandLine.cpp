@@ -1,6 +1,7 @@
 #include "app/CommandLine.h"
 
 #include <charconv>
+#include <cmath>
 #include <cstring>
 #include <string_view>
 
@@ -70,6 +71,16 @@ ParseResult ParseCommandLine(int argc, char** argv) {
       }
       return true;
     };
+    // A number at least `least`: counts and times are never negative, and nan or inf are no
+    // limit at all.
+    auto atLeast = [&](auto& out, auto least) {
+      if (!number(out)) return false;
+      if (!(out >= least) || !std::isfinite(static_cast<double>(out))) {
+        r.error = std::string(flag) + " must be a number >= " + std::to_string(least);
+        return false;
+      }
+      return true;
+    };
     auto text = [&](std::string& out) {
       std::string_view v;
       if (!value(v)) return false;
@@ -78,8 +89,8 @@ ParseResult ParseCommandLine(int argc, char** argv) {
     };
     bool ok = true;
     if (flag == "--headless") o.headless = true;
-    else if (flag == "--frames") ok = number(o.frames) && (o.frames >= 0 || (r.error = "--frames must be >= 0", false));
-    else if (flag == "--seconds") ok = number(o.seconds);
+    else if (flag == "--frames") ok = atLeast(o.frames, 0L);
+    else if (flag == "--seconds") ok = atLeast(o.seconds, 0);
     else if (flag == "--seed") {
       unsigned long long s = 0;
       ok = number(s);
@@ -90,16 +101,22 @@ ParseResult ParseCommandLine(int argc, char** argv) {
     else if (flag == "--dump") ok = text(o.dumpFile);
     else if (flag == "--record") ok = text(o.recordFile);
     else if (flag == "--screenshot") ok = text(o.screenshotFile);
-    else if (flag == "--play-tower") ok = number(o.playTower);
+    else if (flag == "--play-tower") {
+      ok = number(o.playTower);
+      if (ok && (o.playTower < 1 || o.playTower > 5)) {
+        r.error = "--play-tower takes a tower type from 1 to 5, not " + std::to_string(o.playTower);
+        ok = false;
+      }
+    }
     else if (flag == "--autoplay") o.autoplay = true;
     else if (flag == "--bot-skill") {
       ok = number(o.botSkill);
-      if (ok && (o.botSkill < 0 || o.botSkill > 1)) {
+      if (ok && !(o.botSkill >= 0 && o.botSkill <= 1)) {
         r.error = "--bot-skill must be between 0 and 1";
         ok = false;
       }
-    } else if (flag == "--games") ok = number(o.games);
-    else if (flag == "--towers") ok = number(o.towers);
+    } else if (flag == "--games") ok = atLeast(o.games, 0);
+    else if (flag == "--towers") ok = atLeast(o.towers, 0);
     else if (flag == "--skip-loading") o.skipLoadingAnimation = true;
     else if (flag == "--promo-demo") o.promoDemo = true;
     else if (flag == "--msaa") {

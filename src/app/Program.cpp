@@ -9,6 +9,7 @@
 #include "app/AutoplayBot.h"
 #include "app/CommandLine.h"
 #include "app/DropAction.h"
+#include "app/EndOfRun.h"
 #include "app/SessionRecorder.h"
 #include "app/PickingHooks.h"
 #include "app/PromoDemo.h"
@@ -21,11 +22,11 @@
 #include "engine/core/World.h"
 #include "engine/desktop/DesktopHost.h"
 #include "platform/App.h"
-#include "platform/Audio.h"
 #include "platform/Files.h"
 #include "platform/Scenes.h"
 #include "platform/Settings.h"
 #include "engine/java/Runtime.h"
+#include "engine/store/DataFolderLock.h"
 #include "sdk/DesktopLibraries.h"
 #include "sdk/ads/WindowAdPresenter.h"
 #include "sdk/promotion/WindowGameCenterPresenter.h"
@@ -34,6 +35,9 @@ namespace ostrel {
 
 namespace {
 constexpr float kHeadlessFrameTime = 1.0f / 60.0f;
+// The window's last size and place, per data folder: the desktop's own state, kept out of the
+// stored settings so that erasing the game's data does not move the window.
+constexpr const char* kWindowPlacementFile = "window-placement.txt";
 
 std::string DefaultDataDir() {
   if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::string(xdg) + "/ostrel";
@@ -97,7 +101,19 @@ int RunProgram(int argc, char** argv) {
   }
 
   // Services, in a fixed order: files, settings, random, app state, scenes.
-  Files::SetDataDir(opt.dataDir.empty() ? DefaultDataDir() : opt.dataDir);
+  // One copy per data folder: a second one would overwrite the first one's saves with its own.
+  const std::string dataDir = opt.dataDir.empty() ? DefaultDataDir() : opt.dataDir;
+  if (!Files::MakeDirs(dataDir)) {
+    std::fprintf(stderr, "ostrel: cannot create the data folder %s\n", dataDir.c_str());
+    return 1;
+  }
+  DataFolderLock dataLock;
+  if (dataLock.Take(dataDir) == DataFolderLock::Result::InUse) {
+    std::fprintf(stderr, "ostrel: the data folder %s is in use by another running copy of the game\n",
+                 dataDir.c_str());
+    return 1;
+  }
+  Files::SetDataDir(dataDir);
   Settings::Open(Files::DataPath("settings.db"));
   const unsigned long long seed = opt.seed.value_or(static_cast<unsigned long long>(std::random_device{}()));
   Random::Seed(seed);
@@ -127,6 +143,9 @@ int RunProgram(int argc, char** argv) {
     host = std::make_unique<desktop::DesktopHost>();
     desktop::WindowOptions wo;
     wo.hidden = opt.headless;
+    wo.fitScreen = !opt.headless;
+    if (auto saved = Files::ReadText(Files::DataPath(kWindowPlacementFile)))
+      wo.placement = desktop::ParsePlacement(*saved);
     wo.multisampling = opt.multisampling == "on"    ? render::Multisampling::On
                        : opt.multisampling == "off" ? render::Multisampling::Off
                                                     : render::Multisampling::Auto;
@@ -202,16 +221,17 @@ int RunProgram(int argc, char** argv) {
   if (bot) bot->PrintSummary(stdout);
   if (!recorder.Finish()) exitCode = exitCode ? exitCode : 1;
   world.Quit();
-  java::Runtime::Shutdown();
-  Audio::Shutdown();
   if (host && !opt.screenshotFile.empty()) {
     host->Draw();
     if (!host->SaveScreenshot(opt.screenshotFile)) exitCode = exitCode ? exitCode : 1;
   }
-  host.reset();
   if (!WriteDump(opt.dumpFile)) exitCode = 1;
   if (App::QuitRequested() && exitCode == 0) exitCode = App::ExitCode();
-  World::Reset();
+  EndRun();
+  if (host && !opt.headless)
+    if (auto placement = host->window().placement())
+      Files::WriteAtomic(Files::DataPath(kWindowPlacementFile), desktop::FormatPlacement(*placement));
+  host.reset();
   Settings::Close();
   return exitCode;
 }

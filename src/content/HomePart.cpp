@@ -8,6 +8,7 @@
 #include "content/UiKit.h"
 #include "content/WorldPin.h"
 #include "home/HomeBackKey.h"
+#include "promotion/GameCenterManager.h"
 #include "home/StartPanel.h"
 #include "platform/App.h"
 #include "platform/Camera.h"
@@ -138,6 +139,12 @@ void BuildHomePart(MainSceneContext& ctx) {
                            "HomeDialogTip/bg02/OK"})
     if (Transform* t = dialogs.transform().Find(path))
       key.buttons.push_back(t->gameObject().GetComponent<Button>());
+  // The recommendation panel draws above the home dialogs; its manager keeps the first copy.
+  key.aboveAll = [] {
+    auto* manager = GameCenter::GameCenter::GameCenterManager::Instance.get();
+    Transform* close = manager ? manager->transform().Find("InAppGameCenter/Card/CloseButton") : nullptr;
+    return close ? close->gameObject().GetComponent<Button>() : nullptr;
+  };
   ctx.shared["StartPanel"] = &screen;
 
   Ref<StartPanel> ref = &home;

@@ -6,8 +6,13 @@ using namespace ostrel;
 
 void HomeBackKey::OnUpdate() {
   if (!Input::GetKeyDown("escape")) return;
+  const auto pressable = [](const Button* b) { return b && b->isActiveAndEnabled() && b->interactable; };
+  if (Button* top = aboveAll ? aboveAll() : nullptr; pressable(top)) {
+    top->Click();
+    return;
+  }
   for (const Ref<Button>& b : buttons)
-    if (b && b->isActiveAndEnabled() && b->interactable) {
+    if (pressable(b.get())) {
       b->Click();
       return;
     }

@@ -9,3 +9,6 @@ add_custom_command(OUTPUT ${OSTREL_ICON_FILE}
   DEPENDS make_icon
   COMMENT "Painting the program's icon")
 add_custom_target(ostrel_icon ALL DEPENDS ${OSTREL_ICON_FILE})
+# Install takes the icon, so whatever builds the program paints it too (scripts/play builds only
+# the program).
+add_dependencies(ostrel ostrel_icon)

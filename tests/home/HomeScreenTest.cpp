@@ -1,6 +1,7 @@
 // The home screen over the real main scene: launch counting and the first-launch hint, taps on
 // the districts, the flights in and out and the input gate around them.
 #include <cmath>
+#include <stdexcept>
 
 #include "HomeWorld.h"
 #include "city/AreaManager.h"
@@ -8,8 +9,10 @@
 #include "data/Global.h"
 #include "platform/Input.h"
 #include "platform/Settings.h"
+#include "promotion/GameCenterManager.h"
 
 using namespace ostrel;
+using GameCenter::GameCenter::GameCenterManager;
 
 namespace hometest {
 namespace {
@@ -155,6 +158,33 @@ TEST_F(HomeScreenTest, EscapeClosesTheDialogOnTopOrFliesBackHome) {
   escape();
   EXPECT_FALSE(home->isBack);
   EXPECT_TRUE(home->gameObject().activeSelf());
+}
+
+TEST_F(HomeScreenTest, EscapeClosesTheRecommendationPanelAboveTheHomeDialogs) {
+  constexpr const char* kPanel = "GameCenterManager/InAppGameCenter";
+  const auto escape = [&] {
+    InputFeed::KeyDown("escape");
+    Step();
+    InputFeed::KeyUp("escape");
+    Step();
+  };
+  escape();  // the first-launch guide
+  home->SettingPanelShow();
+  ASSERT_NE(GameCenterManager::Instance.get(), nullptr);
+  ASSERT_TRUE(GameCenterManager::Instance->ShowGameCenter());
+  Step();
+  ASSERT_TRUE(Active(kPanel));
+  escape();
+  EXPECT_FALSE(Active(kPanel));
+  EXPECT_TRUE(Active("HomeDialogs/SettingPanel"));
+  escape();
+  EXPECT_FALSE(Active("HomeDialogs/SettingPanel"));
+}
+
+TEST_F(HomeScreenTest, AMissingObjectFailsTheLookup) {
+  // It throws out of the test body: no stand-in object is handed back to be freed by a reset.
+  EXPECT_THROW(Object("Canvas/NoSuchObject"), std::runtime_error);
+  EXPECT_THROW(Object("Canvas/NoSuchObject"), std::runtime_error);
 }
 
 }  // namespace

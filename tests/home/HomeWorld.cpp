@@ -92,13 +92,7 @@ void HomeWorld::CloseGuide() {
 }
 
 SceneObject& HomeWorld::Object(const std::string& path) {
-  SceneObject* o = SceneObject::Find(path);
-  if (!o) {
-    ADD_FAILURE() << "no object " << path;
-    static SceneObject& missing = SceneObject::Create("missing");
-    return missing;
-  }
-  return *o;
+  return ostrel::test::FindObject(path);
 }
 
 bool HomeWorld::MusicPlaying(const std::string& name) {

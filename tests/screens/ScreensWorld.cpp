@@ -53,13 +53,7 @@ void ScreensWorld::TearDown() {
 }
 
 SceneObject& ScreensWorld::Object(const std::string& path) {
-  SceneObject* o = SceneObject::Find(path);
-  if (!o) {
-    ADD_FAILURE() << "no object " << path;
-    static SceneObject& missing = SceneObject::Create("missing");
-    return missing;
-  }
-  return *o;
+  return ostrel::test::FindObject(path);
 }
 
 void ScreensWorld::Tap(const std::string& path) {

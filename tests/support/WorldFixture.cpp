@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <stdexcept>
 
 #include "platform/Files.h"
 #include "platform/Input.h"
@@ -13,6 +14,11 @@ std::string MakeTempDir(const std::string& prefix) {
   std::string tmpl = (std::filesystem::temp_directory_path() / (prefix + "-XXXXXX")).string();
   char* made = mkdtemp(tmpl.data());
   return made ? std::string(made) : tmpl;
+}
+
+SceneObject& FindObject(const std::string& path) {
+  if (SceneObject* o = SceneObject::Find(path)) return *o;
+  throw std::runtime_error("no object " + path);
 }
 
 void WorldFixture::SetUp() {

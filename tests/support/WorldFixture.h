@@ -23,6 +23,10 @@ class WorldFixture : public ::testing::Test {
   std::string dataDir_;
 };
 
+// The object at `path`. A missing one ends the test as failed (it throws out of the test body)
+// instead of handing back a stand-in that the next world reset would free.
+SceneObject& FindObject(const std::string& path);
+
 // A fresh empty temporary folder, removed at exit of the test process.
 std::string MakeTempDir(const std::string& prefix);
 

@@ -34,6 +34,27 @@ SDL_GLContext TryContext(SDL_Window* window, int profile, int major, int minor) 
   return SDL_GL_CreateContext(window);
 }
 
+// The usable area (without panels and docks) of the display that holds `near`'s centre, else of
+// the first display.
+bool UsableArea(const std::optional<WindowRect>& near, WindowRect& out) {
+  const int displays = SDL_GetNumVideoDisplays();
+  bool found = false;
+  for (int i = 0; i < displays; ++i) {
+    SDL_Rect b;
+    if (SDL_GetDisplayUsableBounds(i, &b) != 0 || b.w <= 0 || b.h <= 0) continue;
+    const bool holds = near && near->x + near->w / 2 >= b.x && near->x + near->w / 2 < b.x + b.w &&
+                       near->y + near->h / 2 >= b.y && near->y + near->h / 2 < b.y + b.h;
+    if (!found || holds) out = {b.x, b.y, b.w, b.h};
+    found = true;
+    if (holds) break;
+  }
+  return found;
+}
+
+WindowRect Place(const WindowOptions& options, const WindowRect& usable) {
+  return options.placement ? KeepInside(*options.placement, usable) : FitPortrait(usable);
+}
+
 }  // namespace
 
 Window::~Window() {
@@ -68,10 +89,12 @@ bool Window::Create(const WindowOptions& options) {
   if (options.resizable) flags |= SDL_WINDOW_RESIZABLE;
   if (options.hidden) flags |= SDL_WINDOW_HIDDEN;
   if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-  auto open = [&] {
-    return SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                            std::max(options.width, 1), std::max(options.height, 1), flags);
-  };
+  WindowRect place{static_cast<int>(SDL_WINDOWPOS_CENTERED), static_cast<int>(SDL_WINDOWPOS_CENTERED),
+                   std::max(options.width, 1), std::max(options.height, 1)};
+  WindowRect usable;
+  const bool fit = options.fitScreen && !options.hidden && UsableArea(options.placement, usable);
+  if (fit) place = Place(options, usable);
+  auto open = [&] { return SDL_CreateWindow(options.title.c_str(), place.x, place.y, place.w, place.h, flags); };
   // The renderer smooths edges in a target of its own, where it chooses to (not every driver
   // offers a multisampled window, and software rasterizers pay dearly for it).
   SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, 0);
@@ -84,6 +107,20 @@ bool Window::Create(const WindowOptions& options) {
   }
   window_ = window;
   fullscreen_ = options.fullscreen;
+  if (fit) {
+    SDL_SetWindowMinimumSize(window, std::min(kMinimumWindowWidth, usable.w),
+                             std::min(kMinimumWindowHeight, usable.h));
+    // The title bar and frame count too: the whole window stays on screen.
+    int top = 0, left = 0, bottom = 0, right = 0;
+    if (SDL_GetWindowBordersSize(window, &top, &left, &bottom, &right) == 0 && top + left + bottom + right > 0) {
+      const WindowRect inner{usable.x + left, usable.y + top, usable.w - left - right, usable.h - top - bottom};
+      const WindowRect again = Place(options, inner);
+      if (!(again == place)) {
+        SDL_SetWindowSize(window, again.w, again.h);
+        SDL_SetWindowPosition(window, again.x, again.y);
+      }
+    }
+  }
 
   auto makeContext = [&](SDL_Window* w) {
     const int first = options.preferGles ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE;
@@ -130,6 +167,14 @@ glm::ivec2 Window::windowSize() const {
   int w = 0, h = 0;
   SDL_GetWindowSize(AsWindow(window_), &w, &h);
   return {w, h};
+}
+
+std::optional<WindowRect> Window::placement() const {
+  if (!window_ || fullscreen_) return std::nullopt;
+  WindowRect r;
+  SDL_GetWindowPosition(AsWindow(window_), &r.x, &r.y);
+  SDL_GetWindowSize(AsWindow(window_), &r.w, &r.h);
+  return r;
 }
 
 glm::vec2 Window::ToDrawable(float x, float y) const {

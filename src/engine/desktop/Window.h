@@ -8,9 +8,11 @@
 // Does not implement: touch gestures, text input, several windows.
 #include <functional>
 #include <glm/glm.hpp>
+#include <optional>
 #include <string>
 #include <string_view>
 
+#include "engine/desktop/WindowPlacement.h"
 #include "engine/render/Renderer.h"
 
 namespace ostrel {
@@ -27,6 +29,10 @@ struct WindowOptions {
   bool vsync = true;
   bool fullscreen = false;
   bool hidden = false;      // for tests that render without showing anything
+  // The game's window: sized to the screen's usable area (width and height above are ignored),
+  // never larger than it, with a minimum size; `placement` is where it was left last time.
+  bool fitScreen = false;
+  std::optional<WindowRect> placement;
   // Edge smoothing, done by the renderer into a target of its own.
   render::Multisampling multisampling = render::Multisampling::Auto;
   bool preferGles = false;  // ask for GLES 3.0 first (what phones have); tests use it to check the subset
@@ -66,6 +72,8 @@ class Window {
 
   glm::ivec2 drawableSize() const;  // pixels the renderer draws into
   glm::ivec2 windowSize() const;    // window-system units (differs on high-density screens)
+  // Where the window is now, to be remembered; absent in full screen or when closed.
+  std::optional<WindowRect> placement() const;
   bool quitRequested() const { return quitRequested_; }
   void ClearQuitRequest() { quitRequested_ = false; }
   void SetFullscreen(bool on);
