@@ -8,11 +8,11 @@
 #include "content/UiKit.h"
 #include "content/WorldPin.h"
 #include "home/HomeBackKey.h"
-#include "promotion/GameCenterManager.h"
 #include "home/StartPanel.h"
 #include "platform/App.h"
 #include "platform/Camera.h"
 #include "platform/Tween.h"
+#include "promotion/GameCenterManager.h"
 
 // Sections: [Camera views] [Home bars] [Mission card] [Marks over the districts] [Wiring]
 

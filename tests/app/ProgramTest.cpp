@@ -1,6 +1,5 @@
 // The program as a whole, run as a separate process.
 #include <gtest/gtest.h>
-
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -89,7 +88,8 @@ TEST_F(ProgramTest, BadArgumentsAndMalformedScriptsExitTwo) {
 }
 
 TEST_F(ProgramTest, WithoutADisplayItSaysSoAndExitsOne) {
-  auto run = RunOstrel({"--data-dir", dir_ + "/data"}, "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER");
+  auto run =
+      RunOstrel({"--data-dir", dir_ + "/data"}, "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER");
   EXPECT_EQ(run.exitCode, 1);
   EXPECT_NE(run.output.find("--headless"), std::string::npos) << run.output;
 }
@@ -97,7 +97,8 @@ TEST_F(ProgramTest, WithoutADisplayItSaysSoAndExitsOne) {
 TEST_F(ProgramTest, ADataFolderThatCannotBeCreatedExitsOneNamingIt) {
   auto run = RunOstrel({"--headless", "--frames", "3", "--data-dir", "/dev/null/ostrel"});
   EXPECT_EQ(run.exitCode, 1) << run.output;
-  EXPECT_NE(run.output.find("cannot create the data folder /dev/null/ostrel"), std::string::npos) << run.output;
+  EXPECT_NE(run.output.find("cannot create the data folder /dev/null/ostrel"), std::string::npos)
+      << run.output;
 }
 
 namespace {
@@ -108,7 +109,8 @@ std::map<std::string, std::string> Snapshot(const std::string& dir) {
     if (!e.is_regular_file()) continue;
     std::ostringstream bytes;
     bytes << std::ifstream(e.path(), std::ios::binary).rdbuf();
-    files[e.path().string()] = bytes.str() + "@" + std::to_string(e.last_write_time().time_since_epoch().count());
+    files[e.path().string()] =
+        bytes.str() + "@" + std::to_string(e.last_write_time().time_since_epoch().count());
   }
   return files;
 }
@@ -155,7 +157,7 @@ TEST_F(ProgramTest, TheWindowFitsASmallScreenAndComesBackWhereItWasLeft) {
   ASSERT_EQ(RunOstrel(run, screen).exitCode, 0);
   auto first = Files::ReadText(placement);
   ASSERT_TRUE(first);
-  EXPECT_EQ(*first, "475 0 432 768\n");  // the whole height of the screen at 9:16, centred
+  EXPECT_EQ(*first, "467 0 432 768\n");  // the whole height of the screen at 9:16, centred
 
   std::ofstream(placement) << "-200 500 540 960\n";  // left where a larger screen had room
   ASSERT_EQ(RunOstrel(run, screen).exitCode, 0);

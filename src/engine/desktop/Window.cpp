@@ -94,7 +94,9 @@ bool Window::Create(const WindowOptions& options) {
   WindowRect usable;
   const bool fit = options.fitScreen && !options.hidden && UsableArea(options.placement, usable);
   if (fit) place = Place(options, usable);
-  auto open = [&] { return SDL_CreateWindow(options.title.c_str(), place.x, place.y, place.w, place.h, flags); };
+  auto open = [&] {
+    return SDL_CreateWindow(options.title.c_str(), place.x, place.y, place.w, place.h, flags);
+  };
   // The renderer smooths edges in a target of its own, where it chooses to (not every driver
   // offers a multisampled window, and software rasterizers pay dearly for it).
   SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, 0);
@@ -112,8 +114,10 @@ bool Window::Create(const WindowOptions& options) {
                              std::min(kMinimumWindowHeight, usable.h));
     // The title bar and frame count too: the whole window stays on screen.
     int top = 0, left = 0, bottom = 0, right = 0;
-    if (SDL_GetWindowBordersSize(window, &top, &left, &bottom, &right) == 0 && top + left + bottom + right > 0) {
-      const WindowRect inner{usable.x + left, usable.y + top, usable.w - left - right, usable.h - top - bottom};
+    if (SDL_GetWindowBordersSize(window, &top, &left, &bottom, &right) == 0 &&
+        top + left + bottom + right > 0) {
+      const WindowRect inner{usable.x + left, usable.y + top, usable.w - left - right,
+                             usable.h - top - bottom};
       const WindowRect again = Place(options, inner);
       if (!(again == place)) {
         SDL_SetWindowSize(window, again.w, again.h);

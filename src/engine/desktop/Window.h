@@ -28,7 +28,7 @@ struct WindowOptions {
   bool resizable = true;
   bool vsync = true;
   bool fullscreen = false;
-  bool hidden = false;      // for tests that render without showing anything
+  bool hidden = false;  // for tests that render without showing anything
   // The game's window: sized to the screen's usable area (width and height above are ignored),
   // never larger than it, with a minimum size; `placement` is where it was left last time.
   bool fitScreen = false;
