@@ -21,7 +21,15 @@ constexpr const char* kGuide = "HomeDialogs/HomeDialogTip";
 constexpr const char* kFinger = "Canvas/HomeMarks/Finger";
 constexpr const char* kStreetPanel = "Canvas/BuildScreen";
 
-class HomeScreenTest : public HomeWorld {};
+class HomeScreenTest : public HomeWorld {
+ protected:
+  void PressEscape() {
+    InputFeed::KeyDown("escape");
+    Step();
+    InputFeed::KeyUp("escape");
+    Step();
+  }
+};
 
 TEST_F(HomeScreenTest, FirstLaunchCountsOneAndShowsTheHintOnlyThen) {
   EXPECT_EQ(Global::Instance().GameCount, 1);
@@ -130,54 +138,42 @@ TEST_F(HomeScreenTest, BackReturnsHomeAndReopensTapsOnlyWhenTheFlightHasEnded) {
 }
 
 TEST_F(HomeScreenTest, EscapeClosesTheDialogOnTopOrFliesBackHome) {
-  const auto escape = [&] {
-    InputFeed::KeyDown("escape");
-    Step();
-    InputFeed::KeyUp("escape");
-    Step();
-  };
-  escape();  // the first-launch guide
+  PressEscape();  // the first-launch guide
   EXPECT_FALSE(Active(kGuide));
 
   home->SettingPanelShow();
   home->EmptyDataPanelShow();
-  escape();
+  PressEscape();
   EXPECT_FALSE(Active("HomeDialogs/EmptyDataPanel"));
   EXPECT_TRUE(Active("HomeDialogs/SettingPanel"));
-  escape();
+  PressEscape();
   EXPECT_FALSE(Active("HomeDialogs/SettingPanel"));
   EXPECT_FALSE(home->isClickButton);
 
-  escape();  // nothing open on the home view: nothing happens
+  PressEscape();  // nothing open on the home view: nothing happens
   EXPECT_FALSE(home->isClickButton);
   TapDistrict(1);
   Wait(0.5f);
-  escape();  // the back button is on screen, but the flight in goes on
+  PressEscape();  // the back button is on screen, but the flight in goes on
   Wait(1);
   ASSERT_TRUE(home->isBack);
-  escape();
+  PressEscape();
   EXPECT_FALSE(home->isBack);
   EXPECT_TRUE(home->gameObject().activeSelf());
 }
 
 TEST_F(HomeScreenTest, EscapeClosesTheRecommendationPanelAboveTheHomeDialogs) {
   constexpr const char* kPanel = "GameCenterManager/InAppGameCenter";
-  const auto escape = [&] {
-    InputFeed::KeyDown("escape");
-    Step();
-    InputFeed::KeyUp("escape");
-    Step();
-  };
-  escape();  // the first-launch guide
+  PressEscape();  // the first-launch guide
   home->SettingPanelShow();
   ASSERT_NE(GameCenterManager::Instance.get(), nullptr);
   ASSERT_TRUE(GameCenterManager::Instance->ShowGameCenter());
   Step();
   ASSERT_TRUE(Active(kPanel));
-  escape();
+  PressEscape();
   EXPECT_FALSE(Active(kPanel));
   EXPECT_TRUE(Active("HomeDialogs/SettingPanel"));
-  escape();
+  PressEscape();
   EXPECT_FALSE(Active("HomeDialogs/SettingPanel"));
 }
 
