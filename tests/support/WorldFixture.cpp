@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <stdexcept>
 
+#include "engine/store/AtomicWrite.h"
 #include "platform/Files.h"
 #include "platform/Input.h"
 #include "platform/Scenes.h"
@@ -27,6 +28,7 @@ void WorldFixture::SetUp() {
   InputFeed::Reset();
   dataDir_ = MakeTempDir("ostrel-test");
   Files::SetDataDir(dataDir_);
+  detail::ForgetCannotSave();  // each test is a session of its own
 }
 
 void WorldFixture::TearDown() {

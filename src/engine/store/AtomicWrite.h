@@ -21,6 +21,9 @@ enum class AtomicWriteFault {
 using AtomicWriteHook = std::function<AtomicWriteFault(AtomicWriteStep step, std::string_view tempPath)>;
 void SetAtomicWriteHook(AtomicWriteHook hook);
 
+// Forgets that saving failed, so the next report is said again (a fresh session in a test).
+void ForgetCannotSave();
+
 // True when `name` (a file name, no folder) is the temporary file of an atomic write of `target`
 // (also a file name), or of any file when `target` is empty.
 bool IsAtomicWriteTemp(std::string_view name, std::string_view target = {});

@@ -121,30 +121,62 @@ bool IsSafeRelative(std::string_view path) {
 }
 
 template <class Container>
-std::optional<Container> ReadWhole(std::string_view path) {
+std::optional<Container> ReadWhole(std::string_view path, size_t maxBytes, Files::ReadError* error) {
+  using ReadError = Files::ReadError;
+  auto result = [error](ReadError e) {
+    if (error) *error = e;
+    return std::nullopt;
+  };
   std::string p(path);
   int fd = ::open(p.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return std::nullopt;
+  if (fd < 0) return result(errno == ENOENT || errno == ENOTDIR ? ReadError::Missing : ReadError::Unreadable);
   struct stat st {};
   if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
     ::close(fd);
-    return std::nullopt;
+    return result(ReadError::Unreadable);
+  }
+  if (st.st_size < 0 || static_cast<uintmax_t>(st.st_size) > maxBytes) {
+    ::close(fd);
+    return result(ReadError::TooLarge);
   }
   Container out;
-  if (st.st_size > 0) out.reserve(static_cast<size_t>(st.st_size));
+  out.reserve(static_cast<size_t>(st.st_size));
   char buf[65536];
   for (;;) {
     ssize_t n = ::read(fd, buf, sizeof buf);
     if (n < 0) {
       if (errno == EINTR) continue;
       ::close(fd);
-      return std::nullopt;
+      return result(ReadError::Unreadable);
     }
     if (n == 0) break;
+    if (static_cast<size_t>(n) > maxBytes - out.size()) {  // grew while being read
+      ::close(fd);
+      return result(ReadError::TooLarge);
+    }
     out.insert(out.end(), buf, buf + n);
   }
   ::close(fd);
+  if (error) *error = ReadError::None;
   return out;
+}
+
+// The data folder as chosen so far, without picking the default as a side effect.
+bool InDataDir(const std::string& path) {
+  std::lock_guard lock(DirsMutex());
+  const std::string& dir = DataDirSlot();
+  return !dir.empty() && path.size() > dir.size() && path.compare(0, dir.size(), dir) == 0 &&
+         path[dir.size()] == '/';
+}
+
+struct SaveTrouble {
+  std::mutex mutex;
+  std::string notice;
+};
+
+SaveTrouble& Trouble() {
+  static SaveTrouble trouble;
+  return trouble;
 }
 
 std::string ParentDir(const std::string& path) {
@@ -195,6 +227,11 @@ void RemoveStaleTemps(const std::string& dir, const std::string& base) {
 }  // namespace
 
 namespace detail {
+
+void ForgetCannotSave() {
+  std::lock_guard lock(Trouble().mutex);
+  Trouble().notice.clear();
+}
 
 void SetAtomicWriteHook(AtomicWriteHook hook) {
   std::lock_guard lock(HookMutex());
@@ -280,12 +317,13 @@ bool Files::Exists(std::string_view path) {
   return ::stat(std::string(path).c_str(), &st) == 0;
 }
 
-std::optional<std::string> Files::ReadText(std::string_view path) {
-  return ReadWhole<std::string>(path);
+std::optional<std::string> Files::ReadText(std::string_view path, size_t maxBytes, ReadError* error) {
+  return ReadWhole<std::string>(path, maxBytes, error);
 }
 
-std::optional<std::vector<uint8_t>> Files::ReadBytes(std::string_view path) {
-  return ReadWhole<std::vector<uint8_t>>(path);
+std::optional<std::vector<uint8_t>> Files::ReadBytes(std::string_view path, size_t maxBytes,
+                                                     ReadError* error) {
+  return ReadWhole<std::vector<uint8_t>>(path, maxBytes, error);
 }
 
 bool Files::WriteAtomic(std::string_view pathView, std::string_view content) {
@@ -308,7 +346,12 @@ bool Files::WriteAtomic(std::string_view pathView, std::string_view content) {
   auto fail = [&](const char* what, int err) {
     if (fd >= 0) ::close(fd);
     ::unlink(temp.c_str());
-    Log::Error("Files: writing " + path + " failed at " + what + ": " + std::strerror(err));
+    const std::string problem = "writing " + path + " failed at " + what + ": " + std::strerror(err);
+    // A save that fails (a full disk, a folder the game may not write) is said once, not per try.
+    if (InDataDir(path))
+      ReportCannotSave(problem);
+    else
+      Log::Error("Files: " + problem);
     return false;
   };
   auto step = [&](AtomicWriteStep s) { return Inject(s, temp); };
@@ -349,6 +392,31 @@ bool Files::WriteAtomic(std::string_view pathView, std::string_view content) {
 bool Files::Remove(std::string_view path) {
   std::error_code ec;
   return fs::remove(fs::path(std::string(path)), ec) && !ec;
+}
+
+bool Files::Rename(std::string_view from, std::string_view to) {
+  return ::rename(std::string(from).c_str(), std::string(to).c_str()) == 0;
+}
+
+bool Files::ReportCannotSave(std::string_view reason) {
+  std::string folder;
+  {
+    std::lock_guard lock(DirsMutex());
+    folder = DataDirSlot();
+  }
+  {
+    std::lock_guard lock(Trouble().mutex);
+    if (!Trouble().notice.empty()) return false;
+    Trouble().notice = "Progress cannot be saved in\n" + folder;
+  }
+  Log::Error("Files: progress cannot be saved in " + folder + " (" + std::string(reason) +
+             "); the game goes on and tries again at the next save");
+  return true;
+}
+
+std::string Files::CannotSaveNotice() {
+  std::lock_guard lock(Trouble().mutex);
+  return Trouble().notice;
 }
 
 bool Files::MakeDirs(std::string_view path) {

@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/ui/SaveNotice.h"
 #include "engine/ui/UiLayout.h"
 #include "engine/ui/UiSystem.h"
 
@@ -24,6 +25,7 @@ float Canvas::scaleFactor() const {
 
 void Canvas::OnEnable() {
   UiInput::Get();  // clicks and the layout mirror run wherever a canvas exists
+  SaveNotice::Get();
   auto& list = ActiveCanvases();
   if (std::find(list.begin(), list.end(), this) == list.end()) list.push_back(this);
 }

@@ -1,7 +1,9 @@
 #include "sdk/common/JsonLines.h"
 
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <mutex>
 
 #include "engine/java/framework/BundleState.h"
@@ -19,12 +21,14 @@ void AppendJsonLine(std::string_view fileName, const Json& line) {
   const std::string text = line.Dump() + "\n";
   std::lock_guard lock(mutex);
   std::FILE* f = std::fopen(path.c_str(), "a");
+  // Said once with every other failed save: a log that cannot grow fails at every call.
   if (!f) {
-    Log::Warn("cannot append to " + path);
+    Files::ReportCannotSave("cannot append to " + path + ": " + std::strerror(errno));
     return;
   }
   const bool ok = std::fwrite(text.data(), 1, text.size(), f) == text.size() && std::fflush(f) == 0;
-  if (std::fclose(f) != 0 || !ok) Log::Warn("cannot append to " + path);
+  if (std::fclose(f) != 0 || !ok)
+    Files::ReportCannotSave("cannot append to " + path + ": " + std::strerror(errno));
 }
 
 Json CallLine(std::string_view method) {
