@@ -1,9 +1,18 @@
 #include "data/AndroidFileHelper.h"
 
+#include <cerrno>
+#include <cstring>
+#include <set>
+
 #include "platform/App.h"
-#include "platform/Files.h"
 
 namespace {
+
+// Full paths, so a test's fresh data folder starts with none.
+std::set<std::string>& KeptPaths() {
+  static std::set<std::string> kept;
+  return kept;
+}
 
 bool IsBareName(std::string_view name) {
   return !name.empty() && name != "." && name != ".." && name.find('/') == std::string_view::npos &&
@@ -20,9 +29,30 @@ std::string PathOf(std::string_view name) {
   return ostrel::Files::DataPath(name);
 }
 
+// A saved file that exists but cannot be read holds progress this session cannot see: writing
+// it from what the session knows would lose that progress, so it is left exactly as it is.
+void Keep(const std::string& path, int err) {
+  if (!KeptPaths().insert(path).second) return;
+  const std::string problem =
+      path + " cannot be read (" + (err ? std::strerror(err) : "not a file") + "); it is kept as it is";
+  if (!ostrel::Files::ReportCannotSave(problem)) ostrel::Log::Warn(problem);
+}
+
+std::optional<std::string> ReadKeeping(const std::string& path, size_t maxBytes,
+                                       ostrel::Files::ReadError* error) {
+  ostrel::Files::ReadError e = ostrel::Files::ReadError::Missing;
+  std::optional<std::string> text;
+  if (!path.empty()) {
+    errno = 0;
+    text = ostrel::Files::ReadText(path, maxBytes, &e);
+    if (e == ostrel::Files::ReadError::Unreadable) Keep(path, errno);
+  }
+  if (error) *error = e;
+  return text;
+}
+
 std::string ReadWhole(const std::string& path) {
-  if (path.empty()) return {};
-  return ostrel::Files::ReadText(path).value_or(std::string());
+  return ReadKeeping(path, AndroidFileHelper::kMaxFileBytes, nullptr).value_or(std::string());
 }
 
 }  // namespace
@@ -53,7 +83,22 @@ bool AndroidFileHelper::WriteFileLines(std::string_view file_name, const std::ve
 
 void AndroidFileHelper::DeleteFile(std::string_view file_name) {
   std::string path = PathOf(file_name);
-  if (!path.empty() && ostrel::Files::Exists(path)) ostrel::Files::Remove(path);
+  if (!path.empty() && ostrel::Files::Exists(path) && ostrel::Files::Remove(path)) KeptPaths().erase(path);
+}
+
+std::optional<std::string> AndroidFileHelper::ReadFile(std::string_view file_name, size_t maxBytes,
+                                                       ostrel::Files::ReadError* error) {
+  return ReadKeeping(PathOf(file_name), maxBytes, error);
+}
+
+bool AndroidFileHelper::MoveFile(std::string_view from_name, std::string_view to_name) {
+  std::string from = PathOf(from_name), to = PathOf(to_name);
+  return !from.empty() && !to.empty() && !IsKept(to_name) && ostrel::Files::Rename(from, to);
+}
+
+bool AndroidFileHelper::IsKept(std::string_view file_name) {
+  std::string path = PathOf(file_name);
+  return !path.empty() && KeptPaths().count(path) > 0;
 }
 
 void AndroidFileHelper::CopyFileFromStreamingAsset(std::string_view file_name) {
@@ -102,7 +147,8 @@ std::vector<std::string> AndroidFileHelper::ReadFileLinesFromStreamingAsset(std:
 
 bool AndroidFileHelper::WriteFile(std::string_view file_name, std::string_view str) {
   std::string path = PathOf(file_name);
-  return !path.empty() && ostrel::Files::WriteAtomic(path, str);
+  if (path.empty() || KeptPaths().count(path)) return false;  // reported when it was kept
+  return ostrel::Files::WriteAtomic(path, str);
 }
 
 void AndroidFileHelper::EmptyFile(std::string_view file_name) {

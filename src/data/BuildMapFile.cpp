@@ -21,9 +21,9 @@ std::string AsideName() {
 }  // namespace
 
 bool BuildMapFile::Save(const BuildMapData& map) {
-  if (AndroidFileHelper::WriteFile(kFileName, map.ToFileText())) return true;
-  ostrel::Log::Warn(std::string(kFileName) + " could not be written; the city map is kept in memory");
-  return false;
+  // A failure is said once by the file layer (it names the file and the error); the map in
+  // memory stays and the next placement writes again.
+  return AndroidFileHelper::WriteFile(kFileName, map.ToFileText());
 }
 
 bool BuildMapFile::Load(BuildMapData& map) {
@@ -34,27 +34,28 @@ bool BuildMapFile::Load(BuildMapData& map) {
       return false;
     }
   }
-  std::optional<std::string> read = ostrel::Files::ReadText(ostrel::Files::DataPath(kFileName));
-  if (!read) {
-    // Not a file we can read (a folder, say): leave it alone rather than replace it.
-    ostrel::Log::Warn(std::string(kFileName) + " cannot be read; the city starts empty");
+  ostrel::Files::ReadError error = ostrel::Files::ReadError::None;
+  std::optional<std::string> read = AndroidFileHelper::ReadFile(kFileName, kMaxBytes, &error);
+  std::string problem;
+  if (read) {
+    std::string parseError;
+    if (std::optional<BuildMapData> parsed = BuildMapData::FromFileText(*read, &parseError)) {
+      map = std::move(*parsed);
+      return true;
+    }
+    problem = std::string(kFileName) + " is not a city map (" + parseError + ")";
+  } else if (error == ostrel::Files::ReadError::TooLarge) {
+    problem = std::string(kFileName) + " is larger than any city map";
+  } else {
+    // Kept as it is and reported by the file layer: no placement of this session replaces it.
     map = BuildMapData();
     return true;
   }
-  const std::string& text = *read;
-  std::string error;
-  if (std::optional<BuildMapData> parsed = BuildMapData::FromFileText(text, &error)) {
-    map = std::move(*parsed);
-    return true;
-  }
-  const std::string problem = std::string(kFileName) + " is not a city map (" + error + ")";
   std::string aside = AsideName();
-  if (AndroidFileHelper::WriteFile(aside, text)) {
-    AndroidFileHelper::DeleteFile(kFileName);
+  if (AndroidFileHelper::MoveFile(kFileName, aside))
     ostrel::Log::Warn(problem + "; moved to " + aside + " and the city starts empty");
-  } else {
+  else
     ostrel::Log::Warn(problem + "; it could not be moved aside and the city starts empty");
-  }
   map = BuildMapData();
   return true;
 }

@@ -35,7 +35,14 @@ std::string LineText(int finished) {
 
 template <class T, class Parse, class Default>
 std::vector<T> ReadValues(std::string_view fileName, size_t entries, Parse parse, Default firstStart) {
-  std::vector<std::string> lines = AndroidFileHelper::ReadFileLinesOrCreat(fileName);
+  AndroidFileHelper::CreateFileInPersistentData(fileName);
+  ostrel::Files::ReadError error = ostrel::Files::ReadError::None;
+  std::optional<std::string> text = AndroidFileHelper::ReadFile(fileName, ProgressFile::kMaxBytes, &error);
+  // Too large to be one: damaged as a whole, so every entry takes its first-start value.
+  if (error == ostrel::Files::ReadError::TooLarge)
+    ostrel::Log::Warn(std::string(fileName) +
+                      " is larger than any progress file; using the first-start values");
+  std::vector<std::string> lines = AndroidFileHelper::SplitLines(text.value_or(std::string()));
   std::vector<T> values;
   values.reserve(std::max(entries, lines.size()));
   for (size_t i = 0; i < lines.size(); ++i) {

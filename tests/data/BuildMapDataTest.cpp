@@ -8,6 +8,7 @@
 #include "data/BuildMapData.h"
 #include "data/BuildMapFile.h"
 #include "engine/store/AtomicWrite.h"
+#include "platform/Files.h"
 #include "platform/Scene.h"
 
 namespace datatest {
@@ -145,7 +146,9 @@ TEST_F(BuildMapDataTest, AMissingFileWithoutAPackageCopyKeepsTheMapInMemory) {
   EXPECT_TRUE(DataEntries().empty());
 }
 
-TEST_F(BuildMapDataTest, AFailedWriteIsAWarningAndKeepsTheOldFile) {
+// The failure is said once for the session with the error's text, and on screen; the next
+// placement tries again without a word.
+TEST_F(BuildMapDataTest, AFailedWriteIsSaidOnceAndKeepsTheOldFile) {
   BuildMapData map;
   map.buildFloorDatas = {Tower(1, 2, 1, 40, 1, 1, false)};
   ASSERT_TRUE(BuildMapFile::Save(map));
@@ -157,11 +160,17 @@ TEST_F(BuildMapDataTest, AFailedWriteIsAWarningAndKeepsTheOldFile) {
   });
   map.buildFloorDatas.push_back(Tower(1, 3, 2, 10, 0, 0, false));
   LogCapture log = CaptureLog([&] { EXPECT_FALSE(BuildMapFile::Save(map)); });
+  LogCapture again = CaptureLog([&] { EXPECT_FALSE(BuildMapFile::Save(map)); });
   ostrel::detail::SetAtomicWriteHook({});
 
-  EXPECT_NE(log.text.find("BuildMapDataJson.txt could not be written"), std::string::npos) << log.text;
+  EXPECT_EQ(log.problems, 1) << log.text;
+  EXPECT_NE(log.text.find("progress cannot be saved in " + dataDir()), std::string::npos) << log.text;
+  EXPECT_NE(log.text.find("BuildMapDataJson.txt failed at rename"), std::string::npos) << log.text;
+  EXPECT_EQ(again.problems, 0) << again.text;
+  EXPECT_NE(ostrel::Files::CannotSaveNotice().find(dataDir()), std::string::npos);
   EXPECT_EQ(ReadData("BuildMapDataJson.txt"), saved);
   EXPECT_EQ(map.buildFloorDatas.size(), 2u);
+  EXPECT_TRUE(BuildMapFile::Save(map)) << "a later save that can write, writes";
 }
 
 }  // namespace
