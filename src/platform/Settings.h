@@ -7,8 +7,10 @@
 namespace ostrel {
 
 struct Settings {
-  // Opens (or reopens) the database at `path`; an unreadable or corrupt file is moved aside with a
-  // warning and a fresh database is used. Called at start-up with DataPath("settings.db").
+  // Opens (or reopens) the database at `path`; a damaged file is moved aside with a warning and a
+  // fresh database is used. A file that cannot be opened for writing for any other reason (a full
+  // disk, no permission, a lock) is kept: it is read if it can be, writes are dropped, and saving
+  // is reported once (Files::ReportCannotSave). Called at start-up with DataPath("settings.db").
   static void Open(std::string path);
   static void Close();
   static int GetInt(std::string_view key, int def = 0);

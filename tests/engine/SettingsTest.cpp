@@ -1,8 +1,11 @@
 // Settings: values survive closing and reopening (and a kill), a corrupt file is moved aside for a
 // fresh database, keys are data and never SQL, and an int is not read as a string or back.
 #include <gtest/gtest.h>
+#include <sched.h>
 #include <signal.h>
 #include <stdlib.h>
+#include <sys/mount.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -11,7 +14,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/store/AtomicWrite.h"
 #include "platform/App.h"
+#include "platform/Files.h"
 #include "platform/Settings.h"
 
 namespace ostrel {
@@ -205,6 +210,74 @@ TEST_F(SettingsTest, KilledWriterLosesNoCompletedWrite) {
   int text = std::stoi(Settings::GetString("text", "0"));
   EXPECT_TRUE(text == counter || text == counter - 1) << text << " vs " << counter;
   EXPECT_TRUE(Aside().empty());
+}
+
+// A disk that fills up (or a write the system refuses) is no damage: a sound store is kept where
+// it is, its values are still read, writes are dropped with one line, and once there is room
+// again everything stored before is back. Runs in a child that sees the store's folder as a tiny
+// disk of its own (a tmpfs in a private mount namespace), or, where mounting is not allowed, with
+// a file-size limit that fails every growing write as an I/O error.
+TEST_F(SettingsTest, AFullDiskKeepsTheStoreAndItsValues) {
+  pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+#define CHECK_OR_EXIT(cond) \
+  if (!(cond)) _exit(__LINE__ % 250 + 1)
+    const bool mounted = unshare(CLONE_NEWNS) == 0 &&
+                         mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0 &&
+                         mount("tmpfs", dir_.c_str(), "tmpfs", 0, "size=1m") == 0;
+    detail::ForgetCannotSave();
+    Settings::Open(path_);
+    Settings::SetInt("IsSound", 0);
+    Settings::SetString("FirstGo", "done");
+    Settings::Close();
+    CHECK_OR_EXIT(Settings::GetInt("IsSound", -1) == -1);
+
+    const fs::path filler = dir_ / "filler";
+    if (mounted) {
+      std::ofstream out(filler, std::ios::binary);
+      std::string block(4096, 'x');
+      while (out.write(block.data(), block.size()) && out.flush()) {
+      }
+    } else {
+      signal(SIGXFSZ, SIG_IGN);
+      rlimit none{0, RLIM_INFINITY};
+      CHECK_OR_EXIT(setrlimit(RLIMIT_FSIZE, &none) == 0);
+    }
+
+    Log::SetMuted(true);
+    const int errors = Log::ErrorCount();
+    Settings::Open(path_);
+    CHECK_OR_EXIT(Aside().empty());
+    CHECK_OR_EXIT(Settings::GetInt("IsSound", 1) == 0);
+    CHECK_OR_EXIT(Settings::GetString("FirstGo") == "done");
+    Settings::SetInt("IsSound", 1);
+    Settings::SetInt("GameCount", 3);
+    CHECK_OR_EXIT(Log::ErrorCount() == errors + 1);  // said once, not per write
+    CHECK_OR_EXIT(!Files::CannotSaveNotice().empty());
+    Settings::Close();
+
+    if (mounted) {
+      fs::remove(filler);
+    } else {
+      rlimit any{RLIM_INFINITY, RLIM_INFINITY};
+      CHECK_OR_EXIT(setrlimit(RLIMIT_FSIZE, &any) == 0);
+    }
+    Settings::Open(path_);
+    CHECK_OR_EXIT(Log::ErrorCount() == errors + 1);
+    CHECK_OR_EXIT(Settings::GetInt("IsSound", 1) == 0);
+    CHECK_OR_EXIT(Settings::GetString("FirstGo") == "done");
+    Settings::SetInt("GameCount", 4);
+    CHECK_OR_EXIT(Settings::GetInt("GameCount") == 4);
+    Settings::Close();
+    _exit(0);
+#undef CHECK_OR_EXIT
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "the check failing in the child is on line (mod 250) "
+                                    << WEXITSTATUS(status) - 1;
 }
 
 }  // namespace

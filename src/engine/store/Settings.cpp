@@ -5,6 +5,7 @@
 
 #include <sqlite3.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
@@ -12,6 +13,7 @@
 #include <string>
 
 #include "platform/App.h"
+#include "platform/Files.h"
 
 namespace ostrel {
 namespace {
@@ -33,6 +35,8 @@ struct State {
   sqlite3* db = nullptr;
   Statements st;
   std::string path;
+  bool readOnly = false;    // opened for reading only: writes are dropped
+  bool openFailed = false;  // Open was called and could not keep settings
 
   void Release() {
     for (sqlite3_stmt* s : {st.get, st.setInt, st.setString, st.has, st.remove, st.removeAll})
@@ -41,6 +45,7 @@ struct State {
     if (db) sqlite3_close_v2(db);
     db = nullptr;
     path.clear();
+    readOnly = openFailed = false;
   }
   ~State() { Release(); }
 };
@@ -68,16 +73,51 @@ void BindKey(sqlite3_stmt* s, std::string_view key) {
 struct OpenError {
   int code = SQLITE_OK;
   std::string message;
+  bool damage = false;  // the file's own bytes are proven wrong
 };
 
+// Proven damage. Anything else (a full disk, an I/O error, no permission, a lock held) says
+// nothing about the file itself.
+bool IsDamage(int code) {
+  int primary = code & 0xff;
+  return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB || primary == SQLITE_FORMAT;
+}
+
 OpenError ErrorOf(sqlite3* db, int code) {
-  return {code, db ? sqlite3_errmsg(db) : sqlite3_errstr(code)};
+  return {code, db ? sqlite3_errmsg(db) : sqlite3_errstr(code), IsDamage(code)};
+}
+
+bool MayWrite(const std::string& path) {
+  size_t slash = path.rfind('/');
+  std::string dir = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+  return ::access(path.c_str(), W_OK) == 0 && ::access(dir.c_str(), W_OK) == 0;
+}
+
+enum class Mode { ReadWrite, ReadOnly, Immutable };
+
+// A URI, so read-only opens can say so; the few characters a URI gives meaning are escaped.
+std::string UriOf(const std::string& path, Mode mode) {
+  std::string uri = "file:";
+  for (char c : path) {
+    if (c == '%' || c == '?' || c == '#') {
+      char buf[4];
+      std::snprintf(buf, sizeof buf, "%%%02X", static_cast<unsigned char>(c));
+      uri += buf;
+    } else {
+      uri += c;
+    }
+  }
+  if (mode == Mode::ReadOnly) uri += "?mode=ro";
+  if (mode == Mode::Immutable) uri += "?mode=ro&immutable=1";
+  return uri;
 }
 
 // Opens, checks and prepares the database into `state`; on failure `state` is left released.
-OpenError TryOpen(const std::string& path, State& state) {
+OpenError TryOpen(const std::string& path, State& state, Mode mode = Mode::ReadWrite) {
   sqlite3* db = nullptr;
-  int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+  const int flags = SQLITE_OPEN_URI | (mode == Mode::ReadWrite ? SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE
+                                                               : SQLITE_OPEN_READONLY);
+  int rc = sqlite3_open_v2(UriOf(path, mode).c_str(), &db, flags, nullptr);
   state.db = db;
   auto fail = [&](int code) {
     OpenError e = ErrorOf(state.db, code);
@@ -101,21 +141,24 @@ OpenError TryOpen(const std::string& path, State& state) {
   sqlite3_finalize(check);
   if (rc != SQLITE_ROW && rc != SQLITE_DONE) return fail(rc);
   if (verdict != "ok") {
-    OpenError e{SQLITE_CORRUPT, "integrity_check: " + verdict};
+    OpenError e{SQLITE_CORRUPT, "integrity_check: " + verdict, true};
     state.Release();
     return e;
   }
-  // A sound file can still refuse every write (a header claiming a newer write format, or a
-  // file the process may not write): reads would work and every setting would be lost.
-  if (sqlite3_db_readonly(db, "main") == 1) {
-    OpenError e{SQLITE_READONLY, "the file can be read but not written"};
+  // A sound file can still refuse every write. When the process may write it, the header claims
+  // a newer write format: reads would work and every setting would be lost, so it counts as
+  // damage. When it may not (permissions, a read-only folder), the file is fine and is kept.
+  if (mode == Mode::ReadWrite && sqlite3_db_readonly(db, "main") == 1) {
+    OpenError e{SQLITE_READONLY, "the file can be read but not written", MayWrite(path)};
     state.Release();
     return e;
   }
 
-  for (const char* sql : {"PRAGMA journal_mode=WAL", "PRAGMA synchronous=FULL", kSchema}) {
-    rc = sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
-    if (rc != SQLITE_OK) return fail(rc);
+  if (mode == Mode::ReadWrite) {
+    for (const char* sql : {"PRAGMA journal_mode=WAL", "PRAGMA synchronous=FULL", kSchema}) {
+      rc = sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
+      if (rc != SQLITE_OK) return fail(rc);
+    }
   }
 
   struct {
@@ -135,6 +178,7 @@ OpenError TryOpen(const std::string& path, State& state) {
     if (rc != SQLITE_OK) return fail(rc);
   }
   state.path = path;
+  state.readOnly = mode != Mode::ReadWrite;
   return {};
 }
 
@@ -143,12 +187,11 @@ bool FileExists(const std::string& path) {
   return ::stat(path.c_str(), &st) == 0;
 }
 
-// Failures that say nothing about the file itself: another process holds it, or the machine
-// is short of memory. Such a file is left where it is.
-bool IsTransient(int code) {
+// Failures of a write that are the disk's or the folder's, not the store's.
+bool IsCannotSave(int code) {
   int primary = code & 0xff;
-  return primary == SQLITE_BUSY || primary == SQLITE_LOCKED || primary == SQLITE_NOMEM ||
-         primary == SQLITE_INTERRUPT;
+  return primary == SQLITE_FULL || primary == SQLITE_IOERR || primary == SQLITE_READONLY ||
+         primary == SQLITE_CANTOPEN || primary == SQLITE_PERM;
 }
 
 std::string Timestamp() {
@@ -175,16 +218,23 @@ std::string MoveAside(const std::string& path) {
 }
 
 bool Writable(const char* op, std::string_view key) {
-  if (S().db) return true;
+  const State& state = S();
+  if (state.db && !state.readOnly) return true;
+  // Said once when the store opened; a dropped write is the same news again.
+  if (state.openFailed || state.readOnly) return false;
   Log::Warn("Settings: not open; " + std::string(op) + "(\"" + std::string(key) + "\") dropped");
   return false;
 }
 
 void Run(sqlite3_stmt* s, const char* op, std::string_view key) {
   int rc = sqlite3_step(s);
-  if (rc != SQLITE_DONE)
-    Log::Error("Settings: " + std::string(op) + "(\"" + std::string(key) +
-               "\") failed: " + sqlite3_errmsg(S().db));
+  if (rc == SQLITE_DONE) return;
+  const std::string problem = std::string(op) + "(\"" + std::string(key) + "\") on " + S().path +
+                              " failed: " + sqlite3_errmsg(S().db);
+  if (IsCannotSave(rc))
+    Files::ReportCannotSave(problem);
+  else
+    Log::Error("Settings: " + problem);
 }
 
 }  // namespace
@@ -195,21 +245,37 @@ void Settings::Open(std::string path) {
   OpenError e = TryOpen(path, state);
   if (e.code == SQLITE_OK) return;
 
-  if (IsTransient(e.code) || !FileExists(path)) {
-    Log::Error("Settings: cannot open " + path + ": " + e.message + "; settings will not be kept");
-    return;
+  if (!e.damage || !FileExists(path)) {
+    // Not damage (a full disk, no permission, a lock): the file is kept as it is, read if it can
+    // be, and nothing is written this session.
+    OpenError ro = FileExists(path) ? TryOpen(path, state, Mode::ReadOnly) : e;
+    if (ro.code != SQLITE_OK && !ro.damage && FileExists(path)) ro = TryOpen(path, state, Mode::Immutable);
+    if (ro.code == SQLITE_OK) {
+      Files::ReportCannotSave(path + " cannot be written (" + e.message +
+                              "); its settings are read, changes are not kept");
+      return;
+    }
+    if (!ro.damage) {
+      Files::ReportCannotSave(path + " cannot be opened (" + e.message + "); settings are not kept");
+      state.openFailed = true;
+      return;
+    }
+    e = ro;  // reading it proved the damage
   }
   std::string aside = MoveAside(path);
   if (aside.empty()) {
     Log::Error("Settings: " + path + " is unreadable (" + e.message +
                ") and cannot be moved aside; settings will not be kept");
+    state.openFailed = true;
     return;
   }
   Log::Warn("Settings: " + path + " was unreadable or corrupt (" + e.message + "); moved it to " + aside +
             " and started a fresh database");
   e = TryOpen(path, state);
-  if (e.code != SQLITE_OK)
-    Log::Error("Settings: cannot create " + path + ": " + e.message + "; settings will not be kept");
+  if (e.code != SQLITE_OK) {
+    Files::ReportCannotSave("cannot create " + path + " (" + e.message + "); settings are not kept");
+    state.openFailed = true;
+  }
 }
 
 void Settings::Close() {
