@@ -2,6 +2,7 @@
 // host from the settings, the card listener called from the worker, and the click log.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <sstream>
 
@@ -91,6 +92,22 @@ TEST_F(PromotionLibraryTest, MalformedRulesGiveTheDefaultAnswers) {
   Log::SetMuted(true);
   WriteRules("{ not json");
   Log::SetMuted(false);
+  EXPECT_FALSE(Splash("getSplashShowEnable").AsBool());
+  EXPECT_EQ(Card().CallStatic("getSqcardEnable").AsInt(), 0);
+}
+
+// A rules file far larger than rules can be (a sparse 100 GB file) is never read into memory: it
+// counts as damaged, with a warning, and the library gives its built-in answers.
+TEST_F(PromotionLibraryTest, RulesLargerThanAnyRulesGiveTheDefaultAnswers) {
+  WriteRules(kRules);
+  ASSERT_TRUE(Splash("getSplashShowEnable").AsBool());
+  const std::string path = Files::DataPath(sdk::kPromotionRulesFile);
+  ASSERT_EQ(::truncate(path.c_str(), off_t{100} << 30), 0);
+  int problems = Log::ErrorCount();
+  Log::SetMuted(true);
+  sdk::PromotionLibrary::Reload();
+  Log::SetMuted(false);
+  EXPECT_EQ(Log::ErrorCount(), problems + 1);
   EXPECT_FALSE(Splash("getSplashShowEnable").AsBool());
   EXPECT_EQ(Card().CallStatic("getSqcardEnable").AsInt(), 0);
 }

@@ -34,15 +34,25 @@ AppState& AppState::Get() {
   return s;
 }
 
-float Time::deltaTime() { return World::Get().deltaTime(); }
-float Time::fixedDeltaTime() { return 0.02f; }
-double Time::time() { return World::Get().time(); }
-int64_t Time::frameCount() { return World::Get().frameCount(); }
+float Time::deltaTime() {
+  return World::Get().deltaTime();
+}
+float Time::fixedDeltaTime() {
+  return 0.02f;
+}
+double Time::time() {
+  return World::Get().time();
+}
+int64_t Time::frameCount() {
+  return World::Get().frameCount();
+}
 double Time::realtimeSinceStartup() {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - g_start).count();
 }
 
-void Random::Seed(uint64_t seed) { Rng().seed(seed); }
+void Random::Seed(uint64_t seed) {
+  Rng().seed(seed);
+}
 int Random::Range(int a, int b) {
   if (b <= a) return a;
   return std::uniform_int_distribution<int>(a, b - 1)(Rng());
@@ -51,9 +61,13 @@ float Random::Range(float a, float b) {
   if (b <= a) return a;
   return std::uniform_real_distribution<float>(a, b)(Rng());
 }
-float Random::Value() { return Range(0.0f, 1.0f); }
+float Random::Value() {
+  return Range(0.0f, 1.0f);
+}
 
-void Log::Info(std::string_view line) { Write("info", line); }
+void Log::Info(std::string_view line) {
+  Write("info", line);
+}
 void Log::Warn(std::string_view line) {
   ++g_errors;
   if (!g_muted) Write("warning", line);
@@ -72,15 +86,20 @@ bool Log::IsDevelopmentBuild() {
   return false;
 #endif
 }
-void Log::SetMuted(bool muted) { g_muted = muted; }
-int Log::ErrorCount() { return g_errors; }
+void Log::SetMuted(bool muted) {
+  g_muted = muted;
+}
+int Log::ErrorCount() {
+  return g_errors;
+}
 
 std::string App::DeviceId() {
   AppState& s = AppState::Get();
   if (!s.deviceId.empty()) return s.deviceId;
   // Stable per data folder: made once and kept beside the saves.
   std::string path = Files::DataPath("device_id");
-  if (auto text = Files::ReadText(path); text && text->size() >= 16) {
+  // 16 to 64 characters; anything larger is not an id and is made again.
+  if (auto text = Files::ReadText(path, 64); text && text->size() >= 16) {
     s.deviceId = *text;
   } else {
     std::random_device rd;
@@ -91,14 +110,30 @@ std::string App::DeviceId() {
   }
   return s.deviceId;
 }
-std::string App::PackageName() { return "com.orbis.ostrel"; }
-std::string App::ProductName() { return "Ostrel"; }
-std::string App::Version() { return OSTREL_VERSION; }
-bool App::IsHeadless() { return AppState::Get().headless; }
-void App::SetScreenSleepTimeout(int seconds) { AppState::Get().sleepTimeout = seconds; }
-int App::ScreenSleepTimeout() { return AppState::Get().sleepTimeout; }
-void App::SetTargetFrameRate(int fps) { AppState::Get().targetFrameRate = fps; }
-int App::TargetFrameRate() { return AppState::Get().targetFrameRate; }
+std::string App::PackageName() {
+  return "com.orbis.ostrel";
+}
+std::string App::ProductName() {
+  return "Ostrel";
+}
+std::string App::Version() {
+  return OSTREL_VERSION;
+}
+bool App::IsHeadless() {
+  return AppState::Get().headless;
+}
+void App::SetScreenSleepTimeout(int seconds) {
+  AppState::Get().sleepTimeout = seconds;
+}
+int App::ScreenSleepTimeout() {
+  return AppState::Get().sleepTimeout;
+}
+void App::SetTargetFrameRate(int fps) {
+  AppState::Get().targetFrameRate = fps;
+}
+int App::TargetFrameRate() {
+  return AppState::Get().targetFrameRate;
+}
 
 void App::OpenURL(std::string_view url) {
   AppState& s = AppState::Get();
@@ -109,14 +144,20 @@ void App::OpenURL(std::string_view url) {
   }
   s.openUrl(s.lastUrl);
 }
-const std::string& App::LastOpenedURL() { return AppState::Get().lastUrl; }
+const std::string& App::LastOpenedURL() {
+  return AppState::Get().lastUrl;
+}
 
 void App::Quit(int exitCode) {
   AppState& s = AppState::Get();
   s.quitRequested = true;
   s.exitCode = exitCode;
 }
-bool App::QuitRequested() { return AppState::Get().quitRequested; }
-int App::ExitCode() { return AppState::Get().exitCode; }
+bool App::QuitRequested() {
+  return AppState::Get().quitRequested;
+}
+int App::ExitCode() {
+  return AppState::Get().exitCode;
+}
 
 }  // namespace ostrel

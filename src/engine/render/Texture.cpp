@@ -113,7 +113,8 @@ std::shared_ptr<Texture> Texture::FromImageBytes(std::span<const uint8_t> bytes,
 }
 
 std::shared_ptr<Texture> Texture::FromImageFile(std::string_view path) {
-  auto bytes = Files::ReadBytes(path);
+  // Far above a PNG of the largest size accepted (4096 pixels a side).
+  auto bytes = Files::ReadBytes(path, size_t{128} << 20);
   if (!bytes) {
     Log::Warn("texture: cannot read '" + std::string(path) + "'");
     return nullptr;

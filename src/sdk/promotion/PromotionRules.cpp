@@ -62,11 +62,19 @@ PromotionRules PromotionRules::Parse(std::string_view text, std::string_view sou
 
 std::pair<std::string, std::string> PromotionRules::ReadSource() {
   const std::string own = Files::DataPath(kPromotionRulesFile);
-  if (auto text = Files::ReadText(own)) return {*text, own};
-  if (auto text = Files::ReadPackageAsset(kPromotionRulesFile))
-    return {*text, Files::PackageAssetPath(kPromotionRulesFile)};
+  Files::ReadError error = Files::ReadError::None;
+  if (auto text = Files::ReadText(own, kMaxRulesBytes, &error)) return {*text, own};
+  if (error == Files::ReadError::TooLarge) {
+    // Damaged, as rules that do not parse are: the library answers its defaults.
+    Log::Warn("promotion rules " + own +
+              " are larger than any rules; the promotion library answers false, 0 "
+              "and empty texts");
+    return {std::string(), own};
+  }
+  const std::string packaged = Files::PackageAssetPath(kPromotionRulesFile);
+  if (auto text = Files::ReadText(packaged, kMaxRulesBytes)) return {*text, packaged};
   const std::string fallback = Files::AssetsDir() + "/" + std::string(kPromotionRulesFile);
-  if (auto text = Files::ReadText(fallback)) return {*text, fallback};
+  if (auto text = Files::ReadText(fallback, kMaxRulesBytes)) return {*text, fallback};
   return {};
 }
 

@@ -25,6 +25,8 @@
 namespace ostrel::sdk {
 
 inline constexpr std::string_view kPromotionRulesFile = "promotion.json";
+// Far above rules with a few dozen pictures, videos and games; a larger file is damaged.
+inline constexpr size_t kMaxRulesBytes = size_t{4} << 20;
 // Stored-settings text: scheme and host (and port) of the promotion content, "https://cdn.example".
 inline constexpr std::string_view kPromotionHostKey = "sdk.promotion.host";
 
@@ -62,7 +64,8 @@ struct PromotionRules {
   // Parses rules text; a malformed file logs a warning and gives the built-in answers.
   static PromotionRules Parse(std::string_view text, std::string_view source, std::string_view host);
   // The text of the file that applies now (data folder, then package default), with its path;
-  // empty when there is none.
+  // empty when there is none. A data-folder file over kMaxRulesBytes is not read: a warning, and
+  // empty text with its path (the built-in answers).
   static std::pair<std::string, std::string> ReadSource();
 
   // The splash picture for a screen `width` pixels wide: the narrowest at least that wide, else

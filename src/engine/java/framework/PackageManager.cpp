@@ -76,9 +76,12 @@ int64_t FirstInstallTimeMs() {
   return g_firstInstallMs.load();
 }
 
+// A record is two short fields; a larger file is damaged and recorded anew.
+constexpr size_t kMaxInstallRecordBytes = 64 << 10;
+
 void LoadInstallRecord() {
   const std::string path = Files::DataPath(android::desktop::kInstallRecordFile);
-  if (auto text = Files::ReadText(path)) {
+  if (auto text = Files::ReadText(path, kMaxInstallRecordBytes)) {
     std::string error;
     auto json = Json::Parse(*text, &error);
     const double ms = json ? (*json)["firstInstallTime"].AsNumber(-1) : -1;
