@@ -42,11 +42,26 @@ void ConfigTable::WrongType(size_t entry, std::string_view key, std::string_view
                      root_[entry][key].Dump());
 }
 
-int ConfigTable::Int(size_t entry, std::string_view key) const {
+int ConfigTable::Int(size_t entry, std::string_view key, int min, int max) const {
   const ostrel::Json& v = Value(entry, key);
   std::optional<int> n = JsonValue::Int32(v);
   if (!n && root_[entry].Has(key)) WrongType(entry, key, "a 32-bit integer");
-  return n.value_or(0);
+  const int value = n.value_or(0);
+  if (value >= min && value <= max) return value;
+  const int bound = value < min ? min : max;
+  // A missing or mistyped key was reported already; only its stand-in is moved into range.
+  if (n)
+    ostrel::Log::Error("Configuration " + path_ + ": entry [" + std::to_string(entry) + "] key \"" +
+                       std::string(key) + "\" is " + std::to_string(value) + ", outside " +
+                       std::to_string(min) + " to " + std::to_string(max) + "; using " +
+                       std::to_string(bound));
+  return bound;
+}
+
+bool ConfigTable::RequireEntries() const {
+  if (size() > 0) return true;
+  ostrel::Log::Error("Configuration " + path_ + ": has no entries; the game cannot be finished without one");
+  return false;
 }
 
 bool ConfigTable::Bool(size_t entry, std::string_view key) const {

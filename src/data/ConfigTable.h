@@ -17,9 +17,13 @@ class ConfigTable {
   size_t size() const { return root_.size(); }
   const std::string& resourcePath() const { return path_; }
 
-  int Int(size_t entry, std::string_view key) const;
+  // An int outside [min, max] is an error naming the entry and key, and reads as the nearest
+  // bound, so a bad table still makes a game that can be played and finished.
+  int Int(size_t entry, std::string_view key, int min, int max) const;
   bool Bool(size_t entry, std::string_view key) const;
   std::string Text(size_t entry, std::string_view key) const;
+  // False, with an error line, for a table without entries that the game cannot do without.
+  bool RequireEntries() const;
 
  private:
   ConfigTable(std::string path, ostrel::Json root) : path_(std::move(path)), root_(std::move(root)) {}

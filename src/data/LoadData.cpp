@@ -1,5 +1,7 @@
 #include "data/LoadData.h"
 
+#include <limits>
+
 #include "city/UIManager.h"
 #include "data/AndroidFileHelper.h"
 #include "data/BuildMapFile.h"
@@ -26,6 +28,13 @@ std::string LockFile(std::string_view cfg) {
 bool FirstStartLock(std::string_view cfg, size_t entry) {
   return !(cfg == "BuildDataCfg1" && entry == 0);
 }
+
+// What the rest of the game can work with; a table value outside is reported and clamped.
+constexpr int kAny = std::numeric_limits<int>::max();
+constexpr int kColorTypes = 5;    // red .. black
+constexpr int kMaxFloors = 1000;  // the tallest tower a stacking game is built and measured for
+constexpr int kDistricts = 5;     // district grids of the island
+constexpr int kNoMission = 0;     // "missionId" 0: open from the start
 
 // Only the first street is open at first start.
 bool FirstStartStreetLock(size_t entry) {
@@ -78,6 +87,7 @@ void LoadData::DoLoadBuildData(std::vector<BuildData>& buildList, const std::str
   if (!buildList.empty()) return;
   std::optional<ConfigTable> table = ConfigTable::Load("Q_Cfg/" + cfgPath);
   if (!table) return;  // reported; the progress file stays as it is for a fixed table
+  table->RequireEntries();
   const size_t n = table->size();
   const std::string file = LockFile(cfgPath);
   auto firstStart = [&](size_t i) { return FirstStartLock(cfgPath, i); };
@@ -89,9 +99,10 @@ void LoadData::DoLoadBuildData(std::vector<BuildData>& buildList, const std::str
   std::vector<bool> locks = ProgressFile::ReadLocks(file, n, firstStart);
   buildList.reserve(n);
   for (size_t i = 0; i < n; ++i) {
-    buildList.emplace_back(table->Int(i, "buildId"), table->Int(i, "colorType"), table->Int(i, "floorNum"),
-                           table->Bool(i, "hasRoof"), table->Bool(i, "hasBalcony"),
-                           table->Int(i, "missionId"), locks[i], table->Int(i, "unlockPopulation"));
+    buildList.emplace_back(table->Int(i, "buildId", 0, kAny), table->Int(i, "colorType", 1, kColorTypes),
+                           table->Int(i, "floorNum", 1, kMaxFloors), table->Bool(i, "hasRoof"),
+                           table->Bool(i, "hasBalcony"), table->Int(i, "missionId", kNoMission, kAny),
+                           locks[i], table->Int(i, "unlockPopulation", 0, kAny));
   }
 }
 
@@ -109,9 +120,9 @@ void LoadData::LoadMissionData() {
   }
   g.MissionDataList.reserve(n);
   for (size_t i = 0; i < n; ++i) {
-    g.MissionDataList.emplace_back(table->Int(i, "missionId"), table->Text(i, "missionName"),
-                                   table->Text(i, "missionDescribe"), g.missionFinishList[i] != 0,
-                                   table->Int(i, "unlockPopulation"));
+    g.MissionDataList.emplace_back(table->Int(i, "missionId", kNoMission + 1, kAny),
+                                   table->Text(i, "missionName"), table->Text(i, "missionDescribe"),
+                                   g.missionFinishList[i] != 0, table->Int(i, "unlockPopulation", 0, kAny));
   }
 }
 
@@ -120,6 +131,7 @@ void LoadData::LoadStreetData() {
   if (!g.StreetDataList.empty()) return;
   std::optional<ConfigTable> table = ConfigTable::Load("Q_Cfg/StreetDataCfg");
   if (!table) return;
+  table->RequireEntries();
   const size_t n = table->size();
   if (AndroidFileHelper::JudgeFileExists(kStreetFile)) {
     g.streetLockList = ProgressFile::ReadLocks(kStreetFile, n, FirstStartStreetLock);
@@ -130,9 +142,10 @@ void LoadData::LoadStreetData() {
   }
   g.StreetDataList.reserve(n);
   for (size_t i = 0; i < n; ++i) {
-    g.StreetDataList.emplace_back(table->Int(i, "streetId"), table->Text(i, "streetName"),
-                                  table->Text(i, "streetDescribe"), table->Int(i, "missionId"),
-                                  g.streetLockList[i], table->Int(i, "unlockPopulation"));
+    g.StreetDataList.emplace_back(table->Int(i, "streetId", 1, kDistricts), table->Text(i, "streetName"),
+                                  table->Text(i, "streetDescribe"),
+                                  table->Int(i, "missionId", kNoMission, kAny), g.streetLockList[i],
+                                  table->Int(i, "unlockPopulation", 0, kAny));
   }
 }
 

@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <map>
 
 #include "DataFixture.h"
@@ -272,6 +273,77 @@ TEST_F(LoadDataTest, AnEntryLackingAKeyIsAnErrorNamingTheTableEntryAndKey) {
   EXPECT_EQ(g.MissionDataList[1].missionName, "");
   EXPECT_EQ(g.MissionDataList[1].unlockPopulation, 200);
   EXPECT_EQ(g.MissionDataList[2].unlockPopulation, 0);
+}
+
+// Values the rest of the game cannot work with (a tower of a billion floors, or of none; a colour
+// or district that does not exist) are errors naming the entry and key, and read as the nearest
+// value the game can finish with.
+TEST_F(LoadDataTest, TableValuesOutOfRangeAreErrorsNamingEntryAndKeyAndReadAsTheNearestBound) {
+  struct Case {
+    std::string resource;
+    std::string entry;  // replaces the table's entry [0]
+    std::string key;
+    std::string message;
+    std::function<int()> read;
+    int expected;
+  };
+  Global& g = Global::Instance();
+  const std::string level = R"("buildId": 101, "colorType": 1, "floorNum": 6, "hasRoof": false, )"
+                            R"("hasBalcony": false, "missionId": 0, "unlockPopulation": 0)";
+  auto levelWith = [&](const std::string& key, const std::string& value) {
+    std::string text = "{" + level + "}";
+    size_t at = text.find("\"" + key + "\": ") + key.size() + 4;
+    return text.substr(0, at) + value + text.substr(text.find_first_of(",}", at));
+  };
+  const Case cases[] = {
+      {"BuildDataCfg1", levelWith("floorNum", "1000000000"), "floorNum", "is 1000000000, outside 1 to 1000",
+       [&] { return g.BuildDataList1[0].floorNum; }, 1000},
+      {"BuildDataCfg1", levelWith("floorNum", "0"), "floorNum", "is 0, outside 1 to 1000",
+       [&] { return g.BuildDataList1[0].floorNum; }, 1},
+      {"BuildDataCfg1", levelWith("floorNum", "-3"), "floorNum", "is -3",
+       [&] { return g.BuildDataList1[0].floorNum; }, 1},
+      {"BuildDataCfg1", levelWith("colorType", "99"), "colorType", "is 99, outside 1 to 5",
+       [&] { return g.BuildDataList1[0].colorType; }, 5},
+      {"BuildDataCfg1", levelWith("colorType", "0"), "colorType", "is 0",
+       [&] { return g.BuildDataList1[0].colorType; }, 1},
+      {"BuildDataCfg1", levelWith("unlockPopulation", "-1"), "unlockPopulation", "is -1",
+       [&] { return g.BuildDataList1[0].unlockPopulation; }, 0},
+      {"BuildDataCfg1", levelWith("missionId", "-2"), "missionId", "is -2",
+       [&] { return g.BuildDataList1[0].missionId; }, 0},
+      {"StreetDataCfg",
+       R"({"streetId": 9, "streetName": "Bay", "streetDescribe": "", "missionId": 0, "unlockPopulation": 0})",
+       "streetId", "is 9, outside 1 to 5", [&] { return g.StreetDataList[0].streetId; }, 5},
+      {"MissionCfg",
+       R"({"missionId": 0, "missionName": "A", "missionDescribe": "", "unlockPopulation": 100})", "missionId",
+       "is 0, outside 1 to", [&] { return g.MissionDataList[0].missionId; }, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.entry);
+    ResetGlobal();
+    WriteSmallTables();
+    const std::string path = assets_.string() + "/Q_Cfg/" + c.resource + ".json";
+    std::string table = *ostrel::Files::ReadText(path);
+    const size_t open = table.find('{'), close = table.find('}', open);
+    WriteAsset("Q_Cfg/" + c.resource + ".json", table.substr(0, open) + c.entry + table.substr(close + 1));
+
+    LogCapture log = CaptureLog([&] { LoadAll(); });
+    EXPECT_EQ(log.problems, 1) << log.text;
+    EXPECT_NE(log.text.find("Q_Cfg/" + c.resource + ": entry [0] key \"" + c.key + "\" " + c.message),
+              std::string::npos)
+        << log.text;
+    EXPECT_EQ(c.read(), c.expected);
+  }
+}
+
+TEST_F(LoadDataTest, ATableTheGameCannotDoWithoutIsAnErrorWhenEmpty) {
+  for (const std::string resource : {"BuildDataCfg3", "StreetDataCfg"}) {
+    ResetGlobal();
+    WriteSmallTables();
+    WriteAsset("Q_Cfg/" + resource + ".json", "[]");
+    LogCapture log = CaptureLog([&] { LoadAll(); });
+    EXPECT_EQ(log.problems, 1) << log.text;
+    EXPECT_NE(log.text.find("Q_Cfg/" + resource + ": has no entries"), std::string::npos) << log.text;
+  }
 }
 
 TEST_F(LoadDataTest, ATableThatDoesNotParseIsAnErrorAndLeavesItsProgressFileAlone) {
