@@ -65,13 +65,22 @@ std::string InAppGameCenter::GameIdOf(std::string_view packageName) {
 }
 
 void InAppGameCenter::RefreshData() {
+  const std::string base = GameCenterBaseUrl();
+  if (base.empty()) {
+    // No service configured: there is nothing to ask.
+    Utils::LogError("game center: no service address");
+    if (StatusText) StatusText->SetText("Network Error");
+    return;
+  }
   HttpForm form;
   form.Add("clientId", GameCenterAndroidUtil::GetCId());
-  StartRoutine(*this, SendPost(GameCenterBaseUrl() + _gameId + std::string(UrlSuf), form));
+  StartRoutine(*this, SendPost(base + _gameId + std::string(UrlSuf), form));
 }
 
 Routine InAppGameCenter::SendPost(std::string url, HttpForm form) {
-  HttpHandle request = Http::PostForm(url, form);
+  HttpOptions options;
+  options.maxBodyBytes = MaxReplyBytes;
+  HttpHandle request = Http::PostForm(url, form, options);
   co_await WaitForRequest(request);
   if (!request->Succeeded()) {
     Utils::LogError(request->error());
@@ -95,29 +104,59 @@ bool InAppGameCenter::AnalysisJsonGameData(std::string_view json) {
   const std::string own = App::PackageName();
   std::erase_if(reply->data, [&own](const _data& d) { return d.game.package == own; });
   std::erase_if(_recommendList, [](const Ref<SceneObject>& o) { return !o; });
-
-  for (size_t i = 0; i < reply->data.size(); ++i) {
-    InAppGameCenterListItem* target = nullptr;
-    std::string clickName;
-    if (i == 0) {
-      target = HotRecommend.get();
-      clickName = ClickHelper::_10003;
-    } else {
-      SceneObject* item;
-      if (_recommendList.size() < i) {
-        if (!NewItemInstance || !ListContent) break;
-        item = &NewItemInstance.Instantiate(&ListContent->transform());
-        _recommendList.emplace_back(item);
-      } else {
-        item = _recommendList[i - 1].get();
-        item->SetActive(true);
-      }
-      item->SetName("item" + std::to_string(i));
-      target = item->GetComponent<InAppGameCenterListItem>();
-      clickName = std::string(ClickHelper::_1001x) + std::to_string(i);
-    }
-    if (target) target->Show(reply->data[i].game, clickName, i == 0);
+  if (reply->data.size() > MaxGames) {
+    Log::Info("game center: showing the first " + std::to_string(MaxGames) + " of " +
+              std::to_string(reply->data.size()) + " games");
+    reply->data.resize(MaxGames);
   }
+
+  for (auto& item : _recommendList) item->SetActive(false);
+  _listGames.clear();
+  _shownEntries = 0;
+  if (reply->data.empty()) return true;
+  if (HotRecommend) HotRecommend->Show(reply->data[0].game, std::string(ClickHelper::_10003), true);
+  for (size_t i = 1; i < reply->data.size(); ++i) _listGames.push_back(std::move(reply->data[i].game));
+  // Only the entries that fit the view are made now; scrolling makes the others.
+  while (ListNeedsMore(false) && ShowNextEntry()) {
+  }
+  return true;
+}
+
+void InAppGameCenter::OnUpdate() {
+  // Entries are laid out at the end of the frame they were shown in.
+  if (Time::frameCount() > _lastEntryFrame && ListNeedsMore(true)) ShowNextEntry();
+}
+
+bool InAppGameCenter::ListNeedsMore(bool laidOut) const {
+  if (_shownEntries >= _listGames.size()) return false;
+  if (_shownEntries == 0) return true;
+  const RectTransform* view = listView ? listView->GetComponent<RectTransform>() : nullptr;
+  const RectTransform* last = _recommendList[_shownEntries - 1]->GetComponent<RectTransform>();
+  if (!view || !ListContent || !last) return true;
+  // In the content's units, downwards from its top edge.
+  const float entryHeight = last->rect().size().y;
+  const float lastBottom = laidOut ? -last->anchoredPosition.y + entryHeight
+                                   : static_cast<float>(_shownEntries) * entryHeight;
+  const float viewBottom = ListContent->anchoredPosition.y + view->rect().size().y;
+  return lastBottom < viewBottom + entryHeight;
+}
+
+bool InAppGameCenter::ShowNextEntry() {
+  const size_t i = _shownEntries + 1;
+  SceneObject* item;
+  if (_recommendList.size() < i) {
+    if (!NewItemInstance || !ListContent) return false;
+    item = &NewItemInstance.Instantiate(&ListContent->transform());
+    _recommendList.emplace_back(item);
+  } else {
+    item = _recommendList[i - 1].get();
+    item->SetActive(true);
+  }
+  item->SetName("item" + std::to_string(i));
+  if (auto* target = item->GetComponent<InAppGameCenterListItem>())
+    target->Show(_listGames[i - 1], std::string(ClickHelper::_1001x) + std::to_string(i), false);
+  _shownEntries = i;
+  _lastEntryFrame = Time::frameCount();
   return true;
 }
 

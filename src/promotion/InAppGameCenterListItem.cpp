@@ -13,16 +13,45 @@ using ::GameCenter::Util::Utils;
 
 namespace GameCenter::GameCenter {
 
+int InAppGameCenterListItem::_pictureRequests = 0;
+
+namespace {
+// One of the shared picture slots, held for as long as the routine that took it lives; a routine
+// stopped mid-transfer (the entry hidden or given another game) ends its transfer too.
+struct PictureSlot {
+  int& count;
+  HttpHandle request;
+  explicit PictureSlot(int& c) : count(c) { ++count; }
+  ~PictureSlot() {
+    if (request && !request->Done()) request->Cancel();
+    --count;
+  }
+  PictureSlot(const PictureSlot&) = delete;
+  PictureSlot& operator=(const PictureSlot&) = delete;
+};
+}  // namespace
+
 void InAppGameCenterListItem::Show(const _game& game, std::string name, bool bigImage) {
   gameData = game;
   clickName = std::move(name);
   if (Description) Description->SetText(game.desc);
-  StartRoutine(*this, _Show(bigImage ? game.image : game.icon));
+  // A reused entry must not keep, or later receive, the picture of the game it showed before.
+  _showing.Stop();
+  if (Icon) {
+    Icon->texture = nullptr;
+    Icon->SetVerticesDirty();
+    Icon->gameObject().SetActive(false);
+  }
+  _showing = StartRoutine(*this, _Show(bigImage ? game.image : game.icon));
 }
 
 Routine InAppGameCenterListItem::_Show(std::string imgUrl) {
   if (imgUrl.empty()) co_return;
-  HttpHandle request = Http::GetPicture(imgUrl);
+  if (_pictureRequests >= MaxPictureRequests)
+    co_await WaitUntil([] { return _pictureRequests < MaxPictureRequests; });
+  PictureSlot slot(_pictureRequests);
+  slot.request = Http::GetPicture(imgUrl);
+  const HttpHandle& request = slot.request;
   co_await WaitForRequest(request);
   std::shared_ptr<Texture> texture = request->Succeeded() ? request->texture() : nullptr;
   if (!texture) {

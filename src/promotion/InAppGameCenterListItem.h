@@ -18,6 +18,10 @@ class InAppGameCenterListItem : public ostrel::Component {
   // Bound to the entry's button.
   void OnClickBtn();
 
+  // Picture requests of all entries in flight at once; the others wait for a free slot.
+  static constexpr int MaxPictureRequests = 4;
+  static int PictureRequests() { return _pictureRequests; }
+
   const std::string& ClickName() const { return clickName; }
   const _game& GameData() const { return gameData; }
   std::string_view TypeName() const override { return "InAppGameCenterListItem"; }
@@ -28,6 +32,8 @@ class InAppGameCenterListItem : public ostrel::Component {
 
   std::string clickName;
   _game gameData;
+  ostrel::RoutineHandle _showing;
+  static int _pictureRequests;
 };
 
 }  // namespace GameCenter::GameCenter

@@ -126,10 +126,18 @@ bool SplashManager::Decide() {
   if (!GetSplashShowEnable() || _stayTime < 1) return false;
 
   const int interval = GetShowInterval();
+  std::optional<InvariantTime::TimePoint> last;
   if (Settings::HasKey(SplashLastShowTimeKey)) {
     const std::string stored = Settings::GetString(SplashLastShowTimeKey);
-    const auto last = InvariantTime::Parse(stored);
-    if (!last) throw std::runtime_error("unreadable last show time \"" + stored + "\"");
+    last = InvariantTime::Parse(stored);
+    if (!last) {
+      // Nothing would ever rewrite it: forget it, and the count of a day that cannot be known.
+      Log::Warn("splash: forgetting the unreadable last show time \"" + stored + "\"");
+      Settings::DeleteKey(SplashLastShowTimeKey);
+      Settings::SetInt(SplashShowTimesKey, 0);
+    }
+  }
+  if (last) {
     if (interval >= 1 && now - *last < std::chrono::minutes(interval)) return false;
     // Only the day of the month is compared.
     if (InvariantTime::DayOfMonth(now) != InvariantTime::DayOfMonth(*last))
@@ -144,7 +152,13 @@ bool SplashManager::Decide() {
   if (_splashImageIsDownloading) return false;
   if (!DownLoadManager::FileExists(_splashName, splashMd5)) return false;
 
-  StartRoutine(*this, C_LoadImage(SplashImage, _splashName, false));
+  // A picture that passes its check but does not decode counts as missing: a blank splash is no show.
+  std::shared_ptr<Texture> splash = Texture::FromImageFile(_splashName);
+  if (!splash) {
+    Log::Warn("splash: " + _splashName + " is not a picture");
+    return false;
+  }
+  ApplyImage(*SplashImage, std::move(splash), false);
   if (auto* button = SplashImage->gameObject().GetComponent<Button>())
     button->AddListener([this] { OnClick(); });
   if (DownLoadManager::FileExists(_buttonName, buttonMd5)) {
@@ -221,12 +235,16 @@ Routine SplashManager::C_LoadImage(Ref<RawImage> image, std::string path, bool s
     Log::Warn("splash: cannot show " + path);
     co_return;
   }
-  image->texture = texture;
-  image->SetVerticesDirty();
-  if (setNativeSize)
-    image->GetComponent<RectTransform>()->sizeDelta = {static_cast<float>(texture->width()),
-                                                       static_cast<float>(texture->height())};
+  ApplyImage(*image, std::move(texture), setNativeSize);
   co_return;
+}
+
+void SplashManager::ApplyImage(RawImage& image, std::shared_ptr<Texture> texture, bool setNativeSize) {
+  if (setNativeSize)
+    image.GetComponent<RectTransform>()->sizeDelta = {static_cast<float>(texture->width()),
+                                                      static_cast<float>(texture->height())};
+  image.texture = std::move(texture);
+  image.SetVerticesDirty();
 }
 
 void SplashManager::Describe(FieldWriter& out) const {

@@ -4,6 +4,7 @@
 // button) or to go straight on to the loading scene, and starts the picture downloads that a later
 // start may show.
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "platform/Java.h"
@@ -59,6 +60,7 @@ class SplashManager : public ostrel::Component {
   void AllowNextScene();
   ostrel::Routine C_LoadImage(ostrel::Ref<ostrel::RawImage> image, std::string path, bool setNativeSize);
   ostrel::Routine C_Countdown();
+  static void ApplyImage(ostrel::RawImage& image, std::shared_ptr<ostrel::Texture> texture, bool setNativeSize);
   ostrel::java::Value Read(std::string_view method) const;
   std::string ReadText(std::string_view method) const;
 

@@ -30,9 +30,15 @@ class Utils {
   // that is not an array logs a warning and gives no records.
   template <class T>
   static std::vector<T> FromJson(std::string_view json) {
+    return TryFromJson<T>(json).value_or(std::vector<T>{});
+  }
+  // The same, but absent when `json` is not an array, so a caller can tell it from an empty one.
+  template <class T>
+  static std::optional<std::vector<T>> TryFromJson(std::string_view json) {
+    auto list = ParseArray(json);
+    if (!list) return std::nullopt;
     JsonWrapper<T> wrapper;
-    if (auto list = ParseArray(json))
-      for (const ostrel::Json& item : list->elements()) wrapper.data.push_back(T::FromJson(item));
+    for (const ostrel::Json& item : list->elements()) wrapper.data.push_back(T::FromJson(item));
     return wrapper.data;
   }
 

@@ -90,19 +90,24 @@ void VideoManager::AddVideoPath(const std::string& key, const std::string& file)
 
 void VideoManager::GetVideo() {
   if (!GetEnable()) return;
+  java::Value reply = SqcardCloudV5.CallStatic(
+      "getSqcardInfo", GameCenterAndroidUtil::CurrentActivity().object(), App::PackageName(), App::Version());
+  const std::string info = reply.IsNull() ? std::string() : reply.AsString();
+  // Only a well-formed list decides what is kept: a garbled one leaves tables and files alone.
+  std::optional<std::vector<VideoData>> listed;
+  if (!info.empty()) {
+    listed = Utils::TryFromJson<VideoData>(info);
+    if (!listed) return;
+  }
   videoLinks.clear();
   links.clear();
   titles.clear();
   VideoPath.clear();
   packages.clear();
-
-  java::Value reply = SqcardCloudV5.CallStatic(
-      "getSqcardInfo", GameCenterAndroidUtil::CurrentActivity().object(), App::PackageName(), App::Version());
-  const std::string info = reply.IsNull() ? std::string() : reply.AsString();
-  if (info.empty()) return;
+  if (!listed) return;
 
   std::vector<std::string> toFetch;
-  for (const VideoData& video : Utils::FromJson<VideoData>(info)) {
+  for (const VideoData& video : *listed) {
     const size_t amp = video.video_url.find('&');
     const std::string url = video.video_url.substr(0, amp);
     const std::string key = amp == std::string::npos ? std::string() : video.video_url.substr(amp + 1);
@@ -119,9 +124,14 @@ void VideoManager::GetVideo() {
   }
 
   for (const std::string& name : Files::ListDir(_path)) {
-    if (name.size() < 4 || name.compare(name.size() - 4, 4, ".mp4") != 0) continue;
     const std::string key = name.substr(0, name.find('.'));
     const std::string file = _path + name;
+    if (name.ends_with(".part")) {
+      // Left by a transfer that was killed; a running one keeps its own.
+      if (!DownLoadManager::IsDownloading(_path + key + ".mp4")) Files::Remove(file);
+      continue;
+    }
+    if (!name.ends_with(".mp4")) continue;
     if (videoLinks.count(key)) {
       AddVideoPath(key, file);
       std::erase(toFetch, key);

@@ -1,10 +1,13 @@
 // The recommendation panel and its button bar against a loopback recommendation service.
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "content/MainScene.h"
 #include "content/PromotionPart.h"
 #include "content/UiKit.h"
 #include "platform/App.h"
+#include "platform/Http.h"
 #include "platform/Settings.h"
 #include "promotion/GameCenterButton.h"
 #include "promotion/GameCenterButtonBar.h"
@@ -26,25 +29,31 @@ const std::string kListPath = "/v1/comOrbisOstrel/recommendation/list";
 // Picture addresses of a reply, absolute as the service gives them.
 std::string g_pictures;
 
-Json Game(int n, std::string package = {}) {
+// Game n; `picture` replaces both picture addresses when given ("" for none).
+Json Game(int n, std::string package = {}, std::optional<std::string> picture = std::nullopt) {
   const std::string id = std::to_string(n);
   Json g = Json::MakeObject();
   g.Set("name", Json("Game " + id)).Set("package", Json(package.empty() ? "org.example.game" + id : package));
   g.Set("link", Json("https://store.example/game" + id)).Set("desc", Json("About game " + id));
-  g.Set("icon", Json(g_pictures + "/icon.png")).Set("image", Json(g_pictures + "/image.png"));
+  g.Set("icon", Json(picture ? *picture : g_pictures + "/icon.png"));
+  g.Set("image", Json(picture ? *picture : g_pictures + "/image.png"));
   return Json::MakeObject().Set("_id", Json(id)).Set("order", Json(n)).Set("game", g);
+}
+
+std::string ReplyOf(Json data, int errorCode = 0) {
+  return Json::MakeObject()
+      .Set("traceId", Json("t"))
+      .Set("error_code", Json(errorCode))
+      .Set("data", std::move(data))
+      .Set("extra", Json("ignored"))
+      .Dump();
 }
 
 std::string Reply(int count, bool ownFirst = false, int errorCode = 0) {
   Json data = Json::MakeArray();
   if (ownFirst) data.Push(Game(0, App::PackageName()));
   for (int i = 1; i <= count; ++i) data.Push(Game(i));
-  return Json::MakeObject()
-      .Set("traceId", Json("t"))
-      .Set("error_code", Json(errorCode))
-      .Set("data", data)
-      .Set("extra", Json("ignored"))
-      .Dump();
+  return ReplyOf(std::move(data), errorCode);
 }
 
 class GameCenterTest : public PromotionWorld {
@@ -166,6 +175,79 @@ TEST_F(GameCenterTest, FailedRequestsShowTheirStatus) {
     EXPECT_FALSE(Panel().GameCenterObject->activeSelf()) << c.text;
     Close();
   }
+}
+
+TEST_F(GameCenterTest, EntryShowsOnlyItsOwnGamesPicture) {
+  Serve(kListPath, Reply(3));
+  Open();
+  auto entry = [](size_t i) { return InAppGameCenter::RecommendList()[i]->GetComponent<InAppGameCenterListItem>(); };
+  ASSERT_TRUE(StepUntil([&] { return entry(0)->Icon->gameObject().activeSelf(); }));
+  Close();
+
+  // The same entries now show games whose pictures have no address, fail, or are no picture; a
+  // second reply while the first one's pictures are still on their way must not get them either.
+  Serve("/text.png", "not a picture");
+  Json data = Json::MakeArray();
+  data.Push(Game(4, {}, g_pictures + "/missing.png"))
+      .Push(Game(5, {}, ""))
+      .Push(Game(6, {}, g_pictures + "/missing.png"))
+      .Push(Game(7, {}, g_pictures + "/text.png"));
+  Serve(kListPath, ReplyOf(data));
+  Log::SetMuted(true);
+  Open();
+  Serve(kListPath, Reply(3));
+  Panel().AnalysisJsonGameData(ReplyOf(data));
+  StepUntil([&] { return Hits("/missing.png") >= 2 && Hits("/text.png") >= 1; });
+  Step(30);
+  Log::SetMuted(false);
+  std::vector<InAppGameCenterListItem*> shown{Panel().HotRecommend.get(), entry(0), entry(1), entry(2)};
+  for (InAppGameCenterListItem* item : shown) {
+    SCOPED_TRACE(item->GameData().name);
+    EXPECT_FALSE(item->Icon->gameObject().activeSelf());
+    EXPECT_EQ(item->Icon->texture, nullptr);
+  }
+}
+
+TEST_F(GameCenterTest, NoServiceAddressSendsNothingAndSaysSoAtOnce) {
+  Settings::DeleteKey(InAppGameCenter::GameCenterBaseUrlKey);
+  GameCenterButton::Instance->OnGameCenterClick();
+  EXPECT_EQ(Http::ActiveCount(), 0);
+  EXPECT_TRUE(Panel().StatusText->gameObject().activeSelf());
+  EXPECT_EQ(Panel().StatusText->text(), "Network Error");
+  Step(10);
+  EXPECT_EQ(Http::ActiveCount(), 0);
+  EXPECT_FALSE(Panel().GameCenterObject->activeSelf());
+}
+
+TEST_F(GameCenterTest, LongListMakesEntriesAsItIsScrolled) {
+  Serve(kListPath, Reply(300));
+  Log::SetMuted(true);  // the dropped games are logged
+  Open();
+  Log::SetMuted(false);
+  const size_t firstView = InAppGameCenter::RecommendList().size();
+  EXPECT_GE(firstView, 3u);  // the view shows three entries and a part of the fourth
+  EXPECT_LE(firstView, 5u);
+  EXPECT_EQ(Panel().PendingEntries(), InAppGameCenter::MaxGames - 1 - firstView);
+  // Never more picture requests at once than the bound, whatever the list's length.
+  int most = 0;
+  StepUntil([&] {
+    most = std::max(most, Http::ActiveCount());
+    return Hits("/icon.png") >= static_cast<int>(firstView);
+  });
+  EXPECT_LE(most, InAppGameCenterListItem::MaxPictureRequests);
+  EXPECT_EQ(Hits("/icon.png"), static_cast<int>(firstView));
+
+  // Scrolled to the end again and again: entries follow, up to the showcase's length.
+  StepUntil([&] {
+    Panel().listView->SetVerticalNormalizedPosition(0);
+    most = std::max(most, InAppGameCenterListItem::PictureRequests());
+    return Panel().PendingEntries() == 0;
+  });
+  EXPECT_LE(most, InAppGameCenterListItem::MaxPictureRequests);
+  ASSERT_EQ(InAppGameCenter::RecommendList().size(), InAppGameCenter::MaxGames - 1);
+  const auto& last = *InAppGameCenter::RecommendList().back();
+  EXPECT_EQ(last.name(), "item49");
+  EXPECT_EQ(last.GetComponent<InAppGameCenterListItem>()->GameData().name, "Game 50");
 }
 
 TEST_F(GameCenterTest, NativeScreenWhenTheButtonAsksForIt) {

@@ -7,6 +7,7 @@
 #include "content/MainScene.h"
 #include "content/PromotionPart.h"
 #include "content/UiKit.h"
+#include "engine/java/ClassDef.h"
 #include "platform/App.h"
 #include "platform/Files.h"
 #include "platform/Settings.h"
@@ -156,6 +157,65 @@ TEST_F(VideoCardTest, FolderKeepsOnlyListedVideos) {
   EXPECT_TRUE(Files::Exists(VideoFile(clips_[0])));
   EXPECT_FALSE(Files::Exists(VideoFile(clips_[1])));
   EXPECT_TRUE(Files::Exists(Files::DataPath("Videos") + "/notes.txt"));
+}
+
+TEST_F(VideoCardTest, LeftoverPartialDownloadsGoWhileARunningOneStays) {
+  WriteRules(Rules(0, {clips_[1]}));
+  Files::MakeDirs(Files::DataPath("Videos"));
+  const std::string stale = Files::DataPath("Videos") + "/" + clips_[0].md5 + ".mp4.4242-1.part";
+  WriteFile(stale, "half a video");
+  VideoManager::GetVideo();  // starts the download of the listed clip
+  EXPECT_FALSE(Files::Exists(stale));
+  VideoManager::GetVideo();  // again while that transfer runs: its own partial file stays
+  ASSERT_TRUE(StepUntil([&] { return VideoManager::FindVideoPath(clips_[1].md5) != nullptr; }));
+  EXPECT_EQ(Md5(*Files::ReadText(VideoFile(clips_[1]))), clips_[1].md5);
+  EXPECT_EQ(Files::ListDir(Files::DataPath("Videos")), std::vector<std::string>{clips_[1].md5 + ".mp4"});
+}
+
+// A card service whose list reply the test writes.
+class RawListVideoCardTest : public VideoCardTest {
+ protected:
+  void SetUp() override {
+    VideoCardTest::SetUp();
+    using java::Args, java::Value;
+    java::ClassBuilder("org.tarnhold.recommend.cloudv5.SqcardCloudV5")
+        .Static("init", "(Landroid/app/Activity;)V", [](Args) { return Value(); })
+        .Static("setSqcardCloudInterListener", "(Lorg/tarnhold/recommend/inter/SqcardCloudInter;)V",
+                [](Args) { return Value(); })
+        .Static("getPlayerIntervalTimes", "()I", [](Args) { return Value(0); })
+        .Static("getSqcardEnable", "()I", [](Args) { return Value(1); })
+        .Static("getSqcardInfo",
+                "(Landroid/app/Activity;Ljava/lang/String;Ljava/lang/String;)Ljava/lang/String;",
+                [this](Args) { return Value(reply_); })
+        .Register();
+  }
+  std::string Listing(const Clip& c) const {
+    Json v = Json::MakeObject();
+    v.Set("video_url", Json(BaseUrl() + c.path + "&" + c.md5)).Set("text_title", Json(c.title));
+    return Json::MakeArray().Push(v).Dump();
+  }
+  std::string reply_;
+};
+
+TEST_F(RawListVideoCardTest, OnlyAWellFormedListDecidesWhichVideosAreKept) {
+  PlaceVideo(clips_[0]);
+  reply_ = Listing(clips_[0]);
+  VideoManager::GetVideo();
+  ASSERT_NE(VideoManager::FindVideoPath(clips_[0].md5), nullptr);
+  Log::SetMuted(true);
+  for (const char* garbled : {"[{\"video_url\": ", "{\"video_url\": \"x\"}", "42", "<html>"}) {
+    SCOPED_TRACE(garbled);
+    reply_ = garbled;
+    VideoManager::GetVideo();
+    EXPECT_TRUE(Files::Exists(VideoFile(clips_[0])));
+    EXPECT_NE(VideoManager::FindVideoPath(clips_[0].md5), nullptr);
+    EXPECT_EQ(VideoManager::titles[clips_[0].md5], clips_[0].title);
+  }
+  Log::SetMuted(false);
+  reply_ = "[]";  // a list without it: now it goes
+  VideoManager::GetVideo();
+  EXPECT_FALSE(Files::Exists(VideoFile(clips_[0])));
+  EXPECT_EQ(VideoManager::FindVideoPath(clips_[0].md5), nullptr);
 }
 
 TEST_F(VideoCardTest, KeysThatAreNotPlainMd5NeverBecomeFileNames) {
