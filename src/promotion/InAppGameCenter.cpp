@@ -1,6 +1,9 @@
 #include "promotion/InAppGameCenter.h"
 
+#include <atomic>
 #include <cctype>
+#include <memory>
+#include <thread>
 
 #include "platform/App.h"
 #include "platform/Settings.h"
@@ -87,8 +90,24 @@ Routine InAppGameCenter::SendPost(std::string url, HttpForm form) {
     if (StatusText) StatusText->SetText("Network Error");
     co_return;
   }
-  Utils::Log(request->body());
-  if (AnalysisJsonGameData(request->body())) {
+  // A debug line, not a copy of whatever the service sent.
+  const std::string& body = request->body();
+  constexpr size_t kLoggedBytes = 2048;
+  Utils::Log(body.size() <= kLoggedBytes
+                 ? body
+                 : body.substr(0, kLoggedBytes) + "... (" + std::to_string(body.size()) + " bytes)");
+  // Read on its own thread: a long reply takes a while, and no frame waits for it.
+  struct Parsed {
+    std::atomic<bool> done{false};
+    std::optional<JsonGameData> reply;
+  };
+  auto parsed = std::make_shared<Parsed>();
+  std::thread([parsed, body = request->body()] {
+    parsed->reply = JsonGameData::Parse(body);
+    parsed->done = true;
+  }).detach();
+  co_await WaitUntil([parsed] { return parsed->done.load(); });
+  if (ShowReply(std::move(parsed->reply))) {
     if (StatusText) StatusText->gameObject().SetActive(false);
   } else if (StatusText) {
     StatusText->SetText("Some Error Occurred");
@@ -96,7 +115,10 @@ Routine InAppGameCenter::SendPost(std::string url, HttpForm form) {
 }
 
 bool InAppGameCenter::AnalysisJsonGameData(std::string_view json) {
-  std::optional<JsonGameData> reply = JsonGameData::Parse(json);
+  return ShowReply(JsonGameData::Parse(json));
+}
+
+bool InAppGameCenter::ShowReply(std::optional<JsonGameData> reply) {
   if (!reply || reply->error_code != 0) return false;
   ClickHelper::LogEvent(ClickHelper::_10004, std::nullopt, std::nullopt, std::nullopt);
   if (GameCenterObject) GameCenterObject->SetActive(true);
@@ -123,8 +145,7 @@ bool InAppGameCenter::AnalysisJsonGameData(std::string_view json) {
 }
 
 void InAppGameCenter::OnUpdate() {
-  // Entries are laid out at the end of the frame they were shown in.
-  if (Time::frameCount() > _lastEntryFrame && ListNeedsMore(true)) ShowNextEntry();
+  if (ListNeedsMore(true)) ShowNextEntry();
 }
 
 bool InAppGameCenter::ListNeedsMore(bool laidOut) const {
@@ -133,10 +154,15 @@ bool InAppGameCenter::ListNeedsMore(bool laidOut) const {
   const RectTransform* view = listView ? listView->GetComponent<RectTransform>() : nullptr;
   const RectTransform* last = _recommendList[_shownEntries - 1]->GetComponent<RectTransform>();
   if (!view || !ListContent || !last) return true;
+  // The list lays out its entries late in a frame: one shown since then sits where it was made.
+  if (laidOut && _shownEntries >= 2) {
+    const RectTransform* previous = _recommendList[_shownEntries - 2]->GetComponent<RectTransform>();
+    if (previous && last->anchoredPosition.y >= previous->anchoredPosition.y) return false;
+  }
   // In the content's units, downwards from its top edge.
   const float entryHeight = last->rect().size().y;
-  const float lastBottom = laidOut ? -last->anchoredPosition.y + entryHeight
-                                   : static_cast<float>(_shownEntries) * entryHeight;
+  const float lastBottom =
+      laidOut ? -last->anchoredPosition.y + entryHeight : static_cast<float>(_shownEntries) * entryHeight;
   const float viewBottom = ListContent->anchoredPosition.y + view->rect().size().y;
   return lastBottom < viewBottom + entryHeight;
 }
@@ -156,7 +182,6 @@ bool InAppGameCenter::ShowNextEntry() {
   if (auto* target = item->GetComponent<InAppGameCenterListItem>())
     target->Show(_listGames[i - 1], std::string(ClickHelper::_1001x) + std::to_string(i), false);
   _shownEntries = i;
-  _lastEntryFrame = Time::frameCount();
   return true;
 }
 

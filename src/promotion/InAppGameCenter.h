@@ -2,6 +2,7 @@
 // The recommendation panel: asks the recommendation service for the maker's games each time it is
 // shown, and fills the featured entry and the pooled list entries from the reply.
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -46,6 +47,8 @@ class InAppGameCenter : public ostrel::Component {
   void RefreshData();
   // True when the reply had no error code; the entries are then shown.
   bool AnalysisJsonGameData(std::string_view json);
+  // The same for a reply already read (absent when it was not a JSON object).
+  bool ShowReply(std::optional<JsonGameData> reply);
 
   const std::string& gameId() const { return _gameId; }
   // Games of the reply still to get an entry when the list is scrolled that far.
@@ -65,7 +68,6 @@ class InAppGameCenter : public ostrel::Component {
   std::string _gameId = "com";
   std::vector<_game> _listGames;  // the reply's games after the featured one
   size_t _shownEntries = 0;
-  int64_t _lastEntryFrame = -1;
 };
 
 }  // namespace GameCenter::GameCenter

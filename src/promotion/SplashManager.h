@@ -60,7 +60,8 @@ class SplashManager : public ostrel::Component {
   void AllowNextScene();
   ostrel::Routine C_LoadImage(ostrel::Ref<ostrel::RawImage> image, std::string path, bool setNativeSize);
   ostrel::Routine C_Countdown();
-  static void ApplyImage(ostrel::RawImage& image, std::shared_ptr<ostrel::Texture> texture, bool setNativeSize);
+  static void ApplyImage(ostrel::RawImage& image, std::shared_ptr<ostrel::Texture> texture,
+                         bool setNativeSize);
   ostrel::java::Value Read(std::string_view method) const;
   std::string ReadText(std::string_view method) const;
 

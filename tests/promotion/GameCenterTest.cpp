@@ -1,7 +1,10 @@
 // The recommendation panel and its button bar against a loopback recommendation service.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <optional>
+#include <thread>
 
 #include "content/MainScene.h"
 #include "content/PromotionPart.h"
@@ -180,7 +183,9 @@ TEST_F(GameCenterTest, FailedRequestsShowTheirStatus) {
 TEST_F(GameCenterTest, EntryShowsOnlyItsOwnGamesPicture) {
   Serve(kListPath, Reply(3));
   Open();
-  auto entry = [](size_t i) { return InAppGameCenter::RecommendList()[i]->GetComponent<InAppGameCenterListItem>(); };
+  auto entry = [](size_t i) {
+    return InAppGameCenter::RecommendList()[i]->GetComponent<InAppGameCenterListItem>();
+  };
   ASSERT_TRUE(StepUntil([&] { return entry(0)->Icon->gameObject().activeSelf(); }));
   Close();
 
@@ -248,6 +253,52 @@ TEST_F(GameCenterTest, LongListMakesEntriesAsItIsScrolled) {
   const auto& last = *InAppGameCenter::RecommendList().back();
   EXPECT_EQ(last.name(), "item49");
   EXPECT_EQ(last.GetComponent<InAppGameCenterListItem>()->GameData().name, "Game 50");
+}
+
+// A list far past the showcase's length, and one past what a reply may hold, against the same run
+// with a short list: no frame may take much longer.
+TEST_F(GameCenterTest, HugeListsNeverHoldUpAFrame) {
+  using Seconds = std::chrono::duration<double>;
+  auto longestFrame = [&](const std::string& reply) {
+    Serve(kListPath, reply);
+    Text& status = *Panel().StatusText;
+    status.SetText("waiting");
+    GameCenterButton::Instance->OnGameCenterClick();
+    auto handled = [&] { return !status.gameObject().activeSelf() || status.text() != "waiting"; };
+    Seconds longest{0};
+    // Until the reply is handled, then a second more for the entries and their pictures.
+    for (int frame = 0, after = 0; frame < 1200 && after < 60; ++frame) {
+      if (handled()) ++after;
+      const auto start = std::chrono::steady_clock::now();
+      World::Get().Frame(1.0f / 60.0f);
+      longest = std::max<Seconds>(longest, std::chrono::steady_clock::now() - start);
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    EXPECT_TRUE(handled()) << "no reply in time";
+    Close();
+    return longest.count();
+  };
+  Log::SetMuted(true);  // the bodies and the dropped games are logged
+  const double calm = longestFrame(Reply(8));
+  struct Case {
+    const char* name;
+    int games;
+    bool shown;
+  } const cases[] = {{"many games", 3000, true}, {"larger than a reply may hold", 6000, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string reply = Reply(c.games);
+    ASSERT_EQ(reply.size() > InAppGameCenter::MaxReplyBytes, !c.shown) << reply.size();
+    const double hostile = longestFrame(reply);
+    EXPECT_LT(hostile, std::max(0.05, 5 * calm)) << "a short list's longest frame: " << calm << " s";
+    EXPECT_LE(InAppGameCenter::RecommendList().size(), 7u);
+    const Text& status = *Panel().StatusText;
+    if (c.shown)
+      EXPECT_FALSE(status.gameObject().activeSelf());
+    else
+      EXPECT_EQ(status.text(), "Network Error");
+  }
+  Log::SetMuted(false);
 }
 
 TEST_F(GameCenterTest, NativeScreenWhenTheButtonAsksForIt) {

@@ -139,8 +139,15 @@ const RuleCase kRuleCases[] = {
        Settings::SetString("splash_last_show_time", SameDayLastYear());
      },
      false},
+    // Unreadable: as if there were none, and the count of its unknown day starts again.
     {"stored_time_unreadable",
-     [](SplashTest&) { Settings::SetString("splash_last_show_time", "31.12.2024 23:59:00"); }, false},
+     [](SplashTest& t) {
+       t.SetSplash("showInterval", Json(30));
+       t.SetSplash("maxShowTimes", Json(2));
+       Settings::SetInt("splash_show_times", 2);
+       Settings::SetString("splash_last_show_time", "31.12.2024 23:59:00");
+     },
+     true},
     {"splash_picture_fails_its_check",
      [](SplashTest&) { WriteFile(Files::DataPath("splash.png"), "not the picture"); }, false},
 };
@@ -156,6 +163,23 @@ TEST_F(SplashTest, DailyCapResetsWhenTheDayOfTheMonthChanged) {
   Start();
   EXPECT_TRUE(Shown());
   EXPECT_EQ(Settings::GetInt("splash_show_times"), 1);  // reset to 0, then this show
+}
+
+TEST_F(SplashTest, PictureThatPassesItsCheckButDoesNotDecodeIsNoShow) {
+  const std::string notAPicture = "right bytes, wrong kind";
+  WriteFile(Files::DataPath("splash.png"), notAPicture);
+  PlacePictures(false, true);
+  Json image = Json::MakeObject();
+  image.Set("width", Json(1080)).Set("url", Json("/splash.png")).Set("md5", Json(Md5(notAPicture)));
+  SetSplash("images", Json::MakeArray().Push(image));
+  Log::SetMuted(true);
+  Start();
+  Step(2);
+  Log::SetMuted(false);
+  EXPECT_FALSE(Shown());
+  EXPECT_FALSE(Settings::HasKey("splash_show_times"));
+  EXPECT_FALSE(Settings::HasKey("splash_last_show_time"));
+  EXPECT_EQ(ClickNames(), std::vector<std::string>{"gc_30001"});  // decided, as for a missing picture
 }
 
 TEST_F(SplashTest, ConsentInEuropeIsAskedUntilAgreed) {
