@@ -106,7 +106,9 @@ Routine InAppGameCenter::SendPost(std::string url, HttpForm form) {
     parsed->reply = JsonGameData::Parse(body);
     parsed->done = true;
   }).detach();
-  co_await WaitUntil([parsed] { return parsed->done.load(); });
+  // A raw pointer: the co_await expression must own nothing (the frame keeps `parsed` alive).
+  const Parsed* waiting = parsed.get();
+  co_await WaitUntil([waiting] { return waiting->done.load(); });
   if (ShowReply(std::move(parsed->reply))) {
     if (StatusText) StatusText->gameObject().SetActive(false);
   } else if (StatusText) {
