@@ -87,3 +87,42 @@ TEST_F(TweenTest, OutBackOvershootsAndShakeReturnsHome) {
   EXPECT_GT(peak, 1.05f);
   EXPECT_NEAR(glm::length(o.transform().localPosition() - glm::vec3(0, 5, 0)), 0.0f, 1e-5);
 }
+
+TEST_F(TweenTest, AFinishedTweenSitsExactlyOnItsEndValueForEveryKindEasingAndFrameTime) {
+  const Ease eases[] = {Ease::Linear,  Ease::OutQuad,   Ease::InQuad,  Ease::InOutQuad,
+                        Ease::OutBack, Ease::InOutSine, Ease::OutSine, Ease::OutCubic};
+  const float frameTimes[] = {1.0f / 60, 1.0f / 30, 1.0f / 144, 0.0173f};
+  const glm::quat turned = EulerToQuat({10, 33, 71});
+  for (Ease ease : eases)
+    for (float dt : frameTimes) {
+      SceneObject& o = SceneObject::Create("o");
+      o.transform().SetLocalPosition({0.1f, 0.2f, 0.3f});
+      float value = 0, floatValue = 0.4f;
+      glm::vec4 colour(0.3f);
+      auto life = std::make_shared<Liveness>();
+      int done = 0;
+      auto count = [&] { ++done; };
+      Tweens::Value(0.4f, 1, 1, [&](float v) { value = v; }).SetEase(ease).OnComplete(count);
+      Tweens::Float(
+          life, [&] { return floatValue; }, [&](float v) { floatValue = v; }, 0.7f, 0.9f)
+          .SetEase(ease)
+          .OnComplete(count);
+      Tweens::Color(
+          life, [&] { return colour; }, [&](glm::vec4 c) { colour = c; }, {0.1f, 0.7f, 0.9f, 0.5f}, 0.7f)
+          .SetEase(ease)
+          .OnComplete(count);
+      Tweens::LocalMove(o.transform(), {1.3f, -2.7f, 0.9f}, 1.1f).SetEase(ease).OnComplete(count);
+      Tweens::Scale(o.transform(), {1.08f, 0.3f, 2.2f}, 0.6f).SetEase(ease).SetDelay(0.25f).OnComplete(count);
+      Tweens::LocalRotate(o.transform(), turned, 0.3f).SetEase(ease).OnComplete(count);
+      for (int i = 0; i < 400 && done < 6; ++i) Step(1, dt);
+      ASSERT_EQ(done, 6) << int(ease) << " at " << dt;
+      const std::string where = std::to_string(int(ease)) + " at " + std::to_string(dt);
+      EXPECT_EQ(value, 1.0f) << where;
+      EXPECT_EQ(floatValue, 0.7f) << where;
+      EXPECT_EQ(colour, glm::vec4(0.1f, 0.7f, 0.9f, 0.5f)) << where;
+      EXPECT_EQ(o.transform().localPosition(), glm::vec3(1.3f, -2.7f, 0.9f)) << where;
+      EXPECT_EQ(o.transform().localScale(), glm::vec3(1.08f, 0.3f, 2.2f)) << where;
+      EXPECT_EQ(o.transform().localRotation(), turned) << where;
+      Destroy(&o);
+    }
+}

@@ -9,7 +9,9 @@
 namespace ostrel {
 
 float Evaluate(Ease ease, float t) {
-  t = std::clamp(t, 0.0f, 1.0f);
+  // The ends are exact for every curve, so a finished tween sits on its end value.
+  if (t <= 0) return 0;
+  if (t >= 1) return 1;
   constexpr float kPi = 3.14159265358979f;
   switch (ease) {
     case Ease::Linear:
@@ -81,7 +83,8 @@ void TweenRunner::Advance(float dt) {
     }
     t.elapsed_ += step;
     bool loopEnded = t.duration_ <= 0 || t.elapsed_ + 1e-5f >= t.duration_;
-    float raw = t.duration_ <= 0 ? 1.0f : std::min(t.elapsed_ / t.duration_, 1.0f);
+    // The clock may stop a hair short of the duration: a finished loop lands on its end exactly.
+    float raw = loopEnded ? 1.0f : std::min(t.elapsed_ / t.duration_, 1.0f);
     bool backwards = t.loopType_ == LoopType::Yoyo && (t.loopsDone_ % 2 == 1);
     float p = backwards ? 1 - raw : raw;
     if (t.apply_) t.apply_(t.linearProgress_ ? p : Evaluate(t.ease_, p));
@@ -170,7 +173,8 @@ Tweener& ValueTween(std::shared_ptr<Liveness> target, std::function<V()> get, st
   auto t = Make(std::move(target), duration);
   auto from = std::make_shared<V>();
   t->begin_ = [get, from] { *from = get(); };
-  t->apply_ = [set, from, to, lerp](float k) { set(lerp(*from, to, k)); };
+  // At the end the target itself, not from + (to - from), which may round off it.
+  t->apply_ = [set, from, to, lerp](float k) { set(k == 1.0f ? to : lerp(*from, to, k)); };
   return TweenRunner::Get().Add(std::move(t));
 }
 
@@ -236,7 +240,7 @@ Tweener& QuatTween(Transform& tr, glm::quat to, float duration, bool local) {
   t->begin_ = [p, from, local] { *from = local ? p->localRotation() : p->rotation(); };
   t->apply_ = [p, from, to, local](float k) {
     glm::quat target = glm::dot(*from, to) < 0 ? -to : to;  // shortest way
-    glm::quat q = glm::normalize(glm::slerp(*from, target, k));
+    glm::quat q = k == 1.0f ? to : glm::normalize(glm::slerp(*from, target, k));
     local ? p->SetLocalRotation(q) : p->SetRotation(q);
   };
   return TweenRunner::Get().Add(std::move(t));
@@ -251,7 +255,7 @@ Tweener& Tweens::LocalRotate(Transform& tr, glm::quat to, float duration) {
 Tweener& Tweens::Value(float from, float to, float duration, std::function<void(float)> set,
                        std::shared_ptr<Liveness> target) {
   auto t = Make(std::move(target), duration);
-  t->apply_ = [set, from, to](float k) { set(from + (to - from) * k); };
+  t->apply_ = [set, from, to](float k) { set(k == 1.0f ? to : from + (to - from) * k); };
   return TweenRunner::Get().Add(std::move(t));
 }
 
