@@ -227,6 +227,9 @@ void StartPanel::SetPopulationNum(int value) {
 void StartPanel::SliderLoop(float value) {
   if (value == sliderValue) return;
   Tweens::KillId(kMissionBarTween);
+  // A completed mission has blocked the island for its panel: the panel stays owed when a newer
+  // value (the next tower of a city being loaded) replaces the animation that would open it.
+  if (value >= 1) _missionPanelOwed = true;
   const float from = missionSlider ? missionSlider->value() : sliderValue;
   Ref<StartPanel> self = this;
   Tweens::Value(
@@ -241,9 +244,10 @@ void StartPanel::SliderLoop(float value) {
       },
       liveness())
       .SetId(kMissionBarTween)
-      .OnComplete([value] {
-        if (value >= 1)
-          if (auto* ui = UIManager::Instance()) ui->OpenMissionPanel();
+      .OnComplete([self] {
+        if (!self || !self->_missionPanelOwed) return;
+        self->_missionPanelOwed = false;
+        if (auto* ui = UIManager::Instance()) ui->OpenMissionPanel();
       });
 }
 

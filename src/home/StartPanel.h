@@ -130,4 +130,6 @@ class StartPanel : public ostrel::Component {
   static void OpenDialog(ostrel::Image* background, ostrel::SceneObject* body);
   void FlyCamera(const CameraInfo& view);
   ostrel::Tweener* TweenFieldOfView(float to);
+
+  bool _missionPanelOwed = false;  // a completed mission's panel opens when the bar stops
 };

@@ -2,6 +2,9 @@
 // save their progress and drive the build screen's buttons, tips and guide texts.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <filesystem>
+
 #include "CityWorld.h"
 #include "data/Global.h"
 #include "platform/Files.h"
@@ -160,6 +163,62 @@ TEST_F(Missions, ADataResetLeavesOnlyTheFirstTypeButton) {
   EXPECT_TRUE(ui->TypeImages[0]->transform().parent()->gameObject().activeSelf());
   for (int b = 1; b < 4; ++b)
     EXPECT_FALSE(ui->TypeImages[b]->transform().parent()->gameObject().activeSelf());
+}
+
+}  // namespace
+
+namespace {
+
+// The home screen's mission bar at any frame time: it wraps to empty when a mission completes,
+// the panel opens, and the next share fills it up from empty rather than draining it from full.
+TEST_F(Missions, TheBarWrapsToEmptyOnACompletedMissionAndRefillsToTheNewShare) {
+  for (float dt : {1.0f / 60, 1.0f / 30, 1.0f / 144, 0.0173f}) {
+    SCOPED_TRACE(dt);
+    const auto run = [&](float seconds) { Step(static_cast<int>(std::ceil(seconds / dt)) + 1, dt); };
+    home->SliderLoop(0.4f);
+    run(1);
+    ASSERT_FLOAT_EQ(home->missionSlider->value(), 0.4f);
+    home->SliderLoop(1);
+    run(1);
+    EXPECT_EQ(home->missionSlider->value(), 0.0f) << "the completed bar shows full";
+    EXPECT_EQ(home->SliderValue(), 0.0f);
+    EXPECT_TRUE(home->missionPanel->activeSelf());
+    home->MissionPanelHide();
+    home->SliderLoop(0.25f);
+    run(0.5f);
+    EXPECT_GT(home->missionSlider->value(), 0.0f);
+    EXPECT_LT(home->missionSlider->value(), 0.25f) << "the bar drains from full";
+    run(0.5f);
+    EXPECT_EQ(home->missionSlider->value(), 0.25f);
+    home->SliderLoop(0);  // back to the start for the next frame time
+    run(1);
+  }
+}
+
+// A mission that completes while the saved city is put back (here: the mission file is gone)
+// has its bar animation replaced by the next tower's; its panel must still open, and closing it
+// gives the island its taps back.
+TEST_F(Missions, AMissionCompletedWhileTheCityLoadsStillOpensItsPanel) {
+  Enter(1);
+  BringTower(1, 90, 2, 6);  // completes the first goal (80): blue towers
+  TapCell(1, 1);
+  ui->BtnPlaceIt();
+  Wait(3.1f);
+  home->MissionPanelHide();
+  BringTower(2, 40, 2, 6);
+  TapCell(2, 1);
+  ui->BtnPlaceIt();
+  Wait(3.1f);
+  ASSERT_EQ(res->AllPopulation(), 130);
+  std::filesystem::remove(ostrel::Files::DataPath("MissionFinishCfg.txt"));
+
+  Restart();
+  EXPECT_TRUE(home->isClickButton);
+  Wait(1.2f);
+  EXPECT_TRUE(home->missionPanel->activeSelf()) << "the completed mission's panel never opens";
+  EXPECT_EQ(home->describeTxt01->text(), "A Splash of Blue");
+  home->MissionPanelHide();
+  EXPECT_FALSE(home->isClickButton) << "taps on the island stay blocked";
 }
 
 }  // namespace
