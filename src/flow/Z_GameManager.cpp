@@ -77,6 +77,8 @@ void Z_GameManager::SetPlayingSceneInfo(int streetID) {
 }
 
 void Z_GameManager::ShowStartScene(bool isInit) {
+  // Nothing more may be dropped, and the drop hint must not follow the player into the city.
+  if (auto* crane = JORVPlayerController::Instance()) crane->SetIsClick(false);
   if (auto* ad = ADManager::Instance()) ad->PreloadAD();
   if (isInit) {
     auto* city = Q_GameManager::Instance();

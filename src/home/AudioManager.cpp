@@ -82,8 +82,13 @@ void AudioManager::StopSound() {
 
 void AudioManager::PlayPerfectSound(int n) {
   if (IsMuted() || perfectComboSounds.empty()) return;
+  PlaySound(PerfectSoundName(n));
+}
+
+std::string AudioManager::PerfectSoundName(int n) const {
+  if (perfectComboSounds.empty()) return {};
   const int last = static_cast<int>(perfectComboSounds.size()) - 1;
-  PlaySound(perfectComboSounds[n < 0 ? 0 : (n > last ? last : n)]._audioName);
+  return perfectComboSounds[n < 0 ? 0 : (n > last ? last : n)]._audioName;
 }
 
 namespace {

@@ -28,6 +28,8 @@ class AudioManager : public ostrel::Component {
   void StopSound();
   // The perfect-landing effect for combo count n; past the end of the list the last one repeats.
   void PlayPerfectSound(int n);
+  // The name PlayPerfectSound(n) plays; empty when there is none.
+  std::string PerfectSoundName(int n) const;
 
   std::string_view TypeName() const override { return "AudioManager"; }
   void Describe(ostrel::FieldWriter& out) const override;

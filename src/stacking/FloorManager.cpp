@@ -266,15 +266,22 @@ void FloorManager::AddFloor(FloorInfo& value, FloorAnimType floorAnimType, bool 
   SetGameInfoByFloorNum(n, true);
 
   auto* audio = AudioManager::Instance();
+  // The winning landing has just started the tower-complete sound: its own sound plays
+  // alongside instead of cutting it off.
+  const bool won = n >= _maxFloorNum;
+  auto landingSound = [audio, won](const std::string& name) {
+    if (!audio) return;
+    won ? audio->PlaySound02(name) : audio->PlaySound(name);
+  };
   if (floorAnimType == FloorAnimType::Rotate) {
     if (value._modelObj) PlayFloorRotateAnim(value._modelObj->transform(), isLeftAnim);
-    if (audio) audio->PlaySound("25");
+    landingSound("25");
   } else if (floorAnimType == FloorAnimType::Combo) {
     if (value._modelObj) PlayFloorScaleAnim(value._modelObj->transform());
     if (value._endPos) PlayEffect01(value._endPos->position(), EffectType::ComboEffect, 1.0f);
-    if (audio && crane) audio->PlayPerfectSound(crane->Combo());
-  } else if (audio) {
-    audio->PlaySound("25");
+    if (audio && crane) landingSound(audio->PerfectSoundName(crane->Combo()));
+  } else {
+    landingSound("25");
   }
 }
 
@@ -360,6 +367,21 @@ void FloorManager::ClearFloor() {
   for (auto& floor : floorList)
     if (floor._obj) Destroy(floor._obj.get());
   FloorInfoListClear();
+  ClearEffectsAndCrowd();
+}
+
+void FloorManager::ClearEffectsAndCrowd() {
+  // Their own endings are routines that die with the stacking view: left alone, the effects
+  // would replay at the next set-up and the figures would stay for good.
+  for (auto& info : effectInfo01) info.routine.Stop();
+  for (auto& effect : effectList)
+    if (effect) effect->SetActive(false);
+  for (auto& figure : _crowd) {
+    if (!figure) continue;
+    if (figure->_effect) Destroy(figure->_effect.get());
+    Destroy(&figure->gameObject());
+  }
+  _crowd.clear();
 }
 
 void FloorManager::GameOver() {
@@ -521,6 +543,7 @@ void FloorManager::SetComboGoldenEffect(bool isShow) {
 
 void FloorManager::CreateNPC(int num, Transform& targetPos) {
   if (num <= 0 || npcModelList.empty()) return;
+  std::erase_if(_crowd, [](const Ref<NPCModel>& figure) { return !figure; });
   for (int i = 0; i < num; ++i) {
     // The draws keep this order so a seed replays the same crowd.
     int t = Random::Range(0, 2);
@@ -530,8 +553,10 @@ void FloorManager::CreateNPC(int num, Transform& targetPos) {
     int x = Random::Range(0, 12);
     int y = Random::Range(0, 8);
     int z = Random::Range(6, 8);
-    if (auto* npc = copy.GetComponent<NPCModel>())
+    if (auto* npc = copy.GetComponent<NPCModel>()) {
       npc->SetInfo(npcEffect, targetPos.position() + glm::vec3(x * sign, y, z), targetPos);
+      _crowd.push_back(npc);
+    }
   }
 }
 

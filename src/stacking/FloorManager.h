@@ -19,6 +19,7 @@ class Floor;
 class PlayingPanel;
 class WinPanel;
 class GameOverPanel;
+class NPCModel;
 
 class FloorManager : public ostrel::Component {
  public:
@@ -127,7 +128,12 @@ class FloorManager : public ostrel::Component {
   void FloorInfoListReMove(int index);
   void FloorDownDestroy(ostrel::Transform& floor, glm::vec3 offset, glm::vec3 euler, float animTime);
   ostrel::Routine HideEffect(int index, float delayTime);
+  // Ends the landing effects and removes the crowd figures with their sparkles.
+  void ClearEffectsAndCrowd();
   const FloorPrefab* CurrentPrefab() const;
+
+  // The figures spawned and not yet gone; they end themselves unless the game is left first.
+  std::vector<ostrel::Ref<NPCModel>> _crowd;
 
   static ostrel::Ref<FloorManager> _instance;
 };
