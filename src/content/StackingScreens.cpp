@@ -296,6 +296,9 @@ void BuildStackingScreens(MainSceneContext& ctx) {
   Ref<PlayingPanel> playingRef(playing.panel);
   Ref<MenuPanel> menuRef(&menu);
   playing.pause->AddListener([playingRef, menuRef] {
+    // A floor in the air or the camera on its way back after a revive would go on behind the
+    // menu: pausing waits until a floor hangs on the crane again.
+    if (auto* crane = JORVPlayerController::Instance(); crane && !crane->isClick()) return;
     if (menuRef) menuRef->Show();
     if (auto* game = Z_GameManager::Instance()) game->_gameState = GameState::Pause;
     if (playingRef) playingRef->Hide();

@@ -9,7 +9,10 @@
 #include "platform/UI.h"
 #include "stacking/Floor.h"
 #include "stacking/FloorManager.h"
+#include "stacking/GameOverPanel.h"
+#include "stacking/MenuPanel.h"
 #include "stacking/PlayingPanel.h"
+#include "stacking/WinPanel.h"
 
 using namespace ostrel;
 
@@ -203,15 +206,28 @@ glm::vec3 JORVPlayerController::PredictHead(float dt, int framesAhead, float& st
 }
 
 void JORVPlayerController::CheackUI(const std::function<void(bool)>& isUI) {
-  // Space is the desktop's tap: it is never over the interface.
+  // Space is the desktop's tap: it is never over the interface, but it only reaches the crane
+  // through the playing screen, never through a screen that covers it.
   if (Input::GetKeyDown("space")) {
-    isUI(false);
+    if (PlayingScreenOpen()) isUI(false);
     return;
   }
   bool pressed = Input::GetMouseButtonDown(0) ||
                  (Input::touchCount() > 0 && Input::GetTouch(0).phase == TouchPhase::Began);
   if (!pressed) return;
   isUI(UI::IsPointerOverUI());
+}
+
+bool JORVPlayerController::PlayingScreenOpen() const {
+  if (!_playingPanel || !_playingPanel->isShow || !_playingPanel->gameObject().activeInHierarchy())
+    return false;
+  auto* stack = FloorManager::Instance();
+  const PanelBase* covers[] = {stack ? stack->_winPanel.get() : nullptr,
+                               stack ? stack->_gameOverPanel.get() : nullptr,
+                               SceneObject::FindObjectOfType<MenuPanel>()};
+  for (const PanelBase* cover : covers)
+    if (cover && cover->isShow) return false;
+  return true;
 }
 
 void JORVPlayerController::OnTap(bool isUI, float x0, float x1) {

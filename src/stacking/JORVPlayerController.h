@@ -87,6 +87,8 @@ class JORVPlayerController : public ostrel::Component {
   // The swing pose for a given phase, bob and angle amplitude.
   void PoseArm(float tempValue, float bob, float angle);
   void OnTap(bool isUI, float x0, float x1);
+  // The playing screen is up and no other stacking screen lies over it.
+  bool PlayingScreenOpen() const;
 
   // Target of the swing-easing tweens, so a new set-up can stop them.
   std::shared_ptr<ostrel::Liveness> _easing = std::make_shared<ostrel::Liveness>();

@@ -43,6 +43,7 @@ TEST_F(StackingScreensTest, ThePlayingScreenLeavesTapsToTheCraneExceptOnThePause
 TEST_F(StackingScreensTest, PauseThenContinueReturnsToPlaying) {
   playing->Show();
   game->_gameState = GameState::Playing;
+  crane->SetIsClick(true);  // a floor hangs on the crane
   Tap("Canvas/PlayingPanel/PauseButton");
   EXPECT_TRUE(menu->isShow);
   EXPECT_TRUE(Object("Canvas/MenuPanel").activeSelf());
@@ -68,6 +69,9 @@ TEST_F(StackingScreensTest, EscapePausesAndContinuesLikeTheButtons) {
 
   playing->Show();
   game->_gameState = GameState::Playing;
+  escape();  // the crane holds no floor yet
+  EXPECT_FALSE(menu->isShow);
+  crane->SetIsClick(true);
   escape();
   EXPECT_TRUE(menu->isShow);
   EXPECT_EQ(game->_gameState, GameState::Pause);
