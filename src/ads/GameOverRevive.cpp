@@ -12,12 +12,15 @@
 using namespace ostrel;
 
 void GameOverRevive::OnADButtonClick(GameOverPanel& panel) {
+  // One offer, one request: further taps while the video is on its way do nothing.
+  if (panel._isAdPending) return;
   ClickManager::Click(ClickManager::_6003);
   ADManager* ad = ADManager::Instance();
   if (!ad) {
     Log::Warn("revive: no ad placements in the scene");
     return;
   }
+  panel._isAdPending = true;
   Ref<GameOverPanel> self(&panel);
   ad->PlayAd(
       [self](bool isSucceed) {

@@ -22,6 +22,7 @@ void GameOverPanel::Show() {
     return;
   }
   ClickManager::Click(ClickManager::_6001);
+  _isAdPending = false;
   if (auto* camera = CamerMove::Instance()) camera->MoveLoop(1);
   auto* stack = FloorManager::Instance();
   auto* crane = JORVPlayerController::Instance();
@@ -52,6 +53,7 @@ void GameOverPanel::Show() {
 
 void GameOverPanel::Hide() {
   showCount = 0;
+  _isAdPending = false;
   Tweens::KillId(std::string(kSliderTweenId));
   PanelBase::Hide();
 }

@@ -27,4 +27,6 @@ class GameOverPanel : public PanelBase {
   int _currentHeight = 0;
   int _targetHeight = 0;
   int _currentScore = 0;
+  // A revive video was asked for and has not answered; a second tap must not ask again.
+  bool _isAdPending = false;
 };

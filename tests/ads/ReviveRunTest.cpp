@@ -106,6 +106,23 @@ expect Canvas/GameOverPanel active false
 namespace ostrel::test {
 namespace {
 
+TEST_F(ReviveRunTest, ASecondTapWhileTheVideoIsOnItsWayDoesNothing) {
+  // fill: the video runs its countdown, so the button can be pressed again while it plays.
+  auto run = Run("fill", kFail + R"(
+wait-until Canvas/GameOverPanel active true 10
+wait 2
+click Canvas/GameOverPanel/Bg02/Revive/ReviveButton
+click Canvas/GameOverPanel/Bg02/Revive/ReviveButton
+wait-until Canvas/PlayingPanel active true 30
+wait-until jorvScene/Crane JORVPlayerController.HP 1 5
+expect Canvas/GameOverPanel GameOverPanel.showCount 1
+)");
+  ASSERT_EQ(run.exitCode, 0) << run.output;
+  EXPECT_EQ(Count(run, "6003 Build Revive Click"), 1);
+  EXPECT_EQ(Count(run, "6004 Build Revive video finish"), 1);
+  EXPECT_EQ(run.output.find("showAd() with no"), std::string::npos) << "a second ad request";
+}
+
 TEST_F(ReviveRunTest, AVideoThatAnswersAfterThePlayerLeftRevivesNothing) {
   // fill: the video runs its countdown, so "No, thanks" can be pressed while it plays.
   auto run = Run("fill", kFail + R"(
