@@ -59,7 +59,7 @@ click Canvas/BuildScreen/StreetPlay/UIPlay/StartGame
 wait-until Canvas/PlayingPanel active true 10
 wait 1
 drop 0
-wait 1.5
+wait-until jorvScene/Crane JORVPlayerController._isClick true 5
 click Canvas/PlayingPanel/PauseButton
 wait-until Canvas/MenuPanel active true 5
 wait 1

@@ -43,6 +43,12 @@ expect jorvScene/FloorManager FloorManager._currentIndex 1
   EXPECT_EQ(run.exitCode, 0) << run.output;
 }
 
+std::string Repeat(const std::string& text, int times) {
+  std::string all;
+  for (int i = 0; i < times; ++i) all += text;
+  return all;
+}
+
 // Escape while a dropped floor is still unresolved, or while the camera comes back after a
 // revive, does nothing: the game goes on to its outcome without the pause menu, and the next
 // press, once a floor hangs on the crane again, pauses.
@@ -52,15 +58,7 @@ TEST(DesktopKeys, EscapeWaitsUntilTheCraneHoldsAFloorAgain) {
     const char* ads;
     std::string script;
   } cases[] = {
-      {"roof", "fill", R"(drop 0
-wait 1.5
-drop 0
-wait 1.5
-drop 0
-wait 1.5
-drop 0
-wait 1.5
-drop 0
+      {"roof", "fill", Repeat("drop 0\nwait 1.5\n", 4) + R"(drop 0
 wait-until jorvScene/Crane JORVPlayerController._isClick true 5
 drop 0
 key escape

@@ -204,8 +204,9 @@ TEST_F(PlaythroughTest, KilledAtARandomMomentItResumesFromTheSavedCityAndFinishe
 TEST_F(PlaythroughTest, AWindowedSessionUnderXvfbReplaysHeadlessToTheSameDump) {
   if (std::system("command -v xvfb-run > /dev/null 2>&1") != 0) GTEST_SKIP() << "no xvfb-run";
   const std::string script = Path("window.txt");
-  std::ofstream(script) << "wait-until Canvas/PlayingPanel active true 20\nwait 0.8\ntap 270 420\nwait 0.6\n"
-                           "key escape\nwait-until Canvas/MenuPanel active true 5\nwait 0.7\n"
+  std::ofstream(script) << "wait-until Canvas/PlayingPanel active true 20\nwait 0.8\ntap 270 420\n"
+                           "wait-until jorvScene/Crane JORVPlayerController._isClick true 5\nkey "
+                           "escape\nwait-until Canvas/MenuPanel active true 5\nwait 0.7\n"
                            "click Canvas/MenuPanel/Bg02/ContinueButton\nwait 0.7\ntap 270 420\nwait 0.9\n"
                            "tap 120 300\nwait 1\n";
   const std::string record = Path("record.txt");

@@ -21,18 +21,7 @@ std::vector<NPCModel*> Figures() {
 class CrowdTest : public StackingWorld {
  protected:
   void SetUp() override {
-    tune = [](FloorManager& s) {
-      Prefab figure("Figure", []() -> SceneObject& {
-        SceneObject& o = SceneObject::Create("Figure");
-        o.AddComponent<NPCModel>();
-        auto& trigger = o.AddComponent<SphereCollider>();
-        trigger.isTrigger = true;
-        trigger.radius = 0.3f;
-        return o;
-      });
-      s.npcModelList = {figure, figure};
-      s.npcEffect = Prefab("Sparkle", []() -> SceneObject& { return SceneObject::Create("Sparkle"); });
-    };
+    tune = [](FloorManager& s) { AddCrowd(s); };
     StackingWorld::SetUp();
   }
 };

@@ -40,16 +40,7 @@ class LeavingTheGame : public StackingWorld {
  protected:
   void SetUp() override {
     tune = [this](FloorManager& s) {
-      Prefab figure("Figure", []() -> SceneObject& {
-        SceneObject& o = SceneObject::Create("Figure");
-        o.AddComponent<NPCModel>();
-        auto& trigger = o.AddComponent<SphereCollider>();
-        trigger.isTrigger = true;
-        trigger.radius = 0.3f;
-        return o;
-      });
-      s.npcModelList = {figure, figure};
-      s.npcEffect = Prefab("Sparkle", []() -> SceneObject& { return SceneObject::Create("Sparkle"); });
+      AddCrowd(s);
       for (const char* name : {"Dust", "Burst"}) {
         SceneObject& effect = SceneObject::Create(name, &s.transform());
         effect.SetActive(false);

@@ -5,6 +5,7 @@
 #include "platform/Physics.h"
 #include "stacking/DropPredictor.h"
 #include "stacking/Floor.h"
+#include "stacking/NPCModel.h"
 
 using namespace ostrel;
 
@@ -38,6 +39,19 @@ Prefab BoxFloor(const std::string& name, float width, float height) {
   });
 }
 }  // namespace
+
+void AddCrowd(FloorManager& stack) {
+  Prefab figure("Figure", []() -> SceneObject& {
+    SceneObject& o = SceneObject::Create("Figure");
+    o.AddComponent<NPCModel>();
+    auto& trigger = o.AddComponent<SphereCollider>();
+    trigger.isTrigger = true;
+    trigger.radius = 0.3f;
+    return o;
+  });
+  stack.npcModelList = {figure, figure};
+  stack.npcEffect = Prefab("Sparkle", []() -> SceneObject& { return SceneObject::Create("Sparkle"); });
+}
 
 void StackingWorld::SetUp() {
   WorldFixture::SetUp();

@@ -18,6 +18,9 @@ namespace stacking_test {
 constexpr float kWidth = 4.0f;
 constexpr float kHeight = 2.77f;
 
+// Gives `stack` two crowd figures with trigger volumes and a sparkle as their arrival effect.
+void AddCrowd(FloorManager& stack);
+
 class StackingWorld : public ostrel::test::WorldFixture {
  protected:
   void SetUp() override;
