@@ -158,6 +158,35 @@ void BM_StackingFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_StackingFrame)->Arg(10)->Arg(100)->Arg(1000)->Iterations(1200)->Unit(benchmark::kMicrosecond);
 
+// Clearing a stacked tower: the floors queued for destruction and the frame that destroys them
+// (goal: linear in the floors, a 2000-floor tower under 5 ms).
+void BM_ClearTower(benchmark::State& state) {
+  const int floors = static_cast<int>(state.range(0));
+  bench::GameSession& session = Session();
+  for (auto _ : state) {
+    state.PauseTiming();
+    const bool stacked = StackTower(floors);
+    state.ResumeTiming();
+    if (!stacked) {
+      state.SkipWithError("no stacking game in play");
+      return;
+    }
+    FloorManager::Instance()->ClearFloor();
+    session.Frame();
+    state.PauseTiming();
+    FloorManager::Instance()->CreateFloor();  // the next game's first floor, as a new game has
+    state.ResumeTiming();
+  }
+  state.counters["floors"] = floors;
+}
+BENCHMARK(BM_ClearTower)
+    ->Arg(10)
+    ->Arg(100)
+    ->Arg(1000)
+    ->Arg(2000)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+
 // The stacking view drawn into a window of the argument's width (portrait 9:16), 100 floors.
 void BM_StackingView(benchmark::State& state) {
   const int width = static_cast<int>(state.range(0));

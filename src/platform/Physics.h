@@ -119,7 +119,7 @@ enum class ForceMode {
 };
 
 // Makes its object's colliders a moving body. Needs at least one collider to take part.
-class Rigidbody : public Component {
+class Rigidbody final : public Component {
  public:
   // Movement and rotation locks, combined with `|`.
   enum Constraint : uint32_t {

@@ -10,6 +10,8 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 #include "platform/Json.h"
@@ -239,8 +241,14 @@ class SceneObject {
   }
   template <class T>
   T* GetComponent() const {
-    for (auto& c : components_)
-      if (auto* t = dynamic_cast<T*>(c.get())) return t;
+    if constexpr (std::is_final_v<T>) {
+      // No subclass can match, so the exact type says it all: no cast search per component.
+      for (auto& c : components_)
+        if (&typeid(*c) == &typeid(T)) return static_cast<T*>(c.get());
+    } else {
+      for (auto& c : components_)
+        if (auto* t = dynamic_cast<T*>(c.get())) return t;
+    }
     return nullptr;
   }
   template <class T>
@@ -362,6 +370,10 @@ class FieldWriter {
 };
 
 // [Template implementations] ------------------------------------------------------------------
+inline bool Component::isActiveAndEnabled() const {
+  return enabled_ && owner_ && owner_->activeInHierarchy();
+}
+
 template <class T>
 T* Component::GetComponent() const {
   return owner_->GetComponent<T>();

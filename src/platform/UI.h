@@ -20,7 +20,7 @@ namespace ostrel {
 // [Canvas] ------------------------------------------------------------------------------------
 // The root of a UI tree. Its rect covers the screen, in reference units scaled to the window by
 // matching width or height (0 = width, 1 = height, between = blend in log space).
-class Canvas : public Component {
+class Canvas final : public Component {
  public:
   glm::vec2 referenceResolution{1080, 1920};
   float matchWidthOrHeight = 0.5f;
@@ -35,7 +35,7 @@ class Canvas : public Component {
 };
 
 // A fade and input switch over a whole subtree.
-class CanvasGroup : public Component {
+class CanvasGroup final : public Component {
  public:
   float alpha = 1;
   bool interactable = true;
@@ -48,7 +48,7 @@ class CanvasGroup : public Component {
 // Every UI object carries one. Units are reference units; (0, 0) anchors are the parent's
 // bottom-left. The object's Transform local scale scales the rect about its pivot and its local z
 // rotation turns it (for spinners); its position is kept at the rect's pivot in canvas space.
-class RectTransform : public Component {
+class RectTransform final : public Component {
  public:
   glm::vec2 anchorMin{0.5f}, anchorMax{0.5f};
   glm::vec2 pivot{0.5f};
@@ -248,7 +248,7 @@ class Text : public Graphic {
 
 // [Controls] ----------------------------------------------------------------------------------
 // Fires on release over the button that was pressed. Presses scale the button a little.
-class Button : public Component {
+class Button final : public Component {
  public:
   Button();
   bool interactable = true;
@@ -290,7 +290,7 @@ class Slider : public Component {
 
 // A viewport over a larger content rect, dragged by the pointer. Normalised position 0 = bottom
 // (or left), 1 = top (or right).
-class ScrollRect : public Component {
+class ScrollRect final : public Component {
  public:
   Ref<RectTransform> content;
   bool horizontal = false, vertical = true;

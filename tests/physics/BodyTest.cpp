@@ -263,3 +263,22 @@ TEST_F(BodyTest, FloorsFrozenOnLandingStackUpTouchingOnlyTheirNeighbours) {
     EXPECT_NEAR(y, 0.5f + 0.6f + 1.2f * i, 0.05f) << i;
   }
 }
+
+// Static bodies are not re-bounded every step: moving one (itself or through a parent) or
+// growing it must still reach the broadphase, or a crate would fall through where it now is.
+TEST_F(BodyTest, StaticGroundMovedOrGrownUnderAFallingCrateCatchesIt) {
+  enum class Change { Self, Parent, Scale };
+  for (Change change : {Change::Self, Change::Parent, Change::Scale}) {
+    World::Reset();
+    SceneObject& base = SceneObject::Create("Base");
+    SceneObject& ground = MakeBox("Ground", {0, -0.5f, 0}, {4, 1, 4}, 0, &base.transform());
+    SceneObject& crate = MakeBox("Crate", {10, 3, 0});
+    MakeBody(crate);
+    Step(2);  // both in the world, the crate far from the ground
+    if (change == Change::Self) ground.transform().SetPosition({10, -0.5f, 0});
+    if (change == Change::Parent) base.transform().SetPosition({10, 0, 0});
+    if (change == Change::Scale) ground.transform().SetLocalScale({8, 1, 8});
+    Step(90);
+    EXPECT_NEAR(crate.transform().position().y, 0.5f, 0.05f) << static_cast<int>(change);
+  }
+}

@@ -105,10 +105,6 @@ void Component::SetEnabled(bool enabled) {
   World::Get().OnComponentEnabledChanged(*this);
 }
 
-bool Component::isActiveAndEnabled() const {
-  return enabled_ && owner_ && owner_->activeInHierarchy();
-}
-
 void Destroy(SceneObject* object) {
   if (object) World::Get().QueueDestroy(*object);
 }

@@ -184,25 +184,36 @@ void World::DestroyNow(SceneObject& root) {
       if (c->created_) c->OnDestroy();
     for (EngineSystem* s : systems_) s->ObjectDestroyed(o);
   });
-  std::vector<SceneObject*> doomed;
   ForEachInTree(root, [&](SceneObject& o) {
     o.life_->alive = false;
-    for (auto& c : o.components_) {
-      c->life_->alive = false;
-      auto it = std::find(components_.begin(), components_.end(), c.get());
-      if (it != components_.end()) *it = nullptr;
-    }
-    doomed.push_back(&o);
+    for (auto& c : o.components_) c->life_->alive = false;
   });
   componentsDirty_ = true;
   tickListsDirty_ = true;
   root.transform().DetachFromParent();
   roots_.erase(std::remove(roots_.begin(), roots_.end(), &root), roots_.end());
-  for (SceneObject* o : doomed) o->transform_.children_.clear();
-  auto isDoomed = [&](const std::unique_ptr<SceneObject>& p) {
-    return std::find(doomed.begin(), doomed.end(), p.get()) != doomed.end();
-  };
-  owned_.erase(std::remove_if(owned_.begin(), owned_.end(), isDoomed), owned_.end());
+  // The objects are freed by the caller in one pass, once every queued tree has gone.
+  doomedObjects_ = true;
+}
+
+void World::FreeDoomed() {
+  if (!doomedObjects_) return;
+  doomedObjects_ = false;
+  for (Component*& c : components_)
+    if (c && !c->life_->alive) c = nullptr;
+  for (const auto& o : owned_)
+    if (!o->life_->alive) o->transform_.children_.clear();
+  // Freed in creation order, after the pass above no longer reads them.
+  std::vector<std::unique_ptr<SceneObject>> doomed;
+  auto keep = owned_.begin();
+  for (auto it = owned_.begin(); it != owned_.end(); ++it) {
+    if ((*it)->life_->alive) {
+      *keep++ = std::move(*it);
+    } else {
+      doomed.push_back(std::move(*it));
+    }
+  }
+  owned_.erase(keep, owned_.end());
 }
 
 void World::DestroyQueued() {
@@ -229,12 +240,11 @@ void World::DestroyQueued() {
     }
     std::vector<SceneObject*> objs = std::move(destroyQueue_);
     destroyQueue_.clear();
-    for (SceneObject* o : objs) {
-      // Skip objects already freed as part of a destroyed ancestor.
-      bool owned = std::any_of(owned_.begin(), owned_.end(), [o](auto& p) { return p.get() == o; });
-      if (owned) DestroyNow(*o);
-    }
+    // Objects stay allocated until FreeDoomed, so one already gone with an ancestor reads as dead.
+    for (SceneObject* o : objs)
+      if (o->life_->alive) DestroyNow(*o);
   }
+  FreeDoomed();
 }
 
 void World::CompactComponents() {

@@ -76,6 +76,7 @@ class World {
   void RunStarts();
   void DestroyQueued();
   void DestroyNow(SceneObject& object);
+  void FreeDoomed();
   void SwitchScene(int index);
   void AdvanceAsyncLoads();
   void CompactComponents();
@@ -99,6 +100,7 @@ class World {
   float dt_ = 1.0f / 60.0f;
   double fixedAccumulator_ = 0;
   bool componentsDirty_ = false;
+  bool doomedObjects_ = false;  // destroyed objects not freed yet
   // The components each per-frame pass visits, in creation order: the ones not started yet, and
   // the ones with a handler of their own for the fixed, per-frame and late passes. Rebuilt at the
   // start of a frame after components came, went or started.

@@ -78,7 +78,7 @@ bool PhysicsBody::WantedTrigger() const {
   return all;
 }
 
-bool PhysicsBody::ShapeMatches() const {
+bool PhysicsBody::ShapeMatches() {
   if (shapeKey_.size() != colliders_.size() * kKeyPerCollider + 3) return false;
   const float* k = shapeKey_.data();
   for (const Collider* c : colliders_) {
@@ -88,8 +88,14 @@ bool PhysicsBody::ShapeMatches() const {
     if (!std::equal(want, want + kKeyPerCollider, k)) return false;
     k += kKeyPerCollider;
   }
-  glm::vec3 s = object_->transform().lossyScale();
-  return k[0] == s.x && k[1] == s.y && k[2] == s.z;
+  // An unchanged transform version means an unchanged scale: no need to read it again.
+  const Transform& t = object_->transform();
+  const uint64_t version = t.version();
+  if (version == shapeVersion_) return true;
+  glm::vec3 s = t.lossyScale();
+  if (k[0] != s.x || k[1] != s.y || k[2] != s.z) return false;
+  shapeVersion_ = version;
+  return true;
 }
 
 void PhysicsBody::RebuildShape() {
@@ -106,6 +112,7 @@ void PhysicsBody::RebuildShape() {
     compound->addChildShape(local, shapes.back().get());
   }
   shapeKey_.insert(shapeKey_.end(), {scale.x, scale.y, scale.z});
+  shapeVersion_ = object_->transform().version();
   if (!body_) {
     motion_ = std::make_unique<btDefaultMotionState>();
     btRigidBody::btRigidBodyConstructionInfo info(0, motion_.get(), compound.get());
@@ -193,10 +200,10 @@ void PhysicsBody::SyncPose(btDiscreteDynamicsWorld& world, bool forStep, bool jo
     if (!forStep) body_->setWorldTransform(pose);
     moved = !forStep;
   } else if (kind_ == Kind::Static) {
-    if (t.version() != version_) {
-      PlaceAt(t.position(), t.rotation());
-      moved = true;
-    }
+    // An unmoved static body has nothing to hand on (joining and kind changes go above).
+    if (t.version() == version_) return;
+    PlaceAt(t.position(), t.rotation());
+    moved = true;
   } else if (t.localPosition() != localPosition_ || t.localRotation() != localRotation_) {
     // The game moved the body itself (a parent's movement alone does not move a dynamic body).
     PlaceAt(t.position(), t.rotation());

@@ -52,7 +52,7 @@ class PhysicsBody {
   void Leave(btDiscreteDynamicsWorld& world);
 
  private:
-  bool ShapeMatches() const;
+  bool ShapeMatches();
   void RebuildShape();
   void Configure(Kind kind, bool trigger);
   void ApplySettings(glm::vec3 gravity);
@@ -81,7 +81,8 @@ class PhysicsBody {
   float mass_ = -1;
   glm::vec3 localPosition_{0};  // the local pose written or read last
   glm::quat localRotation_{1, 0, 0, 0};
-  uint64_t version_ = 0;  // transform version seen last (static bodies)
+  uint64_t version_ = 0;                  // transform version seen last (static bodies)
+  uint64_t shapeVersion_ = ~uint64_t(0);  // transform version whose scale the shape matches
 };
 
 }  // namespace ostrel

@@ -26,6 +26,21 @@ struct PairFilter : btOverlapFilterCallback {
     return Physics::LayersCollide(a->layer(), b->layer());
   }
 };
+
+// Static bodies cannot move during a step, and their bounds are brought up to date when they
+// join the world or when the game moves them (PhysicsBody::SyncPose), so the per-step bounds pass
+// leaves them alone.
+struct DynamicsWorld : btDiscreteDynamicsWorld {
+  using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+  void updateAabbs() override {
+    for (int i = 0; i < m_collisionObjects.size(); ++i) {
+      btCollisionObject* o = m_collisionObjects[i];
+      // Bullet marks every body of no mass static, kinematic ones too; those do move.
+      if (o->isStaticObject() && !o->isKinematicObject()) continue;
+      if (m_forceUpdateAllAabbs || o->isActive()) updateSingleAabb(o);
+    }
+  }
+};
 }  // namespace
 
 struct PhysicsWorld::Bullet {
@@ -34,7 +49,7 @@ struct PhysicsWorld::Bullet {
   btCollisionDispatcher dispatcher{&config};
   btDbvtBroadphase broadphase;
   btSequentialImpulseConstraintSolver solver;
-  btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+  DynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
 
   Bullet() {
     world.getPairCache()->setOverlapFilterCallback(&filter);

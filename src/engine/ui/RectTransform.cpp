@@ -81,9 +81,8 @@ void SyncTransform(RectTransform& r) {
   MoveTo(r, r.GetComponent<Canvas>() ? glm::vec2(0) : PivotInParent(r));
 }
 
-void SyncTransform(RectTransform& r, const glm::vec2* parentSize) {
-  const RectTransform* parent = parentSize ? r.parentRect() : nullptr;
-  MoveTo(r, parent ? PivotInRect(r, *parent, *parentSize) : r.anchoredPosition);
+void SyncTransform(RectTransform& r, const RectTransform* parent, glm::vec2 parentSize) {
+  MoveTo(r, parent ? PivotInRect(r, *parent, parentSize) : r.anchoredPosition);
 }
 
 }  // namespace ui

@@ -18,7 +18,8 @@ inline glm::vec2 Apply(const glm::mat3& m, glm::vec2 p) {
 glm::vec2 PivotInParent(const RectTransform& rect);
 // Keeps the object's Transform at the rect's pivot (canvas space) for code that reads positions.
 void SyncTransform(RectTransform& rect);
-// The same for a rect that is not a canvas, given the size of its parent rect (null for none).
-void SyncTransform(RectTransform& rect, const glm::vec2* parentSize);
+// The same for a rect that is not a canvas, given its parent rect and that rect's size (null for
+// none).
+void SyncTransform(RectTransform& rect, const RectTransform* parent, glm::vec2 parentSize);
 
 }  // namespace ostrel::ui

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <typeinfo>
 
 #include "engine/ui/UiLayout.h"
 #include "platform/Input.h"
@@ -131,29 +132,36 @@ void UiInput::BeginFrame() {
 // [Layout mirror] -----------------------------------------------------------------------------
 namespace ui {
 namespace {
-// Top-down with the nearest rect's size handed on, so each rect is worked out once per frame
-// instead of once per descendant. `parentSize` is null outside any rect.
-void SyncTree(SceneObject& o, const glm::vec2* parentSize) {
+// Top-down with the nearest rect and its size handed on, so each rect is worked out once per
+// frame instead of once per descendant, and nobody walks up to find a parent. `parent` is null
+// outside any rect.
+void SyncTree(SceneObject& o, const RectTransform* parent, glm::vec2 parentSize) {
   if (!o.activeInHierarchy()) return;
-  glm::vec2 size;
-  if (RectTransform* rt = o.GetComponent<RectTransform>()) {
-    if (o.GetComponent<Canvas>()) {
+  RectTransform* rt = nullptr;
+  bool isCanvas = false;
+  for (const auto& c : o.components()) {
+    const std::type_info& type = typeid(*c);
+    if (&type == &typeid(RectTransform) && !rt) rt = static_cast<RectTransform*>(c.get());
+    if (&type == &typeid(Canvas)) isCanvas = true;
+  }
+  glm::vec2 size = parentSize;
+  if (rt) {
+    if (isCanvas) {
       size = rt->rect().size();
       SyncTransform(*rt);
     } else {
-      const glm::vec2 parent = parentSize ? *parentSize : glm::vec2(0);
-      size = parentSize ? parent * (rt->anchorMax - rt->anchorMin) + rt->sizeDelta : rt->sizeDelta;
-      SyncTransform(*rt, parentSize ? &parent : nullptr);
+      size = parent ? parentSize * (rt->anchorMax - rt->anchorMin) + rt->sizeDelta : rt->sizeDelta;
+      SyncTransform(*rt, parent, parentSize);
     }
-    parentSize = &size;
+    parent = rt;
   }
-  for (Transform* child : o.transform().children()) SyncTree(child->gameObject(), parentSize);
+  for (Transform* child : o.transform().children()) SyncTree(child->gameObject(), parent, size);
 }
 }  // namespace
 
 void SyncLayout() {
   for (Canvas* c : Canvas::Active())
-    if (!IsNested(*c)) SyncTree(c->gameObject(), nullptr);
+    if (!IsNested(*c)) SyncTree(c->gameObject(), nullptr, glm::vec2(0));
 }
 
 // [Draw list] ---------------------------------------------------------------------------------
