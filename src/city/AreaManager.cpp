@@ -115,11 +115,20 @@ void AreaManager::GetFourDirCube(const AreaItem& cube) {
 bool AreaManager::Qualifies(const AreaItem& cube, int type) {
   if (!cube.Show) return false;
   GetFourDirCube(cube);
+  return Accepts(cube, type);
+}
+
+bool AreaManager::Accepts(const AreaItem& cube, int type) const {
+  if (!cube.Show) return false;
+  const int dirs[4][2] = {{-1, 0}, {1, 0}, {0, -1}, {0, 1}};
   // Type N needs a neighbour of every colour before its own.
   for (int c = 0; c < type - 1; ++c) {
     const auto color = static_cast<ItemColor>(c);
-    bool found = std::any_of(tempArea.begin(), tempArea.end(),
-                             [color](const Ref<AreaItem>& n) { return n && n->CubeColor == color; });
+    bool found = false;
+    for (const auto& d : dirs) {
+      const AreaItem* n = Cell(cube.posX + d[0], cube.posY + d[1]);
+      found = found || (n && n->Show && n->CubeColor == color);
+    }
     if (!found) return false;
   }
   return true;

@@ -32,6 +32,10 @@ class AreaManager : public ostrel::Component {
   bool CanBuildAreaType3() { return CanBuildAreaType(3); }
   bool CanBuildAreaType4() { return CanBuildAreaType(4); }
 
+  // The colour rule for tower type 1 to 5 on one cell of the current district, with no record
+  // left behind (for showing where a tower may go).
+  bool Accepts(const AreaItem& cube, int type) const;
+
   // The existing direct neighbours of `cube` into tempArea; diagonals never count.
   void GetFourDirCube(const AreaItem& cube);
   void CloseAllEffect();

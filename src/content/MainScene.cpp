@@ -5,11 +5,11 @@
 #include "content/AdsPart.h"
 #include "content/AudioPart.h"
 #include "content/CityPart.h"
+#include "content/FeelPart.h"
 #include "content/HomePart.h"
 #include "content/PromotionPart.h"
 #include "content/StackingPart.h"
 #include "content/StackingScreens.h"
-
 #include "data/LoadData.h"
 #include "platform/Camera.h"
 #include "platform/RenderSettings.h"
@@ -51,10 +51,13 @@ void BuildMainScene() {
   BuildStackingScreens(ctx);
   BuildHomePart(ctx);
   BuildPromotionPart(ctx);
+  BuildFeelPart(ctx);
 
   for (auto& link : ctx.links) link(ctx);
 }
 
-std::vector<std::function<void()>> PrepareMainScene() { return {}; }
+std::vector<std::function<void()>> PrepareMainScene() {
+  return {};
+}
 
 }  // namespace ostrel

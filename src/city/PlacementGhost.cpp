@@ -1,0 +1,76 @@
+#include "city/PlacementGhost.h"
+
+#include <algorithm>
+
+#include "city/AreaManager.h"
+#include "city/Q_GameManager.h"
+#include "city/ResManager.h"
+#include "city/UIManager.h"
+#include "platform/Input.h"
+#include "platform/Physics.h"
+#include "platform/UI.h"
+
+using namespace ostrel;
+
+namespace {
+constexpr float kLift = 0.3f;  // over the cell's markers
+}
+
+int PlacementGhost::TypeInHand() {
+  auto* res = ResManager::Instance();
+  auto* ui = UIManager::Instance();
+  if (!res || !res->CurBuildMode || !ui) return 0;
+  const int type = static_cast<int>(ui->SelectColor) + 1;
+  return type >= 1 && type <= 4 ? type : 0;
+}
+
+AreaItem* PlacementGhost::CellUnderPointer() const {
+  auto* game = Q_GameManager::Instance();
+  auto* area = AreaManager::Instance();
+  if (!game || !game->MainCamera || !area || UI::IsPointerOverUI()) return nullptr;
+  const glm::vec2 pointer = Input::touchCount() > 0 ? Input::GetTouch(0).position : Input::mousePosition();
+  RaycastHit hit;
+  if (!Physics::Raycast(game->MainCamera->ScreenPointToRay(pointer), hit, 2000,
+                        1u << Q_GameManager::kCellLayer))
+    return nullptr;
+  AreaItem* item = hit.gameObject() ? hit.gameObject()->GetComponent<AreaItem>() : nullptr;
+  // Only a cell of the district on screen: the others are out of reach of a tap.
+  return item && area->Cell(item->posX, item->posY) == item ? item : nullptr;
+}
+
+void PlacementGhost::OnLateUpdate() {
+  const int type = TypeInHand();
+  auto* area = AreaManager::Instance();
+  auto* game = Q_GameManager::Instance();
+  if (!type || !area || !game) return Hide();
+  AreaItem* target = CellUnderPointer();
+  if (!target) target = game->CurAreaItem.get();
+  if (!target) return Hide();
+  cell = target;
+  accepts = area->Accepts(*target, type);
+  const glm::vec3 at = target->transform().position() + glm::vec3(0, kLift, 0);
+  transform().SetPosition(at);
+  if (valid) valid->SetActive(accepts);
+  if (invalid) invalid->SetActive(!accepts);
+  if (tie) {
+    auto* res = ResManager::Instance();
+    const float top = res && res->CurBuildMode ? res->CurBuildMode->transform().position().y : at.y;
+    const float h = std::max(0.0f, top - at.y);
+    tie->gameObject().SetActive(h > 0.5f && target == game->CurAreaItem.get());
+    tie->SetLocalPosition({0, h * 0.5f, 0});
+    tie->SetLocalScale({1, h, 1});
+  }
+}
+
+void PlacementGhost::Hide() {
+  cell.reset();
+  accepts = false;
+  if (valid) valid->SetActive(false);
+  if (invalid) invalid->SetActive(false);
+  if (tie) tie->gameObject().SetActive(false);
+}
+
+void PlacementGhost::Describe(FieldWriter& out) const {
+  out.Field("cell", cell);
+  out.Field("accepts", accepts);
+}

@@ -1,0 +1,53 @@
+#include "home/LockedDistrictNote.h"
+
+#include "data/Global.h"
+#include "home/StartPanel.h"
+#include "platform/App.h"
+#include "platform/Input.h"
+#include "platform/Physics.h"
+
+using namespace ostrel;
+
+namespace {
+constexpr const char* kDistrictTags[3] = {"Area01", "Area02", "Area03"};
+}
+
+std::string LockedDistrictNote::NoteFor(int id) {
+  const auto& streets = Global::Instance().StreetDataList;
+  if (id < 0 || id >= static_cast<int>(streets.size()) || !streets[id].isLock) return {};
+  return "Reach " + std::to_string(streets[id].unlockPopulation) + " people";
+}
+
+void LockedDistrictNote::OnUpdate() {
+  if (left > 0) {
+    left -= Time::deltaTime();
+    if (left <= 0 && note) note->gameObject().SetActive(false);
+  }
+  if (!home || !Input::GetMouseButtonDown(0) || home->isClickButton || !home->setCamera) return;
+  if (!home->gameObject().activeInHierarchy() || UI::IsPointerOverUI()) return;
+  RaycastHit hit;
+  const glm::vec2 pointer = Input::mousePosition();
+  if (!Physics::Raycast(home->setCamera->ScreenPointToRay(pointer), hit) || !hit.gameObject()) return;
+  for (int id = 0; id < 3; ++id) {
+    if (!hit.gameObject()->CompareTag(kDistrictTags[id])) continue;
+    const bool locked =
+        id < static_cast<int>(home->locks.size()) && home->locks[id] && home->locks[id]->activeSelf();
+    const Canvas* canvas = note ? note->canvas() : nullptr;
+    if (locked) Show(id, pointer / (canvas ? canvas->scaleFactor() : 1.0f));
+    return;
+  }
+}
+
+void LockedDistrictNote::Show(int id, glm::vec2 at) {
+  const std::string line = NoteFor(id);
+  if (line.empty() || !note) return;
+  if (text) text->SetText(line);
+  note->anchoredPosition = at + glm::vec2(0, 150);
+  note->gameObject().SetActive(true);
+  left = kShowSeconds;
+}
+
+void LockedDistrictNote::Describe(FieldWriter& out) const {
+  out.Field("shown", note && note->gameObject().activeSelf());
+  out.Field("text", text ? text->text() : std::string());
+}
