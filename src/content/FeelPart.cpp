@@ -31,9 +31,9 @@ std::shared_ptr<Material> SeeThrough(const char* name, glm::vec4 color) {
 // A footprint a little smaller than a cell, with a raised rim so it reads from the district view.
 SceneObject& Footprint(Transform& parent, const char* name, glm::vec4 color) {
   static auto tile = std::make_shared<const Mesh>(Mesh::Plane({4.2f, 4.2f}));
-  static auto rim = std::make_shared<const Mesh>(Mesh::Box({4.6f, 0.18f, 0.32f}));
+  static auto rim = std::make_shared<const Mesh>(Mesh::Box({4.7f, 0.3f, 0.45f}));
   SceneObject& root = SceneObject::Create(name, &parent);
-  auto fill = SeeThrough(name, glm::vec4(glm::vec3(color), 0.45f));
+  auto fill = SeeThrough(name, glm::vec4(glm::vec3(color), 0.6f));
   auto edge = SeeThrough(name, glm::vec4(glm::vec3(color), 0.9f));
   city::MeshObject(root.transform(), "Tile", tile, fill);
   for (int side = 0; side < 4; ++side) {

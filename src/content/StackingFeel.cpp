@@ -62,8 +62,7 @@ void BuildLandingFeedback(Transform& canvas) {
   feel.flash = MakePicture(layer, "PerfectFlash", sprites::Glow(), {300, 120}, colors::kWhite);
   for (int i = 0; i < kWords; ++i) feel.words.push_back(MakeText(layer, "PraiseWord", 120, colors::kWhite));
   for (int i = 0; i < kPoints; ++i) feel.points.push_back(MakeText(layer, "FlyingPoints", 76, colors::kGold));
-  Font::RequestCharacters(kGlyphs, 140, FontStyle::Bold);
-  for (int size : {112, 104, 92, 88, 76}) Font::RequestCharacters(kGlyphs, size, FontStyle::Bold);
+  for (int size : {124, 106, 104, 92, 88, 76}) Font::RequestCharacters(kGlyphs, size, FontStyle::Bold);
 
   // The counting score stands where the game's score stands, which stays as the true figure.
   if (SceneObject* score = Path(canvas, "PlayingPanel/ScoreCard/ScoreTxt")) {

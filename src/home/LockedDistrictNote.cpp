@@ -42,7 +42,11 @@ void LockedDistrictNote::Show(int id, glm::vec2 at) {
   const std::string line = NoteFor(id);
   if (line.empty() || !note) return;
   if (text) text->SetText(line);
-  note->anchoredPosition = at + glm::vec2(0, 150);
+  // Above the tap, and wholly on screen whatever side of it the district lies.
+  const RectTransform* area = note->parentRect();
+  const glm::vec2 screen = area ? area->rect().size() : glm::vec2(1080, 1920);
+  const glm::vec2 half = note->sizeDelta * 0.5f + glm::vec2(20);
+  note->anchoredPosition = glm::clamp(at + glm::vec2(0, 150), half, glm::max(half, screen - half));
   note->gameObject().SetActive(true);
   left = kShowSeconds;
 }

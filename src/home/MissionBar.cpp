@@ -27,7 +27,10 @@ void MissionBar::Refresh(bool force) {
   const std::string name = goal.mission ? goal.mission->missionName : std::string("Every mission done");
   if (nameTxt) nameTxt->SetText(name);
   if (panelName) panelName->SetText(name);
-  if (panelDescribe) panelDescribe->SetText(goal.mission ? goal.mission->missionDescribe : std::string());
+  // The mission's own text tells what it brings once done; before that the panel says what it takes.
+  if (panelDescribe)
+    panelDescribe->SetText(goal.mission ? "Reach " + std::to_string(goal.goal) + " people to complete it"
+                                        : std::string());
   if (panelProgress) panelProgress->SetText(goal.mission ? "People: " + progress : std::string());
 }
 
