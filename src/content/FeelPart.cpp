@@ -12,8 +12,10 @@
 #include "platform/App.h"
 #include "platform/Material.h"
 #include "platform/Mesh.h"
+#include "stacking/AimingAid.h"
+#include "stacking/FloorManager.h"
 
-// Sections: [Placement ghost] [Mission bar] [Locked districts] [Captions] [Wiring]
+// Sections: [Placement ghost] [Aiming] [Mission bar] [Locked districts] [Captions] [Wiring]
 
 namespace ostrel {
 namespace {
@@ -58,6 +60,19 @@ void BuildPlacementGhost(MainSceneContext& ctx) {
       city::MeshObject(root.transform(), "Tie", line, SeeThrough("GhostTie", {1, 1, 1, 0.55f}));
   tie.SetActive(false);
   ghost.tie = &tie.transform();
+}
+
+// [Aiming] ------------------------------------------------------------------------------------
+void BuildAimingAid() {
+  FloorManager* stack = FindInScene<FloorManager>();
+  if (!stack) return;
+  SceneObject& root = SceneObject::Create("AimingAid", stack->transform().parent());
+  AimingAid& aid = root.AddComponent<AimingAid>();
+  static auto square = std::make_shared<const Mesh>(Mesh::Plane({1, 1}));
+  SceneObject& shadow = city::MeshObject(root.transform(), "FloorShadow", square,
+                                         SeeThrough("FloorShadow", {0.05f, 0.04f, 0.12f, 0.3f}));
+  shadow.SetActive(false);
+  aid.shadow = &shadow;
 }
 
 // [Mission bar] -------------------------------------------------------------------------------
@@ -117,12 +132,12 @@ void BuildLockedNote(Transform& canvas, StartPanel& home) {
 // [Captions] ----------------------------------------------------------------------------------
 void BuildCaptions(Transform& canvas, UIManager* ui) {
   if (Transform* card = canvas.Find("CanvasMission/MissionCard"))
-    Label(*card, "CityCaption", "CITY", {{200, 30}, {-150, 50}},
-          {26, colors::kInkSoft, glm::vec4(0), FontStyle::Bold, TextAnchor::MiddleLeft});
+    Label(*card, "CityCaption", "CITY", {{200, 40}, {-150, 48}},
+          {32, colors::kInkSoft, glm::vec4(0), FontStyle::Bold, TextAnchor::MiddleLeft});
   if (ui && ui->txtPopulation)
     if (Transform* bar = ui->txtPopulation->transform().parent())
       Label(*bar, "DistrictCaption", "DISTRICT", {{200, 40}, {-250, -34}},
-            {28, colors::kInkSoft, glm::vec4(0), FontStyle::Bold, TextAnchor::MiddleRight});
+            {32, colors::kInkSoft, glm::vec4(0), FontStyle::Bold, TextAnchor::MiddleRight});
 }
 }  // namespace
 
@@ -132,6 +147,7 @@ void BuildFeelPart(MainSceneContext& ctx) {
   Transform& canvas = ctx.canvas->transform();
   BuildLandingFeedback(canvas);
   BuildPlacementGhost(ctx);
+  BuildAimingAid();
   StartPanel* home = FindInScene<StartPanel>();
   if (home) {
     BuildMissionBar(canvas, *home);

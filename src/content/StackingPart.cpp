@@ -108,7 +108,8 @@ std::shared_ptr<Material> GuideMaterial() {
   static auto m = [] {
     auto mat = Material::Create("Unlit", "Drop guide");
     mat->SetRenderQueue(RenderQueue::Transparent);
-    mat->SetColor({1, 1, 1, 0.35f});
+    // Bright enough to read against the sky and the city alike.
+    mat->SetColor({1, 1, 1, 0.6f});
     return mat;
   }();
   return m;

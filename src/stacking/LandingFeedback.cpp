@@ -228,49 +228,45 @@ void LandingFeedback::Punch(int grade) {
 }
 
 void LandingFeedback::Animate(float dt) {
-  for (auto& p : words) {
-    if (!p.busy()) continue;
+  // Each busy piece moves along its course by its share of life t; `done` runs when it ends.
+  auto run = [this, dt](Piece& p, auto&& move, auto&& done) {
+    if (!p.busy()) return;
     p.age += dt;
     const float t = p.age / p.life;
-    if (t >= 1) {
-      Stop(p);
-      continue;
-    }
-    Place(p, p.from + (p.to - p.from) * OutCubic(t), WordScale(p.age), FadeAfter(t, 0.6f));
-  }
-  for (auto& p : points) {
-    if (!p.busy()) continue;
-    p.age += dt;
-    const float t = p.age / p.life;
-    if (t >= 1) {
-      target_ += p.value;
-      countRate_ = std::max(12.0f, static_cast<float>(target_ - shown) / 0.35f);
-      Stop(p);
-      continue;
-    }
-    // A short rise first, then the flight to the score.
-    const float e = t * t * (3 - 2 * t);
-    const glm::vec2 lift = glm::vec2(0, 80) * std::sin(kPi * t);
-    Place(p, p.from + (p.to - p.from) * e + lift, 1.2f - 0.4f * t, FadeAfter(t, 0.85f));
-  }
-  for (auto& p : sparks) {
-    if (!p.busy()) continue;
-    p.age += dt;
-    const float t = p.age / p.life;
-    if (t >= 1) {
-      Stop(p);
-      continue;
-    }
-    Place(p, p.from + (p.to - p.from) * OutCubic(t), 1 - 0.7f * t, FadeAfter(t, 0.4f));
-  }
-  if (flash.busy()) {
-    flash.age += dt;
-    const float t = flash.age / flash.life;
-    if (t >= 1)
-      Stop(flash);
-    else
-      Place(flash, flash.from, 1 + 0.08f * t, 0.9f * (1 - t));
-  }
+    if (t < 1) return move(p, t);
+    done(p);
+    Stop(p);
+  };
+  auto nothing = [](Piece&) {};
+  for (auto& p : words)
+    run(
+        p,
+        [this](Piece& q, float t) {
+          Place(q, q.from + (q.to - q.from) * OutCubic(t), WordScale(q.age), FadeAfter(t, 0.6f));
+        },
+        nothing);
+  for (auto& p : points)
+    run(
+        p,
+        [this](Piece& q, float t) {
+          // A short rise first, then the flight to the score.
+          const float e = t * t * (3 - 2 * t);
+          const glm::vec2 lift = glm::vec2(0, 80) * std::sin(kPi * t);
+          Place(q, q.from + (q.to - q.from) * e + lift, 1.2f - 0.4f * t, FadeAfter(t, 0.85f));
+        },
+        [this](Piece& q) {
+          target_ += q.value;
+          countRate_ = std::max(12.0f, static_cast<float>(target_ - shown) / 0.35f);
+        });
+  for (auto& p : sparks)
+    run(
+        p,
+        [this](Piece& q, float t) {
+          Place(q, q.from + (q.to - q.from) * OutCubic(t), 1 - 0.7f * t, FadeAfter(t, 0.4f));
+        },
+        nothing);
+  run(
+      flash, [this](Piece& q, float t) { Place(q, q.from, 1 + 0.08f * t, 0.9f * (1 - t)); }, nothing);
   if (punchAge_ >= 0 && camera_) {
     punchAge_ += dt;
     if (punchAge_ >= kPunchLife) {
