@@ -1,5 +1,6 @@
 #include "stacking/AimingAid.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "stacking/Floor.h"
@@ -20,10 +21,18 @@ void AimingAid::OnLateUpdate() {
     shadow->SetActive(false);
     return;
   }
+  // Only the part over the top face: a shadow in the air beside the tower would read as a thing.
   const float width = hanging->_info._width > 0 ? hanging->_info._width : 4;
-  const glm::vec3 above = hanging->transform().position();
+  const float topWidth = top->_width > 0 ? top->_width : width;
+  const float x = hanging->transform().position().x;
   const glm::vec3 face = top->_topPos->position();
-  shadow->transform().SetPosition({above.x, face.y + 0.03f, face.z});
-  shadow->transform().SetLocalScale({width, 1, width * 0.8f});
+  const float lo = std::max(x - width / 2, face.x - topWidth / 2);
+  const float hi = std::min(x + width / 2, face.x + topWidth / 2);
+  if (hi - lo < 0.05f) {
+    shadow->SetActive(false);
+    return;
+  }
+  shadow->transform().SetPosition({(lo + hi) / 2, face.y + 0.03f, face.z});
+  shadow->transform().SetLocalScale({hi - lo, 1, topWidth * 0.8f});
   shadow->SetActive(true);
 }
