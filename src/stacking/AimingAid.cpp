@@ -36,3 +36,7 @@ void AimingAid::OnLateUpdate() {
   shadow->transform().SetLocalScale({hi - lo, 1, topWidth * 0.8f});
   shadow->SetActive(true);
 }
+
+void AimingAid::Describe(FieldWriter& out) const {
+  out.Field("shadow", shadow);
+}

@@ -7,6 +7,7 @@ class AimingAid : public ostrel::Component {
  public:
   void OnLateUpdate() override;
   std::string_view TypeName() const override { return "AimingAid"; }
+  void Describe(ostrel::FieldWriter& out) const override;
 
   ostrel::Ref<ostrel::SceneObject> shadow;  // a unit square lying flat, scaled to the floor
 };
