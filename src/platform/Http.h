@@ -1,11 +1,11 @@
 #pragma once
-// HTTP client: form POST, GET into memory, GET into a file, GET of a picture. Requests run in the
-// background on the libcurl multi interface and never block a frame: `Http::Poll()` moves every
-// transfer on and completes the finished ones. The client registers itself with the world on its
-// first request, so the frame loop polls it once per frame (after the input snapshot, before the
-// start and per-frame handlers); tests without frames call `Http::Poll()` themselves. Game code keeps
-// the request's handle and reads its state on later frames, or waits for it in a routine:
-// `co_await WaitForRequest(request);`. Main thread only.
+// HTTP client: form POST, GET into memory, GET into a file, GET of a picture. Requests run on a
+// network thread of their own and never block a frame (receiving, inflating, writing to disk and
+// parsing JSON all happen there): `Http::Poll()` takes the finished ones and completes them. The client
+// registers itself with the world on its first request, so the frame loop polls it once per frame (after the
+// input snapshot, before the start and per-frame handlers); tests without frames call `Http::Poll()`
+// themselves. Game code keeps the request's handle and reads its state on later frames, or waits for it in a
+// routine: `co_await WaitForRequest(request);`. Main thread only.
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -19,6 +19,7 @@
 namespace ostrel {
 
 class Texture;
+class Json;
 class HttpDriver;
 struct HttpTransfer;
 
@@ -33,12 +34,17 @@ struct HttpForm {
 };
 
 struct HttpOptions {
-  double timeoutSeconds = 0;          // whole transfer; 0 = no limit
+  // Whole transfer: every transfer ends by then (0 or less takes this default).
+  double timeoutSeconds = 600;
   double connectTimeoutSeconds = 30;  // 0 = libcurl's default
   std::vector<std::pair<std::string, std::string>> headers;
-  // A reply larger than this, in memory or into a file, fails the request instead of exhausting
-  // memory or disk.
+  // A reply larger than this once decoded, in memory or into a file, fails the request instead of
+  // exhausting memory or disk. Replies held in memory also share one budget across all requests
+  // in progress; one that would overdraw it fails the same way. An error reply (400 and above) is
+  // kept up to 64 KiB, and its transfer ends there.
   uint64_t maxBodyBytes = 64ull << 20;
+  // Parse a successful reply as JSON on the network thread: read it with `json()`.
+  bool parseJson = false;
 };
 
 class HttpRequest : public std::enable_shared_from_this<HttpRequest> {
@@ -81,6 +87,11 @@ class HttpRequest : public std::enable_shared_from_this<HttpRequest> {
   // removed. Completion handlers still run, at the next Poll.
   void Cancel();
 
+  // With `HttpOptions::parseJson`: the parsed reply once the request succeeded; null otherwise or
+  // when the body is not JSON (then `jsonError()` says why). Shared, so keeping it is cheap.
+  std::shared_ptr<const Json> json() const { return json_; }
+  const std::string& jsonError() const { return jsonError_; }
+
   // The body decoded as a PNG picture (decoded once, after success); null when the request
   // has not succeeded or the body is not a picture.
   std::shared_ptr<Texture> texture();
@@ -107,7 +118,9 @@ class HttpRequest : public std::enable_shared_from_this<HttpRequest> {
   std::vector<std::function<void(HttpRequest&)>> handlers_;
   std::shared_ptr<Texture> texture_;
   bool textureDecoded_ = false;
-  std::unique_ptr<HttpTransfer> transfer_;
+  std::shared_ptr<const Json> json_;
+  std::string jsonError_;
+  std::shared_ptr<HttpTransfer> transfer_;
 };
 
 using HttpHandle = std::shared_ptr<HttpRequest>;

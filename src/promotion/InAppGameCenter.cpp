@@ -1,9 +1,6 @@
 #include "promotion/InAppGameCenter.h"
 
-#include <atomic>
 #include <cctype>
-#include <memory>
-#include <thread>
 
 #include "platform/App.h"
 #include "platform/Settings.h"
@@ -83,6 +80,7 @@ void InAppGameCenter::RefreshData() {
 Routine InAppGameCenter::SendPost(std::string url, HttpForm form) {
   HttpOptions options;
   options.maxBodyBytes = MaxReplyBytes;
+  options.parseJson = true;
   HttpHandle request = Http::PostForm(url, form, options);
   co_await WaitForRequest(request);
   if (!request->Succeeded()) {
@@ -96,20 +94,8 @@ Routine InAppGameCenter::SendPost(std::string url, HttpForm form) {
   Utils::Log(body.size() <= kLoggedBytes
                  ? body
                  : body.substr(0, kLoggedBytes) + "... (" + std::to_string(body.size()) + " bytes)");
-  // Read on its own thread: a long reply takes a while, and no frame waits for it.
-  struct Parsed {
-    std::atomic<bool> done{false};
-    std::optional<JsonGameData> reply;
-  };
-  auto parsed = std::make_shared<Parsed>();
-  std::thread([parsed, body = request->body()] {
-    parsed->reply = JsonGameData::Parse(body);
-    parsed->done = true;
-  }).detach();
-  // A raw pointer: the co_await expression must own nothing (the frame keeps `parsed` alive).
-  const Parsed* waiting = parsed.get();
-  co_await WaitUntil([waiting] { return waiting->done.load(); });
-  if (ShowReply(std::move(parsed->reply))) {
+  // Parsed on the network thread: a long reply takes a while, and no frame waits for it.
+  if (ShowReply(JsonGameData::FromTree(request->json().get(), request->jsonError()))) {
     if (StatusText) StatusText->gameObject().SetActive(false);
   } else if (StatusText) {
     StatusText->SetText("Some Error Occurred");

@@ -36,9 +36,13 @@ _data _data::FromJson(const Json& json) {
 std::optional<JsonGameData> JsonGameData::Parse(std::string_view json) {
   std::string error;
   auto tree = Json::Parse(json, &error);
+  return FromTree(tree ? &*tree : nullptr, error);
+}
+
+std::optional<JsonGameData> JsonGameData::FromTree(const Json* tree, std::string_view error) {
   if (!tree || !tree->IsObject()) {
     Log::Warn("game center: unreadable recommendation reply (" +
-              (tree ? std::string("not an object") : error) + ")");
+              (tree ? std::string("not an object") : std::string(error)) + ")");
     return std::nullopt;
   }
   JsonGameData reply;

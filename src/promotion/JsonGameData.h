@@ -33,6 +33,8 @@ class JsonGameData {
  public:
   // Absent (with a warning) when `json` is not a JSON object.
   static std::optional<JsonGameData> Parse(std::string_view json);
+  // The same from a reply already parsed; null `tree` with the parser's `error` when it was not JSON.
+  static std::optional<JsonGameData> FromTree(const ostrel::Json* tree, std::string_view error);
 
   std::string traceId;
   int error_code = 0;  // 0 = success

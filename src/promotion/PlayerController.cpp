@@ -1,5 +1,6 @@
 #include "promotion/PlayerController.h"
 
+#include "platform/Hash.h"
 #include "promotion/ClickHelper.h"
 #include "promotion/DownLoadManager.h"
 #include "promotion/GameCenterAndroidUtil.h"
@@ -42,6 +43,16 @@ void PlayerController::OnCreate() {
 
 void PlayerController::Play() {
   VideoManager::GetVideo();
+  // A downloaded video is checked against its name before it plays: a long clip is hashed in the
+  // background first, and this play waits for it.
+  if (_leftIntervalTimes <= 0 && !VideoManager::VideoPath.empty()) {
+    const std::string& file =
+        VideoManager::VideoPath[_currentCacheVideoIndex % VideoManager::VideoPath.size()].second;
+    if (!FileMd5::Known(file)) {
+      StartRoutine(*this, PlayOnceHashed(file));
+      return;
+    }
+  }
   if (--_leftIntervalTimes >= 0 || !VideoManager::GetEnable()) return;
 
   ++_playCount;
@@ -89,6 +100,11 @@ void PlayerController::Play() {
   if (!_playVideoClickName.empty())
     ClickHelper::LogEvent(_playVideoClickName, _title, packageName, std::nullopt);
   _leftIntervalTimes = VideoManager::PlayerIntervalTimes;
+}
+
+Routine PlayerController::PlayOnceHashed(std::string file) {
+  while (!FileMd5::Known(file)) co_await NextFrame{};
+  Play();
 }
 
 void PlayerController::ChangeUi() {

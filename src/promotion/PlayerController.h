@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/Animator.h"
+#include "platform/Routine.h"
 #include "platform/Scene.h"
 #include "platform/UI.h"
 #include "platform/Video.h"
@@ -33,6 +34,7 @@ class PlayerController : public ::GameCenter::Util::Singleton<PlayerController> 
 
  private:
   void ChangeUi();
+  ostrel::Routine PlayOnceHashed(std::string file);
 
   ostrel::Ref<ostrel::VideoPlayer> _player;
   static int _playCount;

@@ -15,7 +15,7 @@ void Utils::LogError(std::string_view msg, std::string_view tag) {
 }
 
 std::string Utils::CalculateMD5Hash(std::string_view filePath) {
-  return Hash::Md5HexOfFile(filePath).value_or("");
+  return FileMd5::Now(filePath);
 }
 
 std::optional<Json> Utils::ParseArray(std::string_view json) {

@@ -23,7 +23,8 @@ class Utils {
   // Development builds only.
   static void Log(std::string_view msg, std::string_view tag = TAG);
   static void LogError(std::string_view msg, std::string_view tag = TAG);
-  // 32 lowercase hexadecimal digits; "" when the file cannot be read (so it never matches).
+  // 32 lowercase hexadecimal digits; "" when the file cannot be read (so it never matches). Worked
+  // out once per version of the file.
   static std::string CalculateMD5Hash(std::string_view filePath);
 
   // `json` is an array of records that `T::FromJson(const Json&)` reads by field name. A reply

@@ -5,6 +5,7 @@
 #include "ads/GameCenterLoom.h"
 #include "platform/App.h"
 #include "platform/Files.h"
+#include "platform/Hash.h"
 #include "promotion/DownLoadManager.h"
 #include "promotion/GameCenterAndroidUtil.h"
 #include "promotion/LocalVideoInfo.h"
@@ -85,7 +86,9 @@ const std::string* VideoManager::FindVideoPath(const std::string& key) {
 }
 
 void VideoManager::AddVideoPath(const std::string& key, const std::string& file) {
-  if (!FindVideoPath(key)) VideoPath.emplace_back(key, file);
+  if (FindVideoPath(key)) return;
+  VideoPath.emplace_back(key, file);
+  FileMd5::Known(file);  // hashed in the background before its first play
 }
 
 void VideoManager::GetVideo() {

@@ -10,6 +10,7 @@
 #include "engine/java/ClassDef.h"
 #include "platform/App.h"
 #include "platform/Files.h"
+#include "platform/Hash.h"
 #include "platform/Settings.h"
 #include "promotion/PlayerController.h"
 #include "promotion/PromotionWorld.h"
@@ -67,6 +68,7 @@ class VideoCardTest : public PromotionWorld {
   void PlaceVideo(const Clip& c) {
     Files::MakeDirs(Files::DataPath("Videos"));
     WriteFile(VideoFile(c), c.bytes);
+    FileMd5::Now(VideoFile(c));  // seen before, so a play needs not wait for its hash
   }
   PlayerController& Card() { return *PlayerController::Instance; }
   // The title sent with each "gc_20001".
@@ -130,7 +132,8 @@ TEST_F(VideoCardTest, MissingVideosAreFetchedAndPlayableFromTheNextPlay) {
   EXPECT_EQ(StartedTitles(), (std::vector<std::string>{"Skyline Stack"}));  // built in meanwhile
   ASSERT_TRUE(StepUntil([&] { return VideoManager::FindVideoPath(clips_[0].md5) != nullptr; }));
   EXPECT_EQ(Md5(*Files::ReadText(VideoFile(clips_[0]))), clips_[0].md5);
-  Card().Play();
+  Card().Play();  // waits for the new file's hash
+  ASSERT_TRUE(StepUntil([&] { return StartedTitles().size() == 2; }));
   EXPECT_EQ(StartedTitles().back(), clips_[0].title);
 }
 
@@ -138,6 +141,7 @@ TEST_F(VideoCardTest, FileFailingItsCheckIsDroppedAndFetchedAgain) {
   WriteRules(Rules(0, {clips_[0]}));
   Files::MakeDirs(Files::DataPath("Videos"));
   WriteFile(VideoFile(clips_[0]), "truncated");
+  FileMd5::Now(VideoFile(clips_[0]));
   Card().Play();
   EXPECT_TRUE(StartedTitles().empty());
   EXPECT_FALSE(Card().VideoContent->activeSelf());
@@ -145,6 +149,7 @@ TEST_F(VideoCardTest, FileFailingItsCheckIsDroppedAndFetchedAgain) {
   ASSERT_TRUE(StepUntil([&] { return VideoManager::FindVideoPath(clips_[0].md5) != nullptr; }));
   EXPECT_EQ(Hits(clips_[0].path), 1);
   Card().Play();
+  ASSERT_TRUE(StepUntil([&] { return !StartedTitles().empty(); }));
   EXPECT_EQ(StartedTitles(), std::vector<std::string>{clips_[0].title});
 }
 

@@ -1,9 +1,13 @@
 // Hostile servers on 127.0.0.1: replies that stall, end mid-body, carry a wrong MD5, answer 404 or
-// 500, redirect in a loop or never end. Frames keep running while a reply is outstanding, nothing
-// partial reaches a file or a texture, the video card never plays a video that fails its check,
-// and nothing is asked again in a tight loop.
+// 500, redirect in a loop or never end, compressed bombs, huge JSON and endless error replies.
+// Frames keep running (none takes 50 ms) while a reply is outstanding, nothing partial reaches a
+// file or a texture, the video card never plays a video that fails its check, and nothing is asked
+// again in a tight loop.
 #include <httplib.h>
+#include <unistd.h>
+#include <zlib.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <filesystem>
@@ -11,6 +15,7 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "content/MainScene.h"
 #include "content/PromotionPart.h"
@@ -86,6 +91,27 @@ class HostileServer {
       count(req);
       res.set_redirect("/loop");
     });
+    // 96 MB of zeros sent gzip-compressed: about 100 KB on the wire.
+    server_.Get("/bomb", [count](const httplib::Request& req, httplib::Response& res) {
+      count(req);
+      res.set_header("Content-Encoding", "gzip");
+      res.set_content(Bomb(), "application/octet-stream");
+    });
+    // A big valid JSON document: 30 000 small records.
+    server_.Get("/json", [count](const httplib::Request& req, httplib::Response& res) {
+      count(req);
+      res.set_content(BigJson(), "application/octet-stream");
+    });
+    // An error status whose body never ends; counts what it sent.
+    server_.Get("/endless-error", [this, count](const httplib::Request& req, httplib::Response& res) {
+      count(req);
+      res.status = 503;
+      res.set_chunked_content_provider("text/plain", [this](size_t, httplib::DataSink& sink) {
+        static const std::string chunk(256 << 10, 'e');
+        errorBytesSent_ += chunk.size();
+        return sink.write(chunk.data(), chunk.size());
+      });
+    });
     // Never ends: 256 KiB chunks for as long as the client reads.
     server_.Get("/endless", [count](const httplib::Request& req, httplib::Response& res) {
       count(req);
@@ -112,6 +138,35 @@ class HostileServer {
     return it == hits_.end() ? 0 : it->second;
   }
   void Release() { released_ = true; }
+  uint64_t ErrorBytesSent() const { return errorBytesSent_; }
+
+  static const std::string& Bomb() {
+    static const std::string gz = [] {
+      const std::string zeros(96 << 20, '\0');
+      z_stream z{};
+      deflateInit2(&z, Z_BEST_COMPRESSION, Z_DEFLATED, 15 + 16, 9, Z_DEFAULT_STRATEGY);
+      std::string out(deflateBound(&z, zeros.size()), '\0');
+      z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(zeros.data()));
+      z.avail_in = static_cast<uInt>(zeros.size());
+      z.next_out = reinterpret_cast<Bytef*>(out.data());
+      z.avail_out = static_cast<uInt>(out.size());
+      deflate(&z, Z_FINISH);
+      out.resize(z.total_out);
+      deflateEnd(&z);
+      return out;
+    }();
+    return gz;
+  }
+  static constexpr int kJsonRecords = 30000;
+  static const std::string& BigJson() {
+    static const std::string json = [] {
+      std::string out = "[";
+      for (int i = 0; i < kJsonRecords; ++i)
+        out += (i ? ",{\"id\":" : "{\"id\":") + std::to_string(i) + ",\"name\":\"game\",\"on\":true}";
+      return out + "]";
+    }();
+    return json;
+  }
 
  private:
   std::string good_;
@@ -119,6 +174,7 @@ class HostileServer {
   std::thread thread_;
   int port_ = 0;
   std::atomic<bool> released_{false};
+  std::atomic<uint64_t> errorBytesSent_{0};
   mutable std::mutex mutex_;
   std::map<std::string, int> hits_;
 };
@@ -131,13 +187,34 @@ std::vector<std::string> Entries(const std::string& dir) {
   return out;
 }
 
-// Frames at 1/60 s with a short real pause, so the server thread gets to answer.
-void Frames(int n) {
+using Clock = std::chrono::steady_clock;
+
+// Frames at 1/60 s with a short real pause, so the server thread gets to answer. Returns the
+// longest frame in seconds.
+double Frames(int n) {
+  double longest = 0;
   for (int i = 0; i < n; ++i) {
+    const auto start = Clock::now();
     World::Get().Frame(1.0f / 60.0f);
+    longest = std::max(longest, std::chrono::duration<double>(Clock::now() - start).count());
     std::this_thread::sleep_for(1ms);
   }
+  return longest;
 }
+
+// Frames until `done` holds or `seconds` of real time went by; the longest frame in seconds.
+template <class Done>
+double FramesUntil(Done done, double seconds = 30) {
+  double longest = 0;
+  const auto end = Clock::now() + std::chrono::duration<double>(seconds);
+  while (!done() && Clock::now() < end) longest = std::max(longest, Frames(1));
+  ::testing::Test::RecordProperty("longest_frame_us", static_cast<int>(longest * 1e6));
+  return longest;
+}
+
+// No frame may wait for the network: the longest frame during an attack stays under 50 ms (a
+// frame of this small world takes well under a millisecond, sanitized builds included).
+constexpr double kLongestFrame = 0.050;
 
 class HostileHttpTest : public WorldFixture {
  protected:
@@ -203,6 +280,70 @@ TEST_F(HostileHttpTest, StalledReplyNeverHoldsUpAFrame) {
   EXPECT_EQ(Entries(Files::DataDir()), std::vector<std::string>{});
 }
 
+TEST_F(HostileHttpTest, CompressedBombsFailOnTheirDecodedSizeAndNeverHoldUpAFrame) {
+  HostileServer server("");
+  std::vector<HttpHandle> pictures;
+  for (int i = 0; i < 8; ++i) pictures.push_back(Http::GetPicture(server.Url("/bomb")));
+  auto allDone = [&] {
+    return std::all_of(pictures.begin(), pictures.end(), [](const HttpHandle& r) { return r->Done(); });
+  };
+  const double longest = FramesUntil(allDone);
+  ASSERT_TRUE(allDone());
+  EXPECT_LT(longest, kLongestFrame);
+  for (const HttpHandle& r : pictures) {
+    // Refused on what the body inflates to (by its own cap or the shared one), not on the wire size.
+    EXPECT_TRUE(r->IsNetworkError());
+    EXPECT_NE(r->error().find("bytes"), std::string::npos) << r->error();
+    EXPECT_TRUE(r->body().empty());
+  }
+}
+
+TEST_F(HostileHttpTest, EndlessErrorReplyEndsAtOnceInMemoryAndIntoAFile) {
+  HostileServer server("");
+  const std::string target = Files::DataPath("error.bin");
+  HttpHandle file = Http::GetFile(server.Url("/endless-error"), target);
+  HttpHandle memory = Http::Get(server.Url("/endless-error"));
+  const double longest = FramesUntil([&] { return file->Done() && memory->Done(); }, 10);
+  EXPECT_LT(longest, kLongestFrame);
+  for (const HttpHandle& r : {file, memory}) {
+    EXPECT_EQ(r->state(), HttpRequest::State::HttpError) << r->error();
+    EXPECT_EQ(r->status(), 503);
+    EXPECT_LE(r->body().size(), 64u << 10);  // the start of the reply, for the report
+  }
+  EXPECT_LT(server.ErrorBytesSent(), 64ull << 20) << "the transfer went on after the error status";
+  EXPECT_EQ(Entries(Files::DataDir()), std::vector<std::string>{});
+}
+
+TEST_F(HostileHttpTest, StalledTransferEndsAtItsDeadline) {
+  HostileServer server(Png(64, 64));
+  HttpOptions options;
+  options.timeoutSeconds = 1;
+  HttpHandle file = Http::GetFile(server.Url("/stall"), Files::DataPath("stalled.bin"), options);
+  EXPECT_LT(FramesUntil([&] { return file->Done(); }, 10), kLongestFrame);
+  EXPECT_TRUE(file->IsNetworkError());
+  EXPECT_NE(file->error().find("imeout"), std::string::npos) << file->error();
+  EXPECT_EQ(Entries(Files::DataDir()), std::vector<std::string>{});
+}
+
+TEST_F(HostileHttpTest, BigJsonReplyIsParsedOffTheFrame) {
+  HostileServer server("not json");
+  HttpOptions options;
+  options.parseJson = true;
+  HttpHandle big = Http::Get(server.Url("/json"), options);
+  HttpHandle bad = Http::Get(server.Url("/good"), options);
+  const double longest = FramesUntil([&] { return big->Done() && bad->Done(); });
+  EXPECT_LT(longest, kLongestFrame);
+  ASSERT_TRUE(big->Succeeded()) << big->error();
+  ASSERT_NE(big->json(), nullptr) << big->jsonError();
+  EXPECT_EQ(big->json()->size(), static_cast<size_t>(HostileServer::kJsonRecords));
+  EXPECT_EQ((*big->json())[7]["id"].AsInt(), 7);
+  // A body that is not JSON still succeeds; it just has no document.
+  EXPECT_TRUE(bad->Succeeded());
+  EXPECT_EQ(bad->json(), nullptr);
+  EXPECT_FALSE(bad->jsonError().empty());
+  EXPECT_EQ(bad->body(), "not json");
+}
+
 // The home screen's video card with one listed video, served by a hostile route.
 class HostileVideoCardTest : public WorldFixture {
  protected:
@@ -255,6 +396,47 @@ class HostileVideoCardTest : public WorldFixture {
 
   std::string clip_, md5_;
 };
+
+TEST_F(HostileVideoCardTest, CachedVideoIsCheckedOffTheFrame) {
+  HostileServer server(clip_);
+  const std::string file = Files::DataPath("Videos") + "/" + md5_ + ".mp4";
+  Files::MakeDirs(Files::DataPath("Videos"));
+  ASSERT_TRUE(Files::WriteAtomic(file, clip_));
+  List(server.Url("/good"), md5_);
+  // The play waits for the file's hash from the background thread, then starts the video.
+  const auto start = Clock::now();
+  Card().Play();
+  double longest = std::chrono::duration<double>(Clock::now() - start).count();
+  longest = std::max(longest, FramesUntil([&] { return Card().VideoContent->activeSelf(); }, 20));
+  EXPECT_TRUE(Card().VideoContent->activeSelf());
+  EXPECT_FALSE(PlaysUnverified());
+  EXPECT_LT(longest, kLongestFrame);
+  EXPECT_EQ(server.Hits("/good"), 0);
+}
+
+// A long file is hashed in the background, once per version of the file.
+TEST(FileMd5Test, LongFileIsHashedInTheBackgroundOncePerVersion) {
+  const fs::path dir = fs::temp_directory_path() / ("ostrel-md5-" + std::to_string(::getpid()));
+  fs::create_directories(dir);
+  const std::string file = (dir / "clip.bin").string();
+  std::string bytes(48 << 20, 'a');
+  ASSERT_TRUE(Files::WriteAtomic(file, bytes));
+  const auto start = Clock::now();
+  EXPECT_EQ(FileMd5::Known(file), std::nullopt);  // not known yet: hashing starts
+  EXPECT_LT(std::chrono::duration<double>(Clock::now() - start).count(), kLongestFrame);
+  std::optional<std::string> known;
+  for (int i = 0; i < 20000 && !(known = FileMd5::Known(file)); ++i) std::this_thread::sleep_for(1ms);
+  EXPECT_EQ(known, Hash::Md5Hex(bytes));
+  EXPECT_EQ(FileMd5::Now(file), Hash::Md5Hex(bytes));
+
+  // A new version (same size, other bytes) is hashed again.
+  bytes.back() = 'b';
+  ASSERT_TRUE(Files::WriteAtomic(file, bytes));
+  EXPECT_EQ(FileMd5::Now(file), Hash::Md5Hex(bytes));
+  EXPECT_EQ(FileMd5::Known(file), Hash::Md5Hex(bytes));
+  EXPECT_EQ(FileMd5::Now((dir / "absent").string()), "");
+  fs::remove_all(dir);
+}
 
 TEST_F(HostileVideoCardTest, HostileDownloadsAreNeverPlayedNorAskedForInALoop) {
   HostileServer server(clip_);

@@ -1,6 +1,7 @@
 #include "engine/net/HttpDriver.h"
 
 #include <algorithm>
+#include <filesystem>
 
 #include "engine/net/HttpTransfer.h"
 #include "platform/App.h"
@@ -19,13 +20,81 @@ HttpDriver::HttpDriver() {
 
 HttpDriver::~HttpDriver() {
   // At process exit: drop transfers and their temporary files; no handlers run any more.
-  for (HttpHandle& r : active_) {
-    if (multi_ && r->transfer_) curl_multi_remove_handle(multi_, r->transfer_->easy);
-    r->transfer_.reset();
-  }
+  StopThread();
+  for (HttpHandle& r : active_) r->transfer_.reset();
   active_.clear();
   notify_.clear();
-  if (multi_) curl_multi_cleanup(multi_);
+}
+
+void HttpDriver::StartThread() {
+  if (thread_.joinable()) return;
+  multi_ = curl_multi_init();
+  if (!multi_) return;
+  stop_ = false;
+  thread_ = std::thread([this] { Run(); });
+}
+
+void HttpDriver::StopThread() {
+  if (!thread_.joinable()) return;
+  {
+    std::lock_guard lock(mutex_);
+    stop_ = true;
+  }
+  curl_multi_wakeup(multi_);
+  thread_.join();
+  curl_multi_cleanup(multi_);
+  multi_ = nullptr;
+  incoming_.clear();
+  withdrawn_.clear();
+  finished_.clear();
+}
+
+void HttpDriver::Run() {
+  for (;;) {
+    {
+      std::lock_guard lock(mutex_);
+      if (stop_) break;
+      for (TransferPtr& t : incoming_) {
+        if (curl_multi_add_handle(multi_, t->easy) == CURLM_OK) {
+          running_.push_back(std::move(t));
+        } else {
+          t->Settle(CURLE_FAILED_INIT);
+          finished_.push_back(std::move(t));
+        }
+      }
+      incoming_.clear();
+      for (const TransferPtr& t : withdrawn_) {
+        auto it = std::find(running_.begin(), running_.end(), t);
+        if (it == running_.end()) continue;
+        curl_multi_remove_handle(multi_, t->easy);
+        running_.erase(it);
+      }
+      withdrawn_.clear();  // a withdrawn transfer ends with the last share of it
+    }
+    int stillRunning = 0;
+    curl_multi_perform(multi_, &stillRunning);
+    int left = 0;
+    while (CURLMsg* msg = curl_multi_info_read(multi_, &left)) {
+      if (msg->msg != CURLMSG_DONE) continue;
+      auto it = std::find_if(running_.begin(), running_.end(),
+                             [msg](const TransferPtr& t) { return t->easy == msg->easy_handle; });
+      if (it == running_.end()) continue;
+      TransferPtr t = std::move(*it);
+      running_.erase(it);
+      curl_multi_remove_handle(multi_, t->easy);
+      Finish(std::move(t), msg->data.result);
+    }
+    // Sleeps until a socket is ready, a timer of libcurl is due, or the main thread wakes it.
+    curl_multi_poll(multi_, nullptr, 0, 1000, nullptr);
+  }
+  for (const TransferPtr& t : running_) curl_multi_remove_handle(multi_, t->easy);
+  running_.clear();
+}
+
+void HttpDriver::Finish(TransferPtr transfer, CURLcode code) {
+  transfer->Settle(code);
+  std::lock_guard lock(mutex_);
+  finished_.push_back(std::move(transfer));
 }
 
 HttpHandle HttpDriver::Start(std::string url, std::string path, const std::string* postBody,
@@ -33,48 +102,50 @@ HttpHandle HttpDriver::Start(std::string url, std::string path, const std::strin
   HttpHandle r(new HttpRequest());
   r->url_ = std::move(url);
   r->filePath_ = std::move(path);
-  auto transfer = std::make_unique<HttpTransfer>();
+  auto transfer = std::make_shared<HttpTransfer>();
+  transfer->url = r->url_;
+  transfer->filePath = r->filePath_;
   if (postBody) transfer->postBody = *postBody;
   std::string error;
-  if (!multi_) multi_ = curl_multi_init();
-  if (!multi_ || !transfer->Setup(*r, options, postBody != nullptr, &error) ||
-      curl_multi_add_handle(multi_, transfer->easy) != CURLM_OK) {
+  StartThread();
+  if (!multi_ || !transfer->Setup(options, postBody != nullptr, &error)) {
     r->state_ = HttpRequest::State::NetworkError;
     r->error_ = error.empty() ? "cannot start the request" : error;
     Log::Warn("http: " + r->url_ + ": " + r->error_);
     notify_.push_back(r);
     return r;
   }
-  r->transfer_ = std::move(transfer);
+  r->transfer_ = transfer;
   active_.push_back(r);
+  {
+    std::lock_guard lock(mutex_);
+    incoming_.push_back(std::move(transfer));
+  }
+  curl_multi_wakeup(multi_);
   return r;
 }
 
 void HttpDriver::Poll() {
-  if (multi_ && !active_.empty()) {
-    int running = 0;
-    curl_multi_perform(multi_, &running);
-    int left = 0;
-    while (CURLMsg* msg = curl_multi_info_read(multi_, &left)) {
-      if (msg->msg != CURLMSG_DONE) continue;
-      for (size_t i = 0; i < active_.size(); ++i) {
-        if (active_[i]->transfer_ && active_[i]->transfer_->easy == msg->easy_handle) {
-          Complete(i, msg->data.result);
-          break;
-        }
-      }
-    }
+  std::vector<TransferPtr> finished;
+  {
+    std::lock_guard lock(mutex_);
+    finished.swap(finished_);
+  }
+  for (TransferPtr& t : finished) {
+    auto it =
+        std::find_if(active_.begin(), active_.end(), [&t](const HttpHandle& r) { return r->transfer_ == t; });
+    if (it == active_.end()) continue;  // cancelled meanwhile: the transfer goes with `t`
+    HttpHandle r = *it;
+    active_.erase(it);
+    t->Deliver(*r);
+    r->transfer_.reset();
+    notify_.push_back(r);
+  }
+  for (const HttpHandle& r : active_) {
+    r->bytesReceived_ = r->transfer_->bytesReceived;
+    r->expectedBytes_ = r->transfer_->expectedBytes;
   }
   DeliverNotifications();
-}
-
-void HttpDriver::Complete(size_t index, CURLcode code) {
-  HttpHandle r = active_[index];
-  active_.erase(active_.begin() + static_cast<std::ptrdiff_t>(index));
-  curl_multi_remove_handle(multi_, r->transfer_->easy);
-  r->transfer_->Finish(code);
-  r->transfer_.reset();
-  notify_.push_back(r);
 }
 
 void HttpDriver::DeliverNotifications() {
@@ -98,8 +169,20 @@ void HttpDriver::Cancel(HttpRequest& request) {
   HttpHandle r = FindActive(request);
   if (!r) return;
   active_.erase(std::find(active_.begin(), active_.end(), r));
-  curl_multi_remove_handle(multi_, r->transfer_->easy);
-  r->transfer_.reset();  // removes a download's partial file
+  {
+    std::lock_guard lock(mutex_);
+    if (auto it = std::find(incoming_.begin(), incoming_.end(), r->transfer_); it != incoming_.end())
+      incoming_.erase(it);
+    else
+      withdrawn_.push_back(r->transfer_);
+  }
+  curl_multi_wakeup(multi_);
+  // The network thread may still write to it until it lets go; the name goes at once.
+  if (!r->transfer_->partPath.empty()) {
+    std::error_code ec;
+    std::filesystem::remove(r->transfer_->partPath, ec);
+  }
+  r->transfer_.reset();
   r->state_ = HttpRequest::State::Cancelled;
   r->error_ = "Request aborted";
   notify_.push_back(r);
@@ -112,8 +195,7 @@ void HttpDriver::CancelAll() {
 void HttpDriver::Shutdown() {
   CancelAll();
   DeliverNotifications();
-  if (multi_) curl_multi_cleanup(multi_);
-  multi_ = nullptr;
+  StopThread();
 }
 
 void HttpDriver::Notify(HttpRequest& request) {

@@ -1,10 +1,15 @@
 #pragma once
-// Drives every HTTP request on one libcurl multi handle. It registers itself with the world on
-// first use, so the frame loop polls it at the start of every frame. Engine-internal.
+// Drives every HTTP request: a network thread runs them all on one libcurl multi handle, and the
+// main thread's Poll takes the finished ones back and completes them. It registers itself with the
+// world on first use, so the frame loop polls it at the start of every frame. Engine-internal.
 #include <curl/curl.h>
 
+#include <condition_variable>
 #include <map>
+#include <memory>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/core/World.h"
@@ -17,6 +22,7 @@ class HttpDriver : public EngineSystem {
   static HttpDriver& Get();
   ~HttpDriver() override;
 
+  // Main thread, all of them.
   HttpHandle Start(std::string url, std::string path, const std::string* postBody,
                    const HttpOptions& options);
   void Poll();
@@ -32,14 +38,31 @@ class HttpDriver : public EngineSystem {
   void BeginFrame() override { Poll(); }
 
  private:
+  using TransferPtr = std::shared_ptr<HttpTransfer>;
   HttpDriver();
-  void Complete(size_t activeIndex, CURLcode code);
   void DeliverNotifications();
   HttpHandle FindActive(const HttpRequest& request) const;
+  void StartThread();
+  void StopThread();
+  // The network thread: adds and removes transfers as asked, moves them on, settles the finished.
+  void Run();
+  void Finish(TransferPtr transfer, CURLcode code);
 
-  CURLM* multi_ = nullptr;
+  // Main thread.
   std::vector<HttpHandle> active_;
   std::vector<HttpHandle> notify_;
+
+  // Shared with the network thread, under `mutex_`.
+  std::mutex mutex_;
+  std::vector<TransferPtr> incoming_;
+  std::vector<TransferPtr> withdrawn_;
+  std::vector<TransferPtr> finished_;
+  bool stop_ = false;
+
+  // The network thread's own; `multi_` is only woken from the main thread.
+  CURLM* multi_ = nullptr;
+  std::vector<TransferPtr> running_;
+  std::thread thread_;
 };
 
 }  // namespace ostrel

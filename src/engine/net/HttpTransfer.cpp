@@ -3,7 +3,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <atomic>
 #include <cctype>
 #include <cstring>
 #include <filesystem>
@@ -11,8 +10,12 @@
 namespace ostrel {
 namespace {
 
-// Error replies of a download are kept in memory for the error report, up to this much.
+// Error replies are kept in memory for the error report, up to this much; then the transfer ends.
 constexpr size_t kMaxErrorBody = 64 * 1024;
+// Reply bodies held in memory by all transfers together: many replies at their own cap (or one
+// compressed body inflating to it) must not exhaust memory.
+constexpr uint64_t kMaxBytesInFlight = 256ull << 20;
+std::atomic<uint64_t> g_bytesInFlight{0};
 
 std::string Trim(std::string s) {
   while (!s.empty() && std::isspace(static_cast<unsigned char>(s.back()))) s.pop_back();
@@ -33,19 +36,40 @@ std::string TempPathFor(const std::string& path) {
   return path + "." + std::to_string(::getpid()) + "-" + std::to_string(++counter) + ".part";
 }
 
+// Takes `n` more bytes out of the shared budget; false (and nothing taken) when it is spent.
+bool Charge(uint64_t n) {
+  uint64_t used = g_bytesInFlight.load();
+  do {
+    if (used + n > kMaxBytesInFlight) return false;
+  } while (!g_bytesInFlight.compare_exchange_weak(used, used + n));
+  return true;
+}
+
 }  // namespace
+
+uint64_t HttpTransfer::BytesInFlight() {
+  return g_bytesInFlight.load();
+}
+
+bool HttpTransfer::ErrorReply() const {
+  return ResponseCode(easy) >= 400;
+}
+
+void HttpTransfer::ReleaseBudget() {
+  g_bytesInFlight -= charged_;
+  charged_ = 0;
+}
 
 size_t HttpTransfer::OnHeader(char* data, size_t size, size_t count, void* user) {
   auto* t = static_cast<HttpTransfer*>(user);
-  HttpRequest& r = *t->request;
   const size_t n = size * count;
   std::string line(data, n);
   line = Trim(std::move(line));
   if (line.rfind("HTTP/", 0) == 0) {
     // A new status line: an interim reply or a redirect came before; keep only the last reply.
-    r.statusLine_ = line;
-    r.headers_.clear();
-    r.expectedBytes_ = -1;
+    t->statusLine = line;
+    t->replyHeaders.clear();
+    t->expectedBytes = -1;
     return n;
   }
   const size_t colon = line.find(':');
@@ -57,59 +81,60 @@ size_t HttpTransfer::OnHeader(char* data, size_t size, size_t count, void* user)
   if (lower == "content-length") {
     char* end = nullptr;
     const long long v = std::strtoll(value.c_str(), &end, 10);
-    if (end != value.c_str() && v >= 0) r.expectedBytes_ = v;
+    if (end != value.c_str() && v >= 0) t->expectedBytes = v;
   }
-  r.headers_.emplace_back(std::move(name), std::move(value));
+  t->replyHeaders.emplace_back(std::move(name), std::move(value));
   return n;
 }
 
 size_t HttpTransfer::OnBody(char* data, size_t size, size_t count, void* user) {
+  // libcurl hands over decoded bytes, so every cap below counts what a compressed body inflates to.
   auto* t = static_cast<HttpTransfer*>(user);
-  HttpRequest& r = *t->request;
   const size_t n = size * count;
-  r.bytesReceived_ += n;
-  const bool errorReply = ResponseCode(t->easy) >= 400;
-  if (t->file && !errorReply) {
-    // The same cap as in memory: an endless reply must not fill the disk either.
-    if (r.bytesReceived_ > t->maxBodyBytes) {
-      t->bodyTooLarge = true;
-      return 0;
-    }
-    if (std::fwrite(data, 1, n, t->file) != n) {
-      t->writeFailed = true;
-      return 0;  // aborts the transfer
-    }
-    return n;
+  const uint64_t received = t->bytesReceived += n;
+  if (t->ErrorReply()) {
+    // Only the start of an error reply is worth keeping; an endless one must not run on.
+    const size_t room = kMaxErrorBody > t->body.size() ? kMaxErrorBody - t->body.size() : 0;
+    t->body.append(data, std::min(n, room));
+    return n <= room ? n : 0;
+  }
+  if (received > t->maxBodyBytes) {
+    t->bodyTooLarge = true;
+    return 0;  // aborts the transfer
   }
   if (t->file) {
-    const size_t room = kMaxErrorBody > r.body_.size() ? kMaxErrorBody - r.body_.size() : 0;
-    r.body_.append(data, std::min(n, room));
+    if (std::fwrite(data, 1, n, t->file) != n) {
+      t->writeFailed = true;
+      return 0;
+    }
     return n;
   }
-  if (r.body_.size() + n > t->maxBodyBytes) {
-    t->bodyTooLarge = true;
+  if (!Charge(n)) {
+    t->tooMuchInFlight = true;
     return 0;
   }
-  r.body_.append(data, n);
+  t->charged_ += n;
+  t->body.append(data, n);
   return n;
 }
 
 HttpTransfer::~HttpTransfer() {
+  ReleaseBudget();
   DiscardFile();
   if (easy) curl_easy_cleanup(easy);
   if (headers) curl_slist_free_all(headers);
 }
 
-bool HttpTransfer::Setup(HttpRequest& r, const HttpOptions& options, bool post, std::string* error) {
-  request = &r;
+bool HttpTransfer::Setup(const HttpOptions& options, bool post, std::string* error) {
   maxBodyBytes = options.maxBodyBytes;
+  parseJson = options.parseJson;
   easy = curl_easy_init();
   if (!easy) {
     *error = "cannot create a transfer";
     return false;
   }
-  if (!r.filePath_.empty()) {
-    tempPath = TempPathFor(r.filePath_);
+  if (!filePath.empty()) {
+    tempPath = partPath = TempPathFor(filePath);
     file = std::fopen(tempPath.c_str(), "wb");
     if (!file) {
       *error = "cannot write '" + tempPath + "': " + std::strerror(errno);
@@ -117,7 +142,7 @@ bool HttpTransfer::Setup(HttpRequest& r, const HttpOptions& options, bool post, 
       return false;
     }
   }
-  curl_easy_setopt(easy, CURLOPT_URL, r.url_.c_str());
+  curl_easy_setopt(easy, CURLOPT_URL, url.c_str());
   curl_easy_setopt(easy, CURLOPT_PRIVATE, this);
   curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, errorBuffer);
   curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
@@ -132,8 +157,8 @@ bool HttpTransfer::Setup(HttpRequest& r, const HttpOptions& options, bool post, 
   curl_easy_setopt(easy, CURLOPT_HEADERDATA, this);
   curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &HttpTransfer::OnBody);
   curl_easy_setopt(easy, CURLOPT_WRITEDATA, this);
-  if (options.timeoutSeconds > 0)
-    curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, static_cast<long>(options.timeoutSeconds * 1000));
+  const double deadline = options.timeoutSeconds > 0 ? options.timeoutSeconds : HttpOptions{}.timeoutSeconds;
+  curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, static_cast<long>(deadline * 1000));
   if (options.connectTimeoutSeconds > 0)
     curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS,
                      static_cast<long>(options.connectTimeoutSeconds * 1000));
@@ -160,13 +185,42 @@ void HttpTransfer::DiscardFile() {
   }
 }
 
-void HttpTransfer::Finish(CURLcode code) {
-  HttpRequest& r = *request;
-  r.status_ = ResponseCode(easy);
+void HttpTransfer::Settle(CURLcode result) {
+  code = result;
+  status = ResponseCode(easy);
+  const bool ok = code == CURLE_OK && status < 400;
+  if (file && ok) {
+    fileFlushFailed = std::fflush(file) != 0 || ::fsync(::fileno(file)) != 0;
+    fileFlushFailed = std::fclose(file) != 0 || fileFlushFailed;
+    file = nullptr;
+  } else if (file) {
+    DiscardFile();
+  }
+  if (ok && parseJson && !file && filePath.empty()) json = Json::Parse(body, &jsonError);
+}
+
+void HttpTransfer::Deliver(HttpRequest& r) {
+  r.status_ = status;
+  r.statusLine_ = std::move(statusLine);
+  r.headers_ = std::move(replyHeaders);
+  r.bytesReceived_ = bytesReceived;
+  r.expectedBytes_ = expectedBytes;
+  r.body_ = std::move(body);
+  ReleaseBudget();
+  // An error status wins over the cut that ended its body.
+  if (status >= 400 && (code == CURLE_OK || code == CURLE_WRITE_ERROR) && !tooMuchInFlight) {
+    r.state_ = HttpRequest::State::HttpError;
+    r.error_ = r.statusLine_.empty() ? "HTTP error " + std::to_string(status) : r.statusLine_;
+    DiscardFile();
+    return;
+  }
   if (code != CURLE_OK) {
     r.state_ = HttpRequest::State::NetworkError;
+    r.body_.clear();
     if (bodyTooLarge) {
       r.error_ = "reply larger than " + std::to_string(maxBodyBytes) + " bytes";
+    } else if (tooMuchInFlight) {
+      r.error_ = "replies in progress hold more than " + std::to_string(kMaxBytesInFlight) + " bytes";
     } else if (writeFailed) {
       r.error_ = "cannot write '" + tempPath + "'";
     } else {
@@ -177,19 +231,10 @@ void HttpTransfer::Finish(CURLcode code) {
     DiscardFile();
     return;
   }
-  if (r.status_ >= 400) {
-    r.state_ = HttpRequest::State::HttpError;
-    r.error_ = r.statusLine_.empty() ? "HTTP error " + std::to_string(r.status_) : r.statusLine_;
-    DiscardFile();
-    return;
-  }
-  if (file) {
-    bool ok = std::fflush(file) == 0 && ::fsync(::fileno(file)) == 0;
-    ok = std::fclose(file) == 0 && ok;
-    file = nullptr;
+  if (!tempPath.empty()) {
     std::error_code ec;
-    if (ok) std::filesystem::rename(tempPath, r.filePath_, ec);
-    if (!ok || ec) {
+    if (!fileFlushFailed) std::filesystem::rename(tempPath, r.filePath_, ec);
+    if (fileFlushFailed || ec) {
       r.state_ = HttpRequest::State::NetworkError;
       r.error_ =
           "cannot store the download at '" + r.filePath_ + "'" + (ec ? ": " + ec.message() : std::string());
@@ -198,6 +243,8 @@ void HttpTransfer::Finish(CURLcode code) {
     }
     tempPath.clear();
   }
+  if (json) r.json_ = std::make_shared<const Json>(std::move(*json));
+  r.jsonError_ = std::move(jsonError);
   r.state_ = HttpRequest::State::Success;
 }
 
