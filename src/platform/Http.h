@@ -45,6 +45,10 @@ struct HttpOptions {
   uint64_t maxBodyBytes = 64ull << 20;
   // Parse a successful reply as JSON on the network thread: read it with `json()`.
   bool parseJson = false;
+  // With `parseJson`: reads the parsed reply into the caller's own value, also on the network
+  // thread, so no frame walks or frees a big document; read it with `jsonValue<T>()` (`json()`
+  // stays null). It must touch nothing but its argument and what it returns.
+  std::function<std::shared_ptr<void>(const Json&)> readJson;
 };
 
 class HttpRequest : public std::enable_shared_from_this<HttpRequest> {
@@ -91,6 +95,11 @@ class HttpRequest : public std::enable_shared_from_this<HttpRequest> {
   // when the body is not JSON (then `jsonError()` says why). Shared, so keeping it is cheap.
   std::shared_ptr<const Json> json() const { return json_; }
   const std::string& jsonError() const { return jsonError_; }
+  // What `HttpOptions::readJson` made of the reply; null when it did not run. `T` is its type.
+  template <class T>
+  std::shared_ptr<T> jsonValue() const {
+    return std::static_pointer_cast<T>(jsonValue_);
+  }
 
   // The body decoded as a PNG picture (decoded once, after success); null when the request
   // has not succeeded or the body is not a picture.
@@ -120,6 +129,7 @@ class HttpRequest : public std::enable_shared_from_this<HttpRequest> {
   bool textureDecoded_ = false;
   std::shared_ptr<const Json> json_;
   std::string jsonError_;
+  std::shared_ptr<void> jsonValue_;
   std::shared_ptr<HttpTransfer> transfer_;
 };
 

@@ -1,6 +1,7 @@
 #include "promotion/InAppGameCenter.h"
 
 #include <cctype>
+#include <memory>
 
 #include "platform/App.h"
 #include "platform/Settings.h"
@@ -81,6 +82,9 @@ Routine InAppGameCenter::SendPost(std::string url, HttpForm form) {
   HttpOptions options;
   options.maxBodyBytes = MaxReplyBytes;
   options.parseJson = true;
+  options.readJson = [](const Json& tree) -> std::shared_ptr<void> {
+    return std::make_shared<std::optional<JsonGameData>>(JsonGameData::FromTree(&tree, {}));
+  };
   HttpHandle request = Http::PostForm(url, form, options);
   co_await WaitForRequest(request);
   if (!request->Succeeded()) {
@@ -94,8 +98,9 @@ Routine InAppGameCenter::SendPost(std::string url, HttpForm form) {
   Utils::Log(body.size() <= kLoggedBytes
                  ? body
                  : body.substr(0, kLoggedBytes) + "... (" + std::to_string(body.size()) + " bytes)");
-  // Parsed on the network thread: a long reply takes a while, and no frame waits for it.
-  if (ShowReply(JsonGameData::FromTree(request->json().get(), request->jsonError()))) {
+  // Read on the network thread: a long reply takes a while, and no frame waits for it.
+  auto read = request->jsonValue<std::optional<JsonGameData>>();
+  if (ShowReply(read ? std::move(*read) : JsonGameData::FromTree(nullptr, request->jsonError()))) {
     if (StatusText) StatusText->gameObject().SetActive(false);
   } else if (StatusText) {
     StatusText->SetText("Some Error Occurred");

@@ -331,12 +331,21 @@ TEST_F(HostileHttpTest, BigJsonReplyIsParsedOffTheFrame) {
   options.parseJson = true;
   HttpHandle big = Http::Get(server.Url("/json"), options);
   HttpHandle bad = Http::Get(server.Url("/good"), options);
-  const double longest = FramesUntil([&] { return big->Done() && bad->Done(); });
+  // Read into the caller's own value there too, so the document never reaches the frame.
+  HttpOptions reading = options;
+  reading.readJson = [](const Json& tree) -> std::shared_ptr<void> {
+    return std::make_shared<size_t>(tree.size());
+  };
+  HttpHandle read = Http::Get(server.Url("/json"), reading);
+  const double longest = FramesUntil([&] { return big->Done() && bad->Done() && read->Done(); });
   EXPECT_LT(longest, kLongestFrame);
   ASSERT_TRUE(big->Succeeded()) << big->error();
   ASSERT_NE(big->json(), nullptr) << big->jsonError();
   EXPECT_EQ(big->json()->size(), static_cast<size_t>(HostileServer::kJsonRecords));
   EXPECT_EQ((*big->json())[7]["id"].AsInt(), 7);
+  ASSERT_NE(read->jsonValue<size_t>(), nullptr);
+  EXPECT_EQ(*read->jsonValue<size_t>(), static_cast<size_t>(HostileServer::kJsonRecords));
+  EXPECT_EQ(read->json(), nullptr);
   // A body that is not JSON still succeeds; it just has no document.
   EXPECT_TRUE(bad->Succeeded());
   EXPECT_EQ(bad->json(), nullptr);

@@ -128,6 +128,7 @@ HttpTransfer::~HttpTransfer() {
 bool HttpTransfer::Setup(const HttpOptions& options, bool post, std::string* error) {
   maxBodyBytes = options.maxBodyBytes;
   parseJson = options.parseJson;
+  readJson = options.readJson;
   easy = curl_easy_init();
   if (!easy) {
     *error = "cannot create a transfer";
@@ -196,7 +197,12 @@ void HttpTransfer::Settle(CURLcode result) {
   } else if (file) {
     DiscardFile();
   }
-  if (ok && parseJson && !file && filePath.empty()) json = Json::Parse(body, &jsonError);
+  if (!ok || !parseJson || !filePath.empty()) return;
+  json = Json::Parse(body, &jsonError);
+  if (json && readJson) {
+    jsonValue = readJson(*json);
+    json.reset();  // freed here, not on the main thread
+  }
 }
 
 void HttpTransfer::Deliver(HttpRequest& r) {
@@ -245,6 +251,7 @@ void HttpTransfer::Deliver(HttpRequest& r) {
   }
   if (json) r.json_ = std::make_shared<const Json>(std::move(*json));
   r.jsonError_ = std::move(jsonError);
+  r.jsonValue_ = std::move(jsonValue);
   r.state_ = HttpRequest::State::Success;
 }
 

@@ -7,6 +7,8 @@
 
 #include <atomic>
 #include <cstdio>
+#include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
@@ -29,12 +31,14 @@ struct HttpTransfer {
   std::string partPath;  // the same name, never cleared: the main thread removes it on cancel
   uint64_t maxBodyBytes = 0;
   bool parseJson = false;
+  std::function<std::shared_ptr<void>(const Json&)> readJson;
 
   // Written by the network thread while the transfer runs.
   std::string statusLine;
   std::vector<std::pair<std::string, std::string>> replyHeaders;
   std::string body;
   std::optional<Json> json;
+  std::shared_ptr<void> jsonValue;
   std::string jsonError;
   long status = 0;
   CURLcode code = CURLE_OK;
