@@ -27,6 +27,8 @@ const char* UsageText() {
   --skip-loading         skip the loading screen's own animation (developer flag)
   --promo-demo           serve the promotion pictures, video and list from a loopback server
   --msaa MODE            edge smoothing: auto (on graphics hardware only), on, off
+  --verbose              also show info lines and the development trace on the terminal
+  --version              print the version and the commit it was built from
   --help                 print this text
 )";
 }
@@ -127,6 +129,8 @@ ParseResult ParseCommandLine(int argc, char** argv) {
       }
     }
     else if (flag == "--help" || flag == "-h") o.help = true;
+    else if (flag == "--version") o.version = true;
+    else if (flag == "--verbose") o.verbose = true;
     else {
       r.error = "unknown flag: " + std::string(flag);
       ok = false;

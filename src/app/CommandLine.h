@@ -25,6 +25,8 @@ struct Options {
   bool promoDemo = false;             // loopback promotion services, to see the promotion at work
   std::string multisampling = "auto";  // edge smoothing: auto (hardware only), on, off
   bool help = false;
+  bool version = false;
+  bool verbose = false;  // info lines and the development trace on the terminal too
 };
 
 struct ParseResult {

@@ -7,12 +7,14 @@
 #include <random>
 
 #include "app/AutoplayBot.h"
+#include "app/BuildInfo.h"
 #include "app/CommandLine.h"
 #include "app/DropAction.h"
 #include "app/EndOfRun.h"
 #include "app/SessionRecorder.h"
 #include "app/PickingHooks.h"
 #include "app/PromoDemo.h"
+#include "app/SessionLog.h"
 #include "app/UiScriptHooks.h"
 #include "app/ScriptRunner.h"
 #include "content/GameScenes.h"
@@ -71,6 +73,11 @@ int RunProgram(int argc, char** argv) {
     std::fputs(UsageText(), stdout);
     return 0;
   }
+  if (opt.version) {
+    std::puts(VersionLine().c_str());
+    return 0;
+  }
+  Log::SetTerminalVerbose(opt.verbose);
   if (!opt.headless && !HasDisplay()) {
     std::fprintf(stderr,
                  "ostrel: no display found; run with --headless (with --frames, --seconds, --script or "
@@ -114,6 +121,7 @@ int RunProgram(int argc, char** argv) {
     return 1;
   }
   Files::SetDataDir(dataDir);
+  StartSessionLog(Files::DataDir());
   Settings::Open(Files::DataPath("settings.db"));
   const unsigned long long seed = opt.seed.value_or(static_cast<unsigned long long>(std::random_device{}()));
   Random::Seed(seed);
@@ -143,6 +151,7 @@ int RunProgram(int argc, char** argv) {
     host = std::make_unique<desktop::DesktopHost>();
     desktop::WindowOptions wo;
     wo.hidden = opt.headless;
+    wo.title = App::ProductName() + " " + App::Version();
     wo.fitScreen = !opt.headless;
     if (auto saved = Files::ReadText(Files::DataPath(kWindowPlacementFile)))
       wo.placement = desktop::ParsePlacement(*saved);
@@ -233,6 +242,7 @@ int RunProgram(int argc, char** argv) {
       Files::WriteAtomic(Files::DataPath(kWindowPlacementFile), desktop::FormatPlacement(*placement));
   host.reset();
   Settings::Close();
+  Log::CloseFile();
   return exitCode;
 }
 

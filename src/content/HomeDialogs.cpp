@@ -6,6 +6,8 @@
 #include "city/DialogTip.h"
 #include "content/UiKit.h"
 #include "home/Underline.h"
+#include "platform/App.h"
+#include "platform/SceneDump.h"
 
 // Sections: [Helpers] [Bubble] [Mission panel] [Settings] [Confirmation and consent]
 
@@ -214,6 +216,10 @@ void BuildSettingPanel(Transform& canvas, StartPanel& home) {
   OnClick(erase, home, [](StartPanel& h) { h.OnEmptyAllDataBtnClick(); });
   Button& quit = TextButton(t, "Quit", "Quit game", {{620, 130}, {0, -395}}, colors::kInkSoft, 54);
   OnClick(quit, home, [](StartPanel& h) { h.GameQuit(); });
+  // Small in the bottom corner, for players telling which version they run; not game state.
+  Text& version = Label(t, "Version", App::Version(), {{240, 44}, {-18, 8}, {1, 0}, {1, 0}},
+                        {30, colors::kInkSoft, glm::vec4(0), FontStyle::Normal, TextAnchor::LowerRight});
+  LeaveOutOfDump(version.gameObject());
 
   RowsCloseUp& closeUp = d.body->AddComponent<RowsCloseUp>();
   closeUp.row = home.prvAD01;

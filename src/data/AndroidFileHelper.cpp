@@ -104,7 +104,7 @@ bool AndroidFileHelper::IsKept(std::string_view file_name) {
 void AndroidFileHelper::CopyFileFromStreamingAsset(std::string_view file_name) {
   std::string destination = PathOf(file_name);
   if (destination.empty()) return;
-  ostrel::Log::Warn("Copy File To:" + destination);
+  ostrel::Log::Notice("Copy File To:" + destination);
   std::optional<std::string> bytes = ostrel::Files::ReadPackageAsset(file_name);
   if (!bytes) return;
   ostrel::Files::WriteAtomic(destination, *bytes);

@@ -24,12 +24,25 @@ struct Random {
   static float Value();                  // uniform in [0, 1]
 };
 
-// Levelled log lines to stderr. Dev lines appear only in development builds.
+// Levelled log lines to stderr, warnings and errors also to the log file once one is open. Dev
+// lines appear only in development builds.
 struct Log {
   static void Info(std::string_view line);
   static void Warn(std::string_view line);
   static void Error(std::string_view line);
   static void Dev(std::string_view line);
+  // A warning every first start gives (a default file copied into place): counted and kept in the
+  // log file like any warning, shown on the terminal only when verbose.
+  static void Notice(std::string_view line);
+  // The terminal shows every line until the program calls this at start-up; from then on only
+  // warnings and errors, unless `verbose`. (Tests capture stderr and so see every level.)
+  static void SetTerminalVerbose(bool verbose);
+  // Warnings and errors also go to the file at `path`, which starts with `startLine`; rotated at
+  // `capBytes`, the `keep` newest older files kept. False when it cannot be opened: the session
+  // goes on without a log file, and says nothing of it (the data folder's fault is reported by
+  // whoever meets it).
+  static bool OpenFile(const std::string& path, std::string_view startLine, size_t capBytes, int keep);
+  static void CloseFile();
   static bool IsDevelopmentBuild();
   // Tests mute expected warnings and errors while they provoke them.
   static void SetMuted(bool muted);

@@ -33,8 +33,9 @@ class ReviveRunTest : public ::testing::Test {
   ProgramRun Run(const std::string& mode, const std::string& script) {
     const std::string path = dir_ + "/run.txt";
     std::ofstream(path) << script;
+    // Verbose: the event lines counted below are info lines.
     return RunOstrel({"--headless", "--seed", "1", "--data-dir", dir_ + "/data", "--ads", mode,
-                      "--play-tower", "1", "--script", path});
+                      "--play-tower", "1", "--script", path, "--verbose"});
   }
   // How often an event was recorded: the event catalogue logs one line per event.
   static int Count(const ProgramRun& run, const std::string& event) {

@@ -6,6 +6,7 @@
 #include "HomeWorld.h"
 #include "analytics/QuillfinSDK.h"
 #include "data/Global.h"
+#include "engine/core/World.h"
 #include "home/PrivacyPolicy.h"
 #include "platform/App.h"
 #include "platform/Files.h"
@@ -192,6 +193,25 @@ TEST_F(SettingsTest, EraseAllDataCancelledDeletesNothing) {
   EXPECT_EQ(Settings::GetInt("FirstGo", 0), 1);
   EXPECT_EQ(Settings::GetInt("GameCount", 0), 1);
   EXPECT_TRUE(std::filesystem::exists(Files::DataPath("MissionFinishCfg.txt")));
+}
+
+// The stamp changes with every release, so the dump leaves it out: dumps of the same play
+// compare across versions.
+TEST_F(SettingsTest, TheVersionShowsInTheCornerOfThePanelButNotInTheDump) {
+  SceneObject* stamp = SceneObject::Find(std::string(kBody) + "/Version");
+  ASSERT_NE(stamp, nullptr);
+  EXPECT_EQ(stamp->GetComponent<Text>()->text(), App::Version());
+  RectTransform* r = stamp->GetComponent<RectTransform>();
+  EXPECT_EQ(r->anchorMin, glm::vec2(1, 0));
+  EXPECT_EQ(r->anchorMax, glm::vec2(1, 0));
+
+  bool panelDumped = false;
+  const Json dump = World::Get().Dump();
+  for (const Json& o : dump["objects"].elements()) {
+    EXPECT_EQ(o["path"].AsString().find("/Version"), std::string::npos) << o["path"].AsString();
+    panelDumped = panelDumped || o["path"].AsString() == kBody;
+  }
+  EXPECT_TRUE(panelDumped);
 }
 
 }  // namespace

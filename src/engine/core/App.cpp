@@ -4,10 +4,12 @@
 #include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <ctime>
 #include <mutex>
 #include <random>
 
 #include "engine/core/AppState.h"
+#include "engine/core/LogFile.h"
 #include "engine/core/World.h"
 #include "platform/Files.h"
 
@@ -20,12 +22,27 @@ std::mt19937_64& Rng() {
 }
 std::mutex g_logMutex;
 std::atomic<bool> g_muted{false};
+std::atomic<bool> g_terminalAll{true};
 std::atomic<int> g_errors{0};
 const auto g_start = std::chrono::steady_clock::now();
+LogFile g_logFile;  // guarded by g_logMutex
 
-void Write(const char* level, std::string_view line) {
+// Info and dev lines are the routine trace; problems are what a player may need to report;
+// notices are expected warnings, kept but not shown.
+enum class Reach { Routine, Problem, Notice };
+
+void Write(const char* level, std::string_view line, Reach reach) {
+  const bool toFile = reach != Reach::Routine;
+  const bool toTerminal = g_terminalAll || reach == Reach::Problem;
   std::lock_guard lock(g_logMutex);
-  std::fprintf(stderr, "[%s] %.*s\n", level, static_cast<int>(line.size()), line.data());
+  if (toTerminal) std::fprintf(stderr, "[%s] %.*s\n", level, static_cast<int>(line.size()), line.data());
+  if (toFile && g_logFile.isOpen()) {
+    const std::time_t now = std::time(nullptr);
+    char stamp[16] = "";
+    std::tm local{};
+    if (localtime_r(&now, &local)) std::strftime(stamp, sizeof stamp, "%H:%M:%S", &local);
+    g_logFile.Write(std::string(stamp) + " [" + level + "] " + std::string(line));
+  }
 }
 }  // namespace
 
@@ -66,18 +83,35 @@ float Random::Value() {
 }
 
 void Log::Info(std::string_view line) {
-  Write("info", line);
+  Write("info", line, Reach::Routine);
 }
 void Log::Warn(std::string_view line) {
   ++g_errors;
-  if (!g_muted) Write("warning", line);
+  if (!g_muted) Write("warning", line, Reach::Problem);
 }
 void Log::Error(std::string_view line) {
   ++g_errors;
-  if (!g_muted) Write("error", line);
+  if (!g_muted) Write("error", line, Reach::Problem);
 }
 void Log::Dev(std::string_view line) {
-  if (IsDevelopmentBuild()) Write("dev", line);
+  if (IsDevelopmentBuild()) Write("dev", line, Reach::Routine);
+}
+void Log::Notice(std::string_view line) {
+  ++g_errors;
+  if (!g_muted) Write("warning", line, Reach::Notice);
+}
+void Log::SetTerminalVerbose(bool verbose) {
+  g_terminalAll = verbose;
+}
+bool Log::OpenFile(const std::string& path, std::string_view startLine, size_t capBytes, int keep) {
+  std::lock_guard lock(g_logMutex);
+  if (!g_logFile.Open(path, capBytes, keep)) return false;
+  g_logFile.Write(startLine);
+  return g_logFile.isOpen();
+}
+void Log::CloseFile() {
+  std::lock_guard lock(g_logMutex);
+  g_logFile.Close();
 }
 bool Log::IsDevelopmentBuild() {
 #ifdef OSTREL_DEV

@@ -7,6 +7,7 @@
 #include "engine/core/TweenRunner.h"
 #include "platform/App.h"
 #include "platform/Input.h"
+#include "platform/SceneDump.h"
 
 namespace ostrel {
 
@@ -392,6 +393,30 @@ void World::Quit() {
 
 // --- dump ----------------------------------------------------------------------------------
 
+namespace {
+std::vector<Ref<SceneObject>>& LeftOutOfDump() {
+  static std::vector<Ref<SceneObject>> objects;
+  return objects;
+}
+bool IsLeftOutOfDump(const SceneObject& o) {
+  for (const Ref<SceneObject>& r : LeftOutOfDump())
+    if (r.get() == &o) return true;
+  return false;
+}
+void DescribeTree(SceneObject& o, Json& objects) {
+  if (IsLeftOutOfDump(o)) return;
+  objects.Push(World::DescribeObject(o));
+  std::vector<Transform*> children = o.transform().children();
+  for (Transform* c : children) DescribeTree(c->gameObject(), objects);
+}
+}  // namespace
+
+void LeaveOutOfDump(SceneObject& object) {
+  auto& objects = LeftOutOfDump();
+  std::erase_if(objects, [](const Ref<SceneObject>& r) { return !r; });
+  objects.emplace_back(&object);
+}
+
 Json World::DescribeObject(const SceneObject& o) {
   Json entry = Json::MakeObject();
   entry.Set("path", o.Path());
@@ -426,7 +451,7 @@ Json World::Dump() const {
   Json objects = Json::MakeArray();
   for (SceneObject* r : roots_) {
     if (r->destroyQueued_) continue;
-    ForEachInTree(*r, [&](SceneObject& o) { objects.Push(DescribeObject(o)); });
+    DescribeTree(*r, objects);
   }
   out.Set("objects", std::move(objects));
   return out;
