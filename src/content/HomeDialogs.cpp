@@ -218,7 +218,7 @@ void BuildSettingPanel(Transform& canvas, StartPanel& home) {
   OnClick(quit, home, [](StartPanel& h) { h.GameQuit(); });
   // Small in the bottom corner, for players telling which version they run; not game state.
   Text& version = Label(t, "Version", App::Version(), {{240, 44}, {-18, 8}, {1, 0}, {1, 0}},
-                        {30, colors::kInkSoft, glm::vec4(0), FontStyle::Normal, TextAnchor::LowerRight});
+                        {32, colors::kInkSoft, glm::vec4(0), FontStyle::Normal, TextAnchor::LowerRight});
   LeaveOutOfDump(version.gameObject());
 
   RowsCloseUp& closeUp = d.body->AddComponent<RowsCloseUp>();
