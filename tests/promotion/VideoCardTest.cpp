@@ -288,7 +288,7 @@ TEST_F(VideoCardTest, CardIsUnseenAndLetsTapsThroughUntilAVideoIsPrepared) {
   WriteRules(Rules(0, {}));
   Card().Play();
   EXPECT_TRUE(hidden());  // started, not yet prepared
-  ASSERT_TRUE(StepUntil(shown, 120));
+  ASSERT_TRUE(StepUntil(shown));
   Card().StopPlay();
   EXPECT_TRUE(hidden());
 }
