@@ -13,20 +13,13 @@
 #include <string>
 
 #include "AllocationCounter.h"
-#include "app/PickingHooks.h"
-#include "app/UiScriptHooks.h"
-#include "content/GameScenes.h"
-#include "engine/core/AppState.h"
+#include "app/GameStart.h"
+#include "engine/core/Engine.h"
 #include "engine/core/World.h"
 #include "engine/desktop/DesktopHost.h"
-#include "engine/java/Runtime.h"
-#include "flow/JORVLoadScene.h"
-#include "flow/PlayTower.h"
 #include "platform/App.h"
-#include "platform/Audio.h"
 #include "platform/Files.h"
 #include "platform/Scene.h"
-#include "platform/Scenes.h"
 #include "platform/Settings.h"
 #include "sdk/DesktopLibraries.h"
 
@@ -44,34 +37,21 @@ class GameSession {
 
   explicit GameSession(const SessionOptions& options) {
     using namespace ostrel;
-    dataDir_ = (std::filesystem::temp_directory_path() / "ostrel-bench-XXXXXX").string();
-    if (char* made = mkdtemp(dataDir_.data())) dataDir_ = made;
-    Files::SetDataDir(dataDir_);
-    if (options.prepareData) options.prepareData(dataDir_);
-    Settings::Open(Files::DataPath("settings.db"));
-    Random::Seed(1);
-    java::Runtime::Start();
-    sdk::InstallDesktopLibraries({});
-    AppState::Get().headless = true;
-    RegisterGameScenes();
-    InstallPickingHooks();
-    InstallUiScriptHooks();
-    JORVLoadScene::skipAnimation = true;
-    if (options.playTower > 0) StartPlayTower(options.playTower);
-    Scenes::Load(0);
-    World::Get().FlushSceneSwitch();
+    std::string dir = (std::filesystem::temp_directory_path() / "ostrel-bench-XXXXXX").string();
+    if (char* made = mkdtemp(dir.data())) dir = made;
+    engine_.Start(
+        {.dataDir = dir, .seed = 1},
+        {.prepareData = options.prepareData,
+         .installLibraries = [] { sdk::InstallDesktopLibraries({}); },
+         .registerGame =
+             [&] { RegisterGame({.playTower = options.playTower, .skipLoadingAnimation = true}); }});
   }
 
   ~GameSession() {
-    using namespace ostrel;
-    World::Get().Quit();
-    java::Runtime::Shutdown();
-    Audio::Shutdown();
-    host_.reset();
-    World::Reset();
-    Settings::Close();
+    ostrel::World::Get().Quit();
+    engine_.Stop();
     std::error_code ec;
-    std::filesystem::remove_all(dataDir_, ec);
+    std::filesystem::remove_all(dataDir(), ec);
   }
 
   void Frame() { ostrel::World::Get().Frame(kFrameTime); }
@@ -90,25 +70,19 @@ class GameSession {
   // A window of the given size for drawing (needs a display); false without one.
   bool OpenWindow(int width, int height) {
     setenv("XDG_RUNTIME_DIR", std::filesystem::temp_directory_path().c_str(), 0);
-    host_ = std::make_unique<ostrel::desktop::DesktopHost>();
     ostrel::desktop::WindowOptions options;
     options.width = width;
     options.height = height;
     options.vsync = false;
     options.resizable = false;
-    if (!host_->Open(options)) {
-      host_.reset();
-      return false;
-    }
-    return true;
+    return engine_.OpenWindow(options);
   }
-  ostrel::desktop::DesktopHost* host() { return host_.get(); }
+  ostrel::desktop::DesktopHost* host() { return engine_.host(); }
 
-  const std::string& dataDir() const { return dataDir_; }
+  const std::string& dataDir() const { return engine_.dataDir(); }
 
  private:
-  std::string dataDir_;
-  std::unique_ptr<ostrel::desktop::DesktopHost> host_;
+  ostrel::Engine engine_;
 };
 
 // Frames of the session drawn into its window, measured as one benchmark: warmed up until the

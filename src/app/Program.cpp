@@ -4,31 +4,24 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <optional>
 #include <random>
 
 #include "app/AutoplayBot.h"
 #include "app/BuildInfo.h"
 #include "app/CommandLine.h"
 #include "app/DropAction.h"
-#include "app/EndOfRun.h"
-#include "app/SessionRecorder.h"
-#include "app/PickingHooks.h"
+#include "app/FrameLoop.h"
+#include "app/GameStart.h"
 #include "app/PromoDemo.h"
 #include "app/SessionLog.h"
-#include "app/UiScriptHooks.h"
 #include "app/ScriptRunner.h"
-#include "content/GameScenes.h"
-#include "flow/JORVLoadScene.h"
-#include "flow/PlayTower.h"
-#include "engine/core/AppState.h"
+#include "app/SessionRecorder.h"
+#include "engine/core/Engine.h"
 #include "engine/core/World.h"
 #include "engine/desktop/DesktopHost.h"
 #include "platform/App.h"
 #include "platform/Files.h"
-#include "platform/Scenes.h"
-#include "platform/Settings.h"
-#include "engine/java/Runtime.h"
-#include "engine/store/DataFolderLock.h"
 #include "sdk/DesktopLibraries.h"
 #include "sdk/ads/WindowAdPresenter.h"
 #include "sdk/promotion/WindowGameCenterPresenter.h"
@@ -36,7 +29,6 @@
 namespace ostrel {
 
 namespace {
-constexpr float kHeadlessFrameTime = 1.0f / 60.0f;
 // The window's last size and place, per data folder: the desktop's own state, kept out of the
 // stored settings so that erasing the game's data does not move the window.
 constexpr const char* kWindowPlacementFile = "window-placement.txt";
@@ -59,6 +51,112 @@ bool WriteDump(const std::string& file) {
   if (Files::WriteAtomic(file, World::Get().Dump().Dump(2))) return true;
   Log::Error("cannot write the dump to " + file);
   return false;
+}
+
+// The script named by --script, parsed before anything starts; 0 or the exit code.
+int LoadScript(const Options& opt, std::unique_ptr<ScriptRunner>& script) {
+  if (opt.scriptFile.empty()) return 0;
+  auto text = Files::ReadText(opt.scriptFile);
+  if (!text) {
+    std::fprintf(stderr, "ostrel: cannot read script %s\n", opt.scriptFile.c_str());
+    return 2;
+  }
+  ScriptParse sp = ParseScript(*text);
+  if (!sp.error.empty()) {
+    std::fprintf(stderr, "ostrel: %s: %s\n", opt.scriptFile.c_str(), sp.error.c_str());
+    return 2;
+  }
+  script = std::make_unique<ScriptRunner>(std::move(sp.actions));
+  return 0;
+}
+
+// A window when playing; a hidden one when a headless run wants a picture of its last frame.
+std::optional<desktop::WindowOptions> WindowFor(const Options& opt, const std::string& dataDir) {
+  if (opt.headless && opt.screenshotFile.empty()) return std::nullopt;
+  desktop::WindowOptions wo;
+  wo.hidden = opt.headless;
+  wo.title = App::ProductName() + " " + App::Version();
+  wo.fitScreen = !opt.headless;
+  if (auto saved = Files::ReadText(dataDir + "/" + kWindowPlacementFile))
+    wo.placement = desktop::ParsePlacement(*saved);
+  wo.multisampling = opt.multisampling == "on"    ? render::Multisampling::On
+                     : opt.multisampling == "off" ? render::Multisampling::Off
+                                                  : render::Multisampling::Auto;
+  return wo;
+}
+
+// The engine's start-up with the program's steps; 0 or the exit code.
+int StartEngine(Engine& engine, const Options& opt, unsigned long long seed, sdk::AdMode adMode,
+                PromoDemo& promoDemo) {
+  const std::string dataDir = opt.dataDir.empty() ? DefaultDataDir() : opt.dataDir;
+  EngineOptions eo{.dataDir = dataDir,
+                   .lockDataFolder = true,  // a second copy would overwrite the first one's saves
+                   .seed = seed,
+                   .headless = opt.headless,
+                   .window = WindowFor(opt, dataDir),
+                   .windowRequired = !opt.headless};
+  EngineSteps steps;
+  steps.prepareData = [](const std::string& dir) { StartSessionLog(dir); };
+  // The demo's loopback services must be up before the Java runtime reads the promotion host.
+  steps.beforeRuntime = [&] {
+    if (!opt.promoDemo || promoDemo.Start()) return true;
+    std::fprintf(stderr, "ostrel: --promo-demo: the loopback services could not start\n");
+    return false;
+  };
+  steps.installLibraries = [&] { sdk::InstallDesktopLibraries({.ads = {.mode = adMode}}); };
+  steps.registerGame = [&] {
+    RegisterGame({.playTower = opt.playTower, .skipLoadingAnimation = opt.skipLoadingAnimation});
+  };
+  steps.windowOpened = [&](desktop::DesktopHost&) {
+    if (opt.headless) return;
+    sdk::InstallWindowAdPresenter();
+    sdk::InstallWindowGameCenterPresenter();
+  };
+  switch (engine.Start(eo, steps)) {
+    case Engine::Result::Started:
+      break;
+    case Engine::Result::NoDataFolder:
+      std::fprintf(stderr, "ostrel: cannot create the data folder %s\n", dataDir.c_str());
+      return 1;
+    case Engine::Result::DataFolderInUse:
+      std::fprintf(stderr, "ostrel: the data folder %s is in use by another running copy of the game\n",
+                   dataDir.c_str());
+      return 1;
+    case Engine::Result::StepFailed:
+      return 1;
+    case Engine::Result::NoWindow:
+      std::fprintf(stderr, "ostrel: cannot open a window; run with --headless, or under xvfb-run\n");
+      return 1;
+  }
+  if (eo.window && !engine.host()) Log::Warn("no picture for --screenshot: no GL context could be made");
+  return 0;
+}
+
+// After the last frame: the bot's summary, the recording, the app-quit handlers, the picture, the
+// dump, the window's place, then the engine's shutdown. Returns the exit code.
+int FinishRun(Engine& engine, const Options& opt, const FrameLoop& loop, AutoplayBot* bot,
+              SessionRecorder& recorder) {
+  int exitCode = 0;
+  if (!loop.failure().empty()) {
+    std::fprintf(stderr, "ostrel: %s\n", loop.failure().c_str());
+    exitCode = 1;
+  }
+  if (bot) bot->PrintSummary(stdout);
+  if (!recorder.Finish()) exitCode = exitCode ? exitCode : 1;
+  World::Get().Quit();
+  desktop::DesktopHost* host = engine.host();
+  if (host && !opt.screenshotFile.empty()) {
+    host->Draw();
+    if (!host->SaveScreenshot(opt.screenshotFile)) exitCode = exitCode ? exitCode : 1;
+  }
+  if (!WriteDump(opt.dumpFile)) exitCode = 1;
+  if (App::QuitRequested() && exitCode == 0) exitCode = App::ExitCode();
+  if (host && !opt.headless)
+    if (auto placement = host->window().placement())
+      Files::WriteAtomic(Files::DataPath(kWindowPlacementFile), desktop::FormatPlacement(*placement));
+  engine.Stop();
+  Log::CloseFile();
+  return exitCode;
 }
 }  // namespace
 
@@ -93,85 +191,12 @@ int RunProgram(int argc, char** argv) {
 
   InstallDropAction();  // before parsing: scripts may use `drop`
   std::unique_ptr<ScriptRunner> script;
-  if (!opt.scriptFile.empty()) {
-    auto text = Files::ReadText(opt.scriptFile);
-    if (!text) {
-      std::fprintf(stderr, "ostrel: cannot read script %s\n", opt.scriptFile.c_str());
-      return 2;
-    }
-    ScriptParse sp = ParseScript(*text);
-    if (!sp.error.empty()) {
-      std::fprintf(stderr, "ostrel: %s: %s\n", opt.scriptFile.c_str(), sp.error.c_str());
-      return 2;
-    }
-    script = std::make_unique<ScriptRunner>(std::move(sp.actions));
-  }
+  if (int code = LoadScript(opt, script)) return code;
 
-  // Services, in a fixed order: files, settings, random, app state, scenes.
-  // One copy per data folder: a second one would overwrite the first one's saves with its own.
-  const std::string dataDir = opt.dataDir.empty() ? DefaultDataDir() : opt.dataDir;
-  if (!Files::MakeDirs(dataDir)) {
-    std::fprintf(stderr, "ostrel: cannot create the data folder %s\n", dataDir.c_str());
-    return 1;
-  }
-  DataFolderLock dataLock;
-  if (dataLock.Take(dataDir) == DataFolderLock::Result::InUse) {
-    std::fprintf(stderr, "ostrel: the data folder %s is in use by another running copy of the game\n",
-                 dataDir.c_str());
-    return 1;
-  }
-  Files::SetDataDir(dataDir);
-  StartSessionLog(Files::DataDir());
-  Settings::Open(Files::DataPath("settings.db"));
   const unsigned long long seed = opt.seed.value_or(static_cast<unsigned long long>(std::random_device{}()));
-  Random::Seed(seed);
-  // The demo's loopback services must be up before the Java runtime reads the promotion host.
   PromoDemo promoDemo;
-  if (opt.promoDemo && !promoDemo.Start()) {
-    std::fprintf(stderr, "ostrel: --promo-demo: the loopback services could not start\n");
-    return 1;
-  }
-  java::Runtime::Start();
-  sdk::InstallDesktopLibraries({.ads = {.mode = *adMode}});
-  AppState::Get().headless = true;
-  RegisterGameScenes();
-  InstallPickingHooks();
-  InstallUiScriptHooks();
-
-  JORVLoadScene::skipAnimation = opt.skipLoadingAnimation;
-  if (opt.playTower > 0) StartPlayTower(opt.playTower);
-
-  World& world = World::Get();
-  Scenes::Load(0);
-  world.FlushSceneSwitch();
-
-  // A window when playing; a hidden one when a headless run wants a picture of its last frame.
-  std::unique_ptr<desktop::DesktopHost> host;
-  if (!opt.headless || !opt.screenshotFile.empty()) {
-    host = std::make_unique<desktop::DesktopHost>();
-    desktop::WindowOptions wo;
-    wo.hidden = opt.headless;
-    wo.title = App::ProductName() + " " + App::Version();
-    wo.fitScreen = !opt.headless;
-    if (auto saved = Files::ReadText(Files::DataPath(kWindowPlacementFile)))
-      wo.placement = desktop::ParsePlacement(*saved);
-    wo.multisampling = opt.multisampling == "on"    ? render::Multisampling::On
-                       : opt.multisampling == "off" ? render::Multisampling::Off
-                                                    : render::Multisampling::Auto;
-    if (!host->Open(wo)) {
-      if (!opt.headless) {
-        std::fprintf(stderr, "ostrel: cannot open a window; run with --headless, or under xvfb-run\n");
-        return 1;
-      }
-      Log::Warn("no picture for --screenshot: no GL context could be made");
-      host.reset();
-    }
-  }
-  AppState::Get().headless = opt.headless;
-  if (host && !opt.headless) {
-    sdk::InstallWindowAdPresenter();
-    sdk::InstallWindowGameCenterPresenter();
-  }
+  Engine engine;
+  if (int code = StartEngine(engine, opt, seed, *adMode, promoDemo)) return code;
 
   SessionRecorder recorder;
   if (!opt.recordFile.empty() &&
@@ -182,68 +207,19 @@ int RunProgram(int argc, char** argv) {
     bot = std::make_unique<AutoplayBot>(AutoplaySettings{
         .skill = opt.botSkill, .games = opt.games, .towers = opt.towers, .playTower = opt.playTower, .seed = seed});
 
-  int exitCode = 0;
   bool bounded = opt.frames >= 0 || opt.seconds >= 0 || script || opt.autoplay;
   if (opt.headless && !bounded) {
     Log::Warn("headless run without --frames, --seconds, --script or --autoplay: stopping after 600 frames");
   }
-  long maxFrames = opt.headless && !bounded ? 600 : opt.frames;
-  double last = Time::realtimeSinceStartup();
-  while (true) {
-    if (maxFrames >= 0 && world.frameCount() >= maxFrames) break;
-    if (opt.seconds >= 0 && world.time() + 1e-6 >= opt.seconds) break;
-    if (App::QuitRequested()) break;
-    float dt = kHeadlessFrameTime;
-    if (!opt.headless) {
-      host->PumpInput();
-      if (host->quitRequested()) break;
-      double now = Time::realtimeSinceStartup();
-      dt = static_cast<float>(std::min(now - last, 1.0 / 3.0));
-      last = now;
-    }
-    if (script) {
-      script->BeforeFrame(dt);
-      if (script->failed()) {
-        std::fprintf(stderr, "ostrel: %s\n", script->failure().c_str());
-        exitCode = 1;
-        break;
-      }
-      if (script->finished() && maxFrames < 0 && opt.seconds < 0 && !bot) break;
-      dt = script->FrameTime(dt);
-    }
-    if (bot) {
-      bot->BeforeFrame(dt);
-      if (bot->failed()) {
-        std::fprintf(stderr, "ostrel: %s\n", bot->failure().c_str());
-        exitCode = 1;
-        break;
-      }
-      if (bot->done()) break;
-    }
-    world.Frame(dt);
-    recorder.AfterFrame(dt);
-    if (host && !opt.headless) {
-      host->Draw();
-      host->Present();
-    }
+  FrameLoop loop({.window = opt.headless ? nullptr : engine.host(),
+                  .script = script.get(),
+                  .bot = bot.get(),
+                  .recorder = &recorder,
+                  .maxFrames = opt.headless && !bounded ? 600 : opt.frames,
+                  .seconds = opt.seconds});
+  while (loop.Step()) {
   }
-  if (bot) bot->PrintSummary(stdout);
-  if (!recorder.Finish()) exitCode = exitCode ? exitCode : 1;
-  world.Quit();
-  if (host && !opt.screenshotFile.empty()) {
-    host->Draw();
-    if (!host->SaveScreenshot(opt.screenshotFile)) exitCode = exitCode ? exitCode : 1;
-  }
-  if (!WriteDump(opt.dumpFile)) exitCode = 1;
-  if (App::QuitRequested() && exitCode == 0) exitCode = App::ExitCode();
-  EndRun();
-  if (host && !opt.headless)
-    if (auto placement = host->window().placement())
-      Files::WriteAtomic(Files::DataPath(kWindowPlacementFile), desktop::FormatPlacement(*placement));
-  host.reset();
-  Settings::Close();
-  Log::CloseFile();
-  return exitCode;
+  return FinishRun(engine, opt, loop, bot.get(), recorder);
 }
 
 }  // namespace ostrel

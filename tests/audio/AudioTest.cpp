@@ -212,8 +212,8 @@ TEST_F(AudioTest, MixerChannelsOnADevice) {
         ::setenv("SDL_AUDIODRIVER", "disk", 1);
         ::setenv("SDL_DISKAUDIOFILE", out.c_str(), 1);
         Log::SetMuted(true);
-        // Start-up runs headless until the window is open: the device opens once it is.
-        if (Audio::Init() != Audio::Backend::Null) std::_Exit(9);
+        // The fixture chose silence while headless; a windowed start chooses the device.
+        Audio::Shutdown();
         AppState::Get().headless = false;
         if (Audio::Init() != Audio::Backend::Device) std::_Exit(10);
         SceneObject& o = SceneObject::Create("Device");

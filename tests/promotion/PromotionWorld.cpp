@@ -2,7 +2,6 @@
 
 #include <fstream>
 
-#include "engine/java/Runtime.h"
 #include "engine/render/PngWriter.h"
 #include "platform/Android.h"
 #include "platform/Files.h"
@@ -18,14 +17,15 @@ namespace ostrel::test {
 
 void PromotionWorld::SetUp() {
   WorldFixture::SetUp();
-  using namespace std::chrono;
-  const auto installed = system_clock::now() - installedAgo_;
-  Json record = Json::MakeObject();
-  record.Set("firstInstallTime", Json(duration_cast<milliseconds>(installed.time_since_epoch()).count()));
-  Files::WriteAtomic(Files::DataPath(android::desktop::kInstallRecordFile), record.Dump());
-  Settings::Open(Files::DataPath("settings.db"));
-  java::Runtime::Start();
-  sdk::InstallDesktopLibraries();
+  auto recordInstall = [this](const std::string&) {
+    using namespace std::chrono;
+    const auto installed = system_clock::now() - installedAgo_;
+    Json record = Json::MakeObject();
+    record.Set("firstInstallTime", Json(duration_cast<milliseconds>(installed.time_since_epoch()).count()));
+    Files::WriteAtomic(Files::DataPath(android::desktop::kInstallRecordFile), record.Dump());
+  };
+  engine_.Start({.dataDir = dataDir()},
+                {.prepareData = recordInstall, .installLibraries = [] { sdk::InstallDesktopLibraries(); }});
   GameCenter::Video::VideoManager::Reset();
   GameCenter::Video::PlayerController::ResetCounters();
 
@@ -56,9 +56,7 @@ void PromotionWorld::TearDown() {
   Http::Shutdown();
   server_.stop();
   if (thread_.joinable()) thread_.join();
-  World::Reset();
-  java::Runtime::Shutdown();
-  Settings::Close();
+  engine_.Stop();
   WorldFixture::TearDown();
 }
 

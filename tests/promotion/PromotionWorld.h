@@ -12,6 +12,7 @@
 #include <thread>
 #include <vector>
 
+#include "engine/core/Engine.h"
 #include "platform/Json.h"
 #include "support/WorldFixture.h"
 
@@ -51,6 +52,7 @@ class PromotionWorld : public WorldFixture {
   std::map<std::string, std::pair<int, std::string>> routes_;
   std::map<std::string, int> hits_;
   std::map<std::string, std::string> forms_;
+  Engine engine_;
 };
 
 // Test content: a PNG picture of the given size, and the MD5 of any bytes.

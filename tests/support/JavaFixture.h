@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Engine.h"
 #include "engine/java/Runtime.h"
 #include "platform/Files.h"
 #include "platform/Java.h"
@@ -22,13 +23,11 @@ class JavaFixture : public WorldFixture {
  protected:
   void SetUp() override {
     WorldFixture::SetUp();
-    Settings::Open(Files::DataPath("settings.db"));
-    java::Runtime::Start();
-    sdk::InstallDesktopLibraries(options_);
+    engine_.Start({.dataDir = dataDir()},
+                  {.installLibraries = [this] { sdk::InstallDesktopLibraries(options_); }});
   }
   void TearDown() override {
-    java::Runtime::Shutdown();
-    Settings::Close();
+    engine_.Stop();
     WorldFixture::TearDown();
   }
   // Whole frames of 1/60 s covering `seconds` of game time.
@@ -36,6 +35,7 @@ class JavaFixture : public WorldFixture {
 
   // Set before SetUp runs (in the derived fixture's constructor or SetUp) to choose modes.
   sdk::DesktopLibraryOptions options_;
+  Engine engine_;
 };
 
 // What a proxy heard, and on which thread: "onAdClosed@ads-worker".

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <stdexcept>
 
+#include "engine/core/Engine.h"
 #include "engine/store/AtomicWrite.h"
 #include "platform/Files.h"
 #include "platform/Input.h"
@@ -26,6 +27,7 @@ void WorldFixture::SetUp() {
   World::Reset();
   Scenes::ClearRegistry();
   InputFeed::Reset();
+  RegisterEngineSystems();
   dataDir_ = MakeTempDir("ostrel-test");
   Files::SetDataDir(dataDir_);
   detail::ForgetCannotSave();  // each test is a session of its own

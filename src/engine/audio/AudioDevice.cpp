@@ -18,14 +18,9 @@ AudioDevice& AudioDevice::Get() {
 }
 
 Audio::Backend AudioDevice::Decide(bool allowDevice) {
-  // Silence chosen only because the app was still headless (start-up runs headless until the
-  // window opens) is reconsidered once it no longer is; sources on the null backend switch over
-  // at their next Play.
-  const bool retry = backend_ == Audio::Backend::Null && nullWhileHeadless_ && !App::IsHeadless();
-  if (backend_ != Audio::Backend::Undecided && !retry) return backend_;
+  if (backend_ != Audio::Backend::Undecided) return backend_;
   const char* driver = std::getenv("SDL_AUDIODRIVER");
   const bool dummy = driver && std::strcmp(driver, "dummy") == 0;
-  nullWhileHeadless_ = allowDevice && !dummy && App::IsHeadless();
   if (allowDevice && !dummy && !App::IsHeadless() && OpenDevice()) {
     backend_ = Audio::Backend::Device;
   } else {
@@ -69,7 +64,6 @@ void AudioDevice::Shutdown() {
   freeChannels_.clear();
   allocated_ = 0;
   backend_ = Audio::Backend::Undecided;
-  nullWhileHeadless_ = false;
   ++generation_;
 }
 

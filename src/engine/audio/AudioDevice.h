@@ -33,7 +33,6 @@ class AudioDevice {
   bool OpenDevice();
 
   Audio::Backend backend_ = Audio::Backend::Undecided;
-  bool nullWhileHeadless_ = false;
   uint64_t generation_ = 1;
   int frequency_ = 0;
   int channels_ = 0;

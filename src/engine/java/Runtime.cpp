@@ -44,15 +44,12 @@ bool RunMainQueue() {
 }
 
 // Steps the runtime at the start of every world frame, before the per-frame handlers.
-class FrameSystem : public EngineSystem {
+class RuntimeStep : public EngineSystem {
  public:
-  void BeginFrame() override { Runtime::StepFrame(World::Get().deltaTime()); }
+  void BeginFrame() override {
+    if (Runtime::IsStarted()) Runtime::StepFrame(World::Get().deltaTime());
+  }
 };
-
-FrameSystem& TheFrameSystem() {
-  static auto* system = new FrameSystem();
-  return *system;
-}
 
 // Libraries answer each other (UI thread -> worker -> main thread -> worker): a few rounds of
 // waiting for the loopers and running the main-thread queue settle it.
@@ -68,6 +65,11 @@ void Settle() {
 
 }  // namespace
 
+EngineSystem& Runtime::FrameSystem() {
+  static auto* system = new RuntimeStep();
+  return *system;
+}
+
 void Runtime::Start() {
   RuntimeState& s = State();
   if (s.started) return;
@@ -76,13 +78,11 @@ void Runtime::Start() {
   s.started = true;
   framework::RegisterAll();
   framework::StartActivity();
-  World::Get().AddSystem(&TheFrameSystem());
 }
 
 void Runtime::Shutdown() {
   RuntimeState& s = State();
   if (!s.started) return;
-  World::Get().RemoveSystem(&TheFrameSystem());
   // Nothing may still be running into a library while it is taken down.
   if (!detail::WaitLoopersIdle(1.0)) Log::Warn("Java runtime: shutting down while a library thread is busy");
   framework::StopUiThread();

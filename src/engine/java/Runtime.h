@@ -1,22 +1,29 @@
 #pragma once
 // The in-process Java runtime: start-up and shutdown, and the frame step that couples the
-// libraries' threads to the game's frames. Wired once by the program's start-up point; tests
+// libraries' threads to the game's frames. Wired once by the engine's start-up; tests
 // start and shut it down around each case.
 #include <functional>
+
+namespace ostrel {
+class EngineSystem;
+}
 
 namespace ostrel::java {
 
 struct Runtime {
   // Main thread, after Files::SetDataDir and Settings::Open. Names the calling thread "main",
   // registers the Android framework classes, starts the activity with its UI thread, records the
-  // app's first-install time in the data folder when it has none yet, and joins the world's frame
-  // loop, which then calls StepFrame at the start of every frame. Calling it again while started
-  // does nothing.
+  // app's first-install time in the data folder when it has none yet; from then on the frame
+  // step (FrameSystem) calls StepFrame at the start of every frame. Calling it again while
+  // started does nothing.
   static void Start();
   // Main thread. Runs the shutdown handlers (newest first), stops every looper and forgets every
   // class, so a later Start begins afresh.
   static void Shutdown();
   static bool IsStarted();
+  // The frame loop's system that steps the runtime while it is started (registered by the
+  // engine's start-up, in its place in the frame order).
+  static EngineSystem& FrameSystem();
 
   // Main thread, once per frame before the per-frame handlers, with the frame's game time (the
   // world's frame loop does this once the runtime has started).

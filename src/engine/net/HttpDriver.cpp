@@ -15,7 +15,6 @@ HttpDriver& HttpDriver::Get() {
 
 HttpDriver::HttpDriver() {
   curl_global_init(CURL_GLOBAL_DEFAULT);
-  World::Get().AddSystem(this);
 }
 
 HttpDriver::~HttpDriver() {

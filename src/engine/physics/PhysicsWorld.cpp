@@ -58,11 +58,7 @@ struct PhysicsWorld::Bullet {
 };
 
 PhysicsWorld& PhysicsWorld::Get() {
-  static PhysicsWorld* instance = [] {
-    auto* w = new PhysicsWorld();
-    World::Get().AddSystem(w);
-    return w;
-  }();
+  static PhysicsWorld* instance = new PhysicsWorld();
   return *instance;
 }
 

@@ -1,6 +1,6 @@
 #pragma once
-// Engine-internal: the Bullet world, its bodies and the fixed step. Created and registered with
-// the frame loop on first use; the Bullet world is built afresh whenever the first body joins an
+// Engine-internal: the Bullet world, its bodies and the fixed step. Registered with the frame
+// loop by the engine's start-up; the Bullet world is built afresh whenever the first body joins an
 // empty world, so every scene (and every test) starts from the same state.
 #include <cstdint>
 #include <memory>

@@ -24,8 +24,6 @@ float Canvas::scaleFactor() const {
 }
 
 void Canvas::OnEnable() {
-  UiInput::Get();  // clicks and the layout mirror run wherever a canvas exists
-  SaveNotice::Get();
   auto& list = ActiveCanvases();
   if (std::find(list.begin(), list.end(), this) == list.end()) list.push_back(this);
 }

@@ -9,9 +9,7 @@
 namespace ostrel {
 
 // [Button] ------------------------------------------------------------------------------------
-Button::Button() {
-  UiInput::Get();
-}
+Button::Button() = default;
 
 void Button::Click() {
   if (!ui::Interactable(*this)) return;

@@ -43,9 +43,7 @@ SaveNotice& SaveNotice::Get() {
   return *notice;
 }
 
-SaveNotice::SaveNotice() {
-  World::Get().AddSystem(this);
-}
+SaveNotice::SaveNotice() = default;
 
 void SaveNotice::BeginFrame() {
   if (shown_) return;

@@ -8,7 +8,7 @@ namespace ostrel {
 
 class SaveNotice : public EngineSystem {
  public:
-  // The one instance; created on first use (wherever a canvas exists) and registered with the world.
+  // The one instance; registered with the world by the engine's start-up.
   static SaveNotice& Get();
   void BeginFrame() override;
   // Above the game's screens, below the advertisement overlay.

@@ -95,9 +95,7 @@ UiInput& UiInput::Get() {
   return *input;
 }
 
-UiInput::UiInput() {
-  World::Get().AddSystem(this);
-}
+UiInput::UiInput() = default;
 
 void UiInput::BeginFrame() {
   ui::SyncLayout();

@@ -12,7 +12,7 @@ namespace ostrel {
 
 class UiInput : public EngineSystem {
  public:
-  // The one instance; created on first use and registered with the world.
+  // The one instance; registered with the world by the engine's start-up.
   static UiInput& Get();
   void BeginFrame() override;
   // The button that the pointer pressed and still holds, or null.

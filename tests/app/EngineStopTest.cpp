@@ -1,23 +1,22 @@
-// The end of a run reaches the Android libraries before their runtime stops.
+// The engine's shutdown reaches the Android libraries before their runtime stops.
 #include <gtest/gtest.h>
 
 #include "ads/AndroidBridge.h"
 #include "ads/HaldenADManager.h"
-#include "app/EndOfRun.h"
 #include "platform/Java.h"
 #include "support/JavaFixture.h"
 
 namespace ostrel::test {
 namespace {
 
-class EndOfRunTest : public JavaFixture {};
+class EngineStopTest : public JavaFixture {};
 
-TEST_F(EndOfRunTest, TheAdLibraryIsToldToShutDownBeforeTheRuntimeStops) {
+TEST_F(EngineStopTest, TheAdLibraryIsToldToShutDownBeforeTheRuntimeStops) {
   Halden::Library::HaldenADManager::_bridge = nullptr;
   Halden::Library::HaldenADManager::Init();
   Step();
   java::Recording rec;
-  EndRun();
+  engine_.Stop();
   EXPECT_FALSE(java::Runtime::IsStarted());
   const auto calls = rec.CallsTo(Halden::Library::AndroidBridge::HaldenGameAdSdkClassName, "onDestory");
   ASSERT_EQ(calls.size(), 1u);
