@@ -94,6 +94,13 @@ struct Frustum {
   }
 };
 
+// One camera's view of the frame, shared by its drawing steps.
+struct CameraPass {
+  const CameraView& camera;
+  glm::mat4 viewProj;
+  const RenderSettings& env;
+};
+
 }  // namespace
 
 struct Renderer::Impl {
@@ -148,6 +155,210 @@ struct Renderer::Impl {
   }
   ShaderProgram& Get(Program p) { return surface[static_cast<int>(p)]; }
 
+  // [Camera steps] A camera: its viewport and clear, the items it sees queued into the opaque
+  // and transparent passes and sorted, their instance data uploaded, the passes drawn (the sky
+  // between them), the state put back.
+  bool frameUniformsSet[kPrograms] = {};
+  const Material* lastMaterial = nullptr;
+  Program lastProgram = Program::Lit;
+
+  void BeginCamera(const CameraView& camera, glm::ivec2 size) {
+    const glm::ivec4 vp(static_cast<int>(camera.viewport.x * size.x + 0.5f),
+                        static_cast<int>(camera.viewport.y * size.y + 0.5f),
+                        std::max(1, static_cast<int>(camera.viewport.z * size.x + 0.5f)),
+                        std::max(1, static_cast<int>(camera.viewport.w * size.y + 0.5f)));
+    glViewport(vp.x, vp.y, vp.z, vp.w);
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(vp.x, vp.y, vp.z, vp.w);
+
+    // Clearing writes through the masks, so open them first.
+    SetDepth(true, true);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glClearDepthf(1.0f);
+    switch (camera.clear) {
+      case ClearMode::SolidColor:
+        glClearColor(camera.clearColor.r, camera.clearColor.g, camera.clearColor.b, camera.clearColor.a);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        break;
+      case ClearMode::Sky:
+        // The sky is drawn after the opaque items, only where they left the far plane.
+        glClear(GL_DEPTH_BUFFER_BIT);
+        break;
+      case ClearMode::DepthOnly:
+        glClear(GL_DEPTH_BUFFER_BIT);
+        break;
+      case ClearMode::Nothing:
+        break;
+    }
+  }
+
+  void Queue(const CameraPass& pass, std::span<const DrawItem> items, FrameStats& stats) {
+    const Frustum frustum(pass.viewProj);
+    opaque.clear();
+    transparent.clear();
+    for (const DrawItem& item : items) {
+      if (!item.mesh || !item.material || item.layer < 0 || item.layer > 31) continue;
+      if (!(pass.camera.cullingMask & (1u << item.layer))) continue;
+      if (item.submesh < 0 || item.submesh >= item.mesh->submeshCount()) continue;
+      if (item.mesh->submeshes()[item.submesh].indexCount == 0) continue;
+      const Bounds world = item.mesh->bounds().Transformed(item.world);
+      if (!frustum.Overlaps(world)) {
+        ++stats.culled;
+        continue;
+      }
+      const bool textured = item.material->mainTexture() != nullptr;
+      const Program program = item.material->shader() == "Unlit"
+                                  ? (textured ? Program::UnlitTextured : Program::Unlit)
+                                  : (textured ? Program::LitTextured : Program::Lit);
+      const float distance = glm::length(world.center() - pass.camera.position);
+      (item.material->renderQueue() == RenderQueue::Transparent ? transparent : opaque)
+          .push_back({&item, program, distance});
+    }
+  }
+
+  void SortQueues() {
+    std::sort(opaque.begin(), opaque.end(), [](const Queued& a, const Queued& b) {
+      if (a.item->sortingOrder != b.item->sortingOrder) return a.item->sortingOrder < b.item->sortingOrder;
+      if (a.program != b.program) return a.program < b.program;
+      if (a.item->material != b.item->material) return a.item->material < b.item->material;
+      if (a.item->mesh != b.item->mesh) return a.item->mesh < b.item->mesh;
+      if (a.item->submesh != b.item->submesh) return a.item->submesh < b.item->submesh;
+      return a.distance < b.distance;  // front to back saves shading behind
+    });
+    // Equal distances keep the given order (items lie in one array, so their addresses tell it);
+    // std::sort with that tie-break needs no buffer, unlike a stable sort.
+    std::sort(transparent.begin(), transparent.end(), [](const Queued& a, const Queued& b) {
+      if (a.item->sortingOrder != b.item->sortingOrder) return a.item->sortingOrder < b.item->sortingOrder;
+      if (a.distance != b.distance) return a.distance > b.distance;
+      return a.item < b.item;
+    });
+  }
+
+  // Every item's instance data in draw order, sent in one upload.
+  void UploadInstances() {
+    instances.clear();
+    for (const auto* queue : {&opaque, &transparent})
+      for (const Queued& q : *queue) instances.push_back({q.item->world});
+    glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instances.size() * sizeof(Instance)),
+                 instances.data(), GL_STREAM_DRAW);
+  }
+
+  // Runs of items that share a batch become one draw; transparent runs keep their order inside.
+  void DrawQueues(const CameraPass& pass, FrameStats& stats) {
+    std::fill(std::begin(frameUniformsSet), std::end(frameUniformsSet), false);
+    lastMaterial = nullptr;
+    lastProgram = Program::Lit;
+    glActiveTexture(GL_TEXTURE0);
+    size_t next = 0;
+    for (const auto* queue : {&opaque, &transparent}) {
+      if (queue == &transparent && pass.camera.clear == ClearMode::Sky) DrawSky(pass, stats);
+      const std::vector<Queued>& list = *queue;
+      for (size_t i = 0; i < list.size();) {
+        size_t j = i + 1;
+        while (j < list.size() && SameBatch(list[i], list[j])) ++j;
+        DrawRun(pass, list[i], next + i, j - i, stats);
+        i = j;
+      }
+      next += list.size();
+    }
+  }
+
+  // The uniforms every item of the camera shares, once per program.
+  void SetFrameUniforms(const CameraPass& pass, Program which, ShaderProgram& program) {
+    const int pi = static_cast<int>(which);
+    if (frameUniformsSet[pi]) return;
+    const RenderSettings& env = pass.env;
+    const glm::vec3 toLight = -glm::normalize(env.lightDirection);
+    const glm::vec3 light = env.lightColor * env.lightIntensity;
+    glUniformMatrix4fv(program.Uniform("u_viewProj"), 1, GL_FALSE, glm::value_ptr(pass.viewProj));
+    glUniform3fv(program.Uniform("u_cameraPos"), 1, glm::value_ptr(pass.camera.position));
+    glUniform3fv(program.Uniform("u_toLight"), 1, glm::value_ptr(toLight));
+    glUniform3fv(program.Uniform("u_lightColor"), 1, glm::value_ptr(light));
+    glUniform3fv(program.Uniform("u_ambientSky"), 1, glm::value_ptr(env.ambientSky));
+    glUniform3fv(program.Uniform("u_ambientGround"), 1, glm::value_ptr(env.ambientGround));
+    glUniform3fv(program.Uniform("u_fogColor"), 1, glm::value_ptr(env.fogColor));
+    glUniform2f(program.Uniform("u_fogRange"), env.fogStart, env.fogEnd);
+    frameUniformsSet[pi] = true;
+    lastMaterial = nullptr;
+  }
+
+  void SetMaterial(const CameraPass& pass, const Material& m, Program which, ShaderProgram& program) {
+    if (&m == lastMaterial && which == lastProgram) return;
+    const bool isTransparent = m.renderQueue() == RenderQueue::Transparent;
+    SetBlend(!isTransparent ? 0 : m.blendMode == BlendMode::Additive ? 2 : 1);
+    SetDepth(m.depthTest, m.depthWrite);
+    SetCull(!m.doubleSided);
+    glUniform4fv(program.Uniform("u_color"), 1, glm::value_ptr(m.color()));
+    glUniform1f(program.Uniform("u_saturation"),
+                m.HasFloat("_saturation") ? m.GetFloat("_saturation") : 1.0f);
+    glUniform1f(program.Uniform("u_value"), m.HasFloat("_value") ? m.GetFloat("_value") : 1.0f);
+    glUniform1f(program.Uniform("u_emission"), m.GetFloat("_Emission"));
+    const float fog = pass.env.fog ? (m.HasFloat("_Fog") ? m.GetFloat("_Fog") : 1.0f) : 0.0f;
+    glUniform1f(program.Uniform("u_fogAmount"), fog);
+    glBindTexture(GL_TEXTURE_2D, cache.Texture(m.mainTexture().get()));
+    lastMaterial = &m;
+    lastProgram = which;
+  }
+
+  // One instanced draw of `count` items from instance `first` on.
+  void DrawRun(const CameraPass& pass, const Queued& q, size_t first, size_t count, FrameStats& stats) {
+    const DrawItem& item = *q.item;
+    ShaderProgram& program = Get(q.program);
+    UseProgram(program.id());
+    SetFrameUniforms(pass, q.program, program);
+    SetMaterial(pass, *item.material, q.program, program);
+    const GpuMesh& gpu = cache.Mesh(*item.mesh);
+    glBindVertexArray(gpu.vao);
+    // The mesh's vertex array reads this run's slice of the instance buffer.
+    glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
+    const GLsizei stride = sizeof(Instance);
+    const uintptr_t base = first * sizeof(Instance);
+    for (GLuint c = 0; c < 4; ++c) {
+      glEnableVertexAttribArray(kModelAttribute + c);
+      glVertexAttribPointer(
+          kModelAttribute + c, 4, GL_FLOAT, GL_FALSE, stride,
+          reinterpret_cast<void*>(base + offsetof(Instance, model) + c * sizeof(glm::vec4)));
+      glVertexAttribDivisor(kModelAttribute + c, 1);
+    }
+    const SubMesh& sub = item.mesh->submeshes()[item.submesh];
+    glDrawElementsInstanced(
+        GL_TRIANGLES, static_cast<GLsizei>(sub.indexCount), GL_UNSIGNED_INT,
+        reinterpret_cast<void*>(static_cast<uintptr_t>(sub.indexStart) * sizeof(uint32_t)),
+        static_cast<GLsizei>(count));
+    ++stats.drawCalls;
+    stats.triangles += static_cast<int>(sub.indexCount / 3 * count);
+  }
+
+  void DrawSky(const CameraPass& pass, FrameStats& stats) {
+    const RenderSettings& env = pass.env;
+    SetDepth(true, false);
+    glDepthFunc(GL_LEQUAL);
+    SetBlend(0);
+    SetCull(false);
+    UseProgram(sky.id());
+    glUniformMatrix4fv(sky.Uniform("u_invViewProj"), 1, GL_FALSE,
+                       glm::value_ptr(glm::inverse(pass.viewProj)));
+    glUniform3fv(sky.Uniform("u_top"), 1, glm::value_ptr(env.skyTop));
+    glUniform3fv(sky.Uniform("u_horizon"), 1, glm::value_ptr(env.skyHorizon));
+    glUniform3fv(sky.Uniform("u_bottom"), 1, glm::value_ptr(env.skyBottom));
+    glUniform3fv(sky.Uniform("u_toLight"), 1, glm::value_ptr(-glm::normalize(env.lightDirection)));
+    glUniform3fv(sky.Uniform("u_lightColor"), 1, glm::value_ptr(env.lightColor));
+    glUniform1f(sky.Uniform("u_sunGlow"), env.sunGlow);
+    glBindVertexArray(emptyVao);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glDepthFunc(GL_LESS);
+    ++stats.drawCalls;
+    lastMaterial = nullptr;
+  }
+
+  void EndCamera(glm::ivec2 size) {
+    glBindVertexArray(0);
+    SetDepth(true, true);
+    glDisable(GL_SCISSOR_TEST);
+    glViewport(0, 0, size.x, size.y);
+  }
+
   // The multisampled target frames are drawn into, resolved into the window's buffer at the end
   // of the frame; not used where the window's own buffer is multisampled.
   unsigned msaaFbo = 0, msaaColor = 0, msaaDepth = 0;
@@ -182,8 +393,10 @@ struct Renderer::Impl {
       glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
       const bool wanted = multisampling == Multisampling::On ||
                           (multisampling == Multisampling::Auto && !SoftwareRasterizer());
-      msaaSamples = !wanted || windowSamples > 1 || maxSamples < 2 ? -1 : std::min(4, static_cast<int>(maxSamples));
-      Log::Dev("renderer: " + (msaaSamples > 0 ? std::to_string(msaaSamples) + "x multisampling" : "no multisampling"));
+      msaaSamples =
+          !wanted || windowSamples > 1 || maxSamples < 2 ? -1 : std::min(4, static_cast<int>(maxSamples));
+      Log::Dev("renderer: " +
+               (msaaSamples > 0 ? std::to_string(msaaSamples) + "x multisampling" : "no multisampling"));
     }
     if (msaaSamples < 0) return;
     if (msaaSize != size) {
@@ -322,183 +535,13 @@ void Renderer::BeginFrame(glm::ivec2 size) {
 void Renderer::RenderCamera(const CameraView& camera, std::span<const DrawItem> items) {
   if (!initialized_) return;
   Impl& r = *impl_;
-  const RenderSettings& env = RenderSettings::Current();
-
-  const glm::ivec4 vp(static_cast<int>(camera.viewport.x * size_.x + 0.5f),
-                      static_cast<int>(camera.viewport.y * size_.y + 0.5f),
-                      std::max(1, static_cast<int>(camera.viewport.z * size_.x + 0.5f)),
-                      std::max(1, static_cast<int>(camera.viewport.w * size_.y + 0.5f)));
-  glViewport(vp.x, vp.y, vp.z, vp.w);
-  glEnable(GL_SCISSOR_TEST);
-  glScissor(vp.x, vp.y, vp.z, vp.w);
-  const glm::mat4 viewProj = camera.projection * camera.view;
-
-  // Clearing writes through the masks, so open them first.
-  r.SetDepth(true, true);
-  glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-  glClearDepthf(1.0f);
-  switch (camera.clear) {
-    case ClearMode::SolidColor:
-      glClearColor(camera.clearColor.r, camera.clearColor.g, camera.clearColor.b, camera.clearColor.a);
-      glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-      break;
-    case ClearMode::Sky:
-      // The sky is drawn after the opaque items, only where they left the far plane.
-      glClear(GL_DEPTH_BUFFER_BIT);
-      break;
-    case ClearMode::DepthOnly:
-      glClear(GL_DEPTH_BUFFER_BIT);
-      break;
-    case ClearMode::Nothing:
-      break;
-  }
-
-  // Sort into the passes.
-  const Frustum frustum(viewProj);
-  r.opaque.clear();
-  r.transparent.clear();
-  for (const DrawItem& item : items) {
-    if (!item.mesh || !item.material || item.layer < 0 || item.layer > 31) continue;
-    if (!(camera.cullingMask & (1u << item.layer))) continue;
-    if (item.submesh < 0 || item.submesh >= item.mesh->submeshCount()) continue;
-    if (item.mesh->submeshes()[item.submesh].indexCount == 0) continue;
-    const Bounds world = item.mesh->bounds().Transformed(item.world);
-    if (!frustum.Overlaps(world)) {
-      ++stats_.culled;
-      continue;
-    }
-    const bool textured = item.material->mainTexture() != nullptr;
-    const Program program = item.material->shader() == "Unlit"
-                                ? (textured ? Program::UnlitTextured : Program::Unlit)
-                                : (textured ? Program::LitTextured : Program::Lit);
-    const float distance = glm::length(world.center() - camera.position);
-    (item.material->renderQueue() == RenderQueue::Transparent ? r.transparent : r.opaque)
-        .push_back({&item, program, distance});
-  }
-  std::sort(r.opaque.begin(), r.opaque.end(), [](const Queued& a, const Queued& b) {
-    if (a.item->sortingOrder != b.item->sortingOrder) return a.item->sortingOrder < b.item->sortingOrder;
-    if (a.program != b.program) return a.program < b.program;
-    if (a.item->material != b.item->material) return a.item->material < b.item->material;
-    if (a.item->mesh != b.item->mesh) return a.item->mesh < b.item->mesh;
-    if (a.item->submesh != b.item->submesh) return a.item->submesh < b.item->submesh;
-    return a.distance < b.distance;  // front to back saves shading behind
-  });
-  // Equal distances keep the given order (items lie in one array, so their addresses tell it);
-  // std::sort with that tie-break needs no buffer, unlike a stable sort.
-  std::sort(r.transparent.begin(), r.transparent.end(), [](const Queued& a, const Queued& b) {
-    if (a.item->sortingOrder != b.item->sortingOrder) return a.item->sortingOrder < b.item->sortingOrder;
-    if (a.distance != b.distance) return a.distance > b.distance;
-    return a.item < b.item;
-  });
-
-  const glm::vec3 toLight = -glm::normalize(env.lightDirection);
-  const glm::vec3 light = env.lightColor * env.lightIntensity;
-  bool frameUniformsSet[kPrograms] = {};
-  const Material* lastMaterial = nullptr;
-  Program lastProgram = Program::Lit;
-  glActiveTexture(GL_TEXTURE0);
-
-  // Every item's instance data in draw order, sent in one upload.
-  r.instances.clear();
-  for (const auto* pass : {&r.opaque, &r.transparent})
-    for (const Queued& q : *pass)
-      r.instances.push_back({q.item->world});
-  glBindBuffer(GL_ARRAY_BUFFER, r.instanceVbo);
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(r.instances.size() * sizeof(Instance)),
-               r.instances.data(), GL_STREAM_DRAW);
-
-  auto draw = [&](const Queued& q, size_t first, size_t count) {
-    const DrawItem& item = *q.item;
-    const Material& m = *item.material;
-    ShaderProgram& program = r.Get(q.program);
-    r.UseProgram(program.id());
-    const int pi = static_cast<int>(q.program);
-    if (!frameUniformsSet[pi]) {
-      glUniformMatrix4fv(program.Uniform("u_viewProj"), 1, GL_FALSE, glm::value_ptr(viewProj));
-      glUniform3fv(program.Uniform("u_cameraPos"), 1, glm::value_ptr(camera.position));
-      glUniform3fv(program.Uniform("u_toLight"), 1, glm::value_ptr(toLight));
-      glUniform3fv(program.Uniform("u_lightColor"), 1, glm::value_ptr(light));
-      glUniform3fv(program.Uniform("u_ambientSky"), 1, glm::value_ptr(env.ambientSky));
-      glUniform3fv(program.Uniform("u_ambientGround"), 1, glm::value_ptr(env.ambientGround));
-      glUniform3fv(program.Uniform("u_fogColor"), 1, glm::value_ptr(env.fogColor));
-      glUniform2f(program.Uniform("u_fogRange"), env.fogStart, env.fogEnd);
-      frameUniformsSet[pi] = true;
-      lastMaterial = nullptr;
-    }
-    if (&m != lastMaterial || q.program != lastProgram) {
-      const bool transparent = m.renderQueue() == RenderQueue::Transparent;
-      r.SetBlend(!transparent ? 0 : m.blendMode == BlendMode::Additive ? 2 : 1);
-      r.SetDepth(m.depthTest, m.depthWrite);
-      r.SetCull(!m.doubleSided);
-      glUniform4fv(program.Uniform("u_color"), 1, glm::value_ptr(m.color()));
-      glUniform1f(program.Uniform("u_saturation"),
-                  m.HasFloat("_saturation") ? m.GetFloat("_saturation") : 1.0f);
-      glUniform1f(program.Uniform("u_value"), m.HasFloat("_value") ? m.GetFloat("_value") : 1.0f);
-      glUniform1f(program.Uniform("u_emission"), m.GetFloat("_Emission"));
-      const float fog = env.fog ? (m.HasFloat("_Fog") ? m.GetFloat("_Fog") : 1.0f) : 0.0f;
-      glUniform1f(program.Uniform("u_fogAmount"), fog);
-      glBindTexture(GL_TEXTURE_2D, r.cache.Texture(m.mainTexture().get()));
-      lastMaterial = &m;
-      lastProgram = q.program;
-    }
-    const GpuMesh& gpu = r.cache.Mesh(*item.mesh);
-    glBindVertexArray(gpu.vao);
-    // The mesh's vertex array reads this run's slice of the instance buffer.
-    glBindBuffer(GL_ARRAY_BUFFER, r.instanceVbo);
-    const GLsizei stride = sizeof(Instance);
-    const uintptr_t base = first * sizeof(Instance);
-    for (GLuint c = 0; c < 4; ++c) {
-      glEnableVertexAttribArray(kModelAttribute + c);
-      glVertexAttribPointer(
-          kModelAttribute + c, 4, GL_FLOAT, GL_FALSE, stride,
-          reinterpret_cast<void*>(base + offsetof(Instance, model) + c * sizeof(glm::vec4)));
-      glVertexAttribDivisor(kModelAttribute + c, 1);
-    }
-    const SubMesh& sub = item.mesh->submeshes()[item.submesh];
-    glDrawElementsInstanced(
-        GL_TRIANGLES, static_cast<GLsizei>(sub.indexCount), GL_UNSIGNED_INT,
-        reinterpret_cast<void*>(static_cast<uintptr_t>(sub.indexStart) * sizeof(uint32_t)),
-        static_cast<GLsizei>(count));
-    ++stats_.drawCalls;
-    stats_.triangles += static_cast<int>(sub.indexCount / 3 * count);
-  };
-  auto drawSky = [&] {
-    r.SetDepth(true, false);
-    glDepthFunc(GL_LEQUAL);
-    r.SetBlend(0);
-    r.SetCull(false);
-    r.UseProgram(r.sky.id());
-    glUniformMatrix4fv(r.sky.Uniform("u_invViewProj"), 1, GL_FALSE, glm::value_ptr(glm::inverse(viewProj)));
-    glUniform3fv(r.sky.Uniform("u_top"), 1, glm::value_ptr(env.skyTop));
-    glUniform3fv(r.sky.Uniform("u_horizon"), 1, glm::value_ptr(env.skyHorizon));
-    glUniform3fv(r.sky.Uniform("u_bottom"), 1, glm::value_ptr(env.skyBottom));
-    glUniform3fv(r.sky.Uniform("u_toLight"), 1, glm::value_ptr(-glm::normalize(env.lightDirection)));
-    glUniform3fv(r.sky.Uniform("u_lightColor"), 1, glm::value_ptr(env.lightColor));
-    glUniform1f(r.sky.Uniform("u_sunGlow"), env.sunGlow);
-    glBindVertexArray(r.emptyVao);
-    glDrawArrays(GL_TRIANGLES, 0, 3);
-    glDepthFunc(GL_LESS);
-    ++stats_.drawCalls;
-    lastMaterial = nullptr;
-  };
-  // Runs of items that share a batch become one draw; transparent runs keep their order inside.
-  size_t next = 0;
-  for (const auto* pass : {&r.opaque, &r.transparent}) {
-    if (pass == &r.transparent && camera.clear == ClearMode::Sky) drawSky();
-    const std::vector<Queued>& list = *pass;
-    for (size_t i = 0; i < list.size();) {
-      size_t j = i + 1;
-      while (j < list.size() && SameBatch(list[i], list[j])) ++j;
-      draw(list[i], next + i, j - i);
-      i = j;
-    }
-    next += list.size();
-  }
-
-  glBindVertexArray(0);
-  r.SetDepth(true, true);
-  glDisable(GL_SCISSOR_TEST);
-  glViewport(0, 0, size_.x, size_.y);
+  const CameraPass pass{camera, camera.projection * camera.view, RenderSettings::Current()};
+  r.BeginCamera(camera, size_);
+  r.Queue(pass, items, stats_);
+  r.SortQueues();
+  r.UploadInstances();
+  r.DrawQueues(pass, stats_);
+  r.EndCamera(size_);
 }
 
 void Renderer::GatherScene(const CameraView& camera, std::vector<DrawItem>& out) const {
