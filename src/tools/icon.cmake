@@ -1,6 +1,6 @@
 # The program's icon for the desktop entry, painted by the same code as the window's icon.
 add_executable(make_icon ${CMAKE_CURRENT_LIST_DIR}/make_icon.cpp)
-target_link_libraries(make_icon PRIVATE ostrel_engine)
+target_link_libraries(make_icon PRIVATE ostrel_engine ostrel_engine_includes)
 ostrel_warnings(make_icon)
 set(OSTREL_ICON_FILE ${CMAKE_BINARY_DIR}/icons/ostrel.png)
 add_custom_command(OUTPUT ${OSTREL_ICON_FILE}

@@ -49,7 +49,9 @@ TEST_F(Persistence, ARestartRestoresEveryTowerModelEffectPopulationAndUnlock) {
     EXPECT_EQ(cell.starNum, e.stars);
     EXPECT_EQ(ModelName(cell), e.model);
     EXPECT_EQ(static_cast<bool>(cell.curBuidEffect), e.effect);
-    if (cell.curBuidObj) EXPECT_EQ(cell.curBuidObj->transform().parent(), &cell.transform());
+    if (cell.curBuidObj) {
+      EXPECT_EQ(cell.curBuidObj->transform().parent(), &cell.transform());
+    }
   }
   EXPECT_TRUE(Global::Instance().MissionDataList[0].isFinish);
   EXPECT_FALSE(Global::Instance().BuildDataList2[0].isLock);

@@ -47,9 +47,13 @@ TEST_F(ContentTablesTest, MissionsRiseInIdAndGoalAndEachUnlocksExactlyOneThingAt
     }
     for (int table = 1; table <= 4; ++table)
       for (const BuildData& d : *g.BuildDataList(table))
-        if (d.missionId == m.missionId) EXPECT_EQ(d.unlockPopulation, m.unlockPopulation) << d.buildId;
+        if (d.missionId == m.missionId) {
+          EXPECT_EQ(d.unlockPopulation, m.unlockPopulation) << d.buildId;
+        }
     for (const StreetData& s : g.StreetDataList)
-      if (s.missionId == m.missionId) EXPECT_EQ(s.unlockPopulation, m.unlockPopulation) << s.streetName;
+      if (s.missionId == m.missionId) {
+        EXPECT_EQ(s.unlockPopulation, m.unlockPopulation) << s.streetName;
+      }
   }
   std::set<int> missionIds;
   for (const MissionData& m : g.MissionDataList) missionIds.insert(m.missionId);
@@ -73,8 +77,9 @@ TEST_F(ContentTablesTest, TowerLevelsRiseAndGainRoofsAndBalconiesLater) {
       if (i == 0) continue;
       EXPECT_GT(d.floorNum, levels[i - 1].floorNum) << d.buildId;
       EXPECT_GE(d.hasRoof, levels[i - 1].hasRoof) << d.buildId;
-      if (table <= 4)
+      if (table <= 4) {
         EXPECT_GT(d.missionId, levels[i - 1].missionId) << "levels unlock in order: " << d.buildId;
+      }
     }
   }
   // Only the first red level is open at first start; its mission id 0 keeps its button shown.

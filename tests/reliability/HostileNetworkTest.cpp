@@ -465,7 +465,9 @@ TEST_F(HostileVideoCardTest, HostileDownloadsAreNeverPlayedNorAskedForInALoop) {
       Card().Play();
       Frames(180);  // three seconds at the home screen
       EXPECT_FALSE(PlaysUnverified());
-      if (!c.wrongMd5) EXPECT_EQ(GameCenter::Video::VideoManager::FindVideoPath(md5), nullptr);
+      if (!c.wrongMd5) {
+        EXPECT_EQ(GameCenter::Video::VideoManager::FindVideoPath(md5), nullptr);
+      }
     }
     // At most one fetch per visit of the card (a redirect loop counts its hops as one fetch).
     const int perFetch = std::string(c.path) == "/loop" ? 11 : 1;

@@ -82,7 +82,9 @@ TEST_F(LoadingSceneTest, TheMainSceneTakesOverOnlyAfterTheTextShowsOneHundred) {
     const bool last = i == frames - 1;
     EXPECT_EQ(seen[i].text == "100%", last) << "frame " << i + 1 << " shows " << seen[i].text;
     EXPECT_EQ(seen[i].activationAllowed, last) << "frame " << i + 1;
-    if (i > 0) EXPECT_GE(std::stoi(seen[i].text), std::stoi(seen[i - 1].text));
+    if (i > 0) {
+      EXPECT_GE(std::stoi(seen[i].text), std::stoi(seen[i - 1].text));
+    }
   }
   EXPECT_LE(std::stoi(seen[frames - 2].text), 99);
   // The bar closes 1/60 of the remaining distance per frame: even an instant load shows for
