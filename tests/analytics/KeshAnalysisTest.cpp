@@ -68,7 +68,7 @@ class KeshAnalysisTest : public WorldFixture {
   httplib::Server server_;
   std::thread thread_;
   int port_ = 0;
-  int status_ = 200;
+  std::atomic<int> status_{200};  // set by the test, read by the server thread
   std::atomic<int> inFlight_{0}, maxInFlight_{0}, served_{0};
   std::mutex mutex_;
   std::vector<std::string> bodies_;

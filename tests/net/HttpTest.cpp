@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <mutex>
 #include <thread>
 
 #include "platform/App.h"
@@ -69,6 +70,7 @@ class HttpTest : public test::WorldFixture {
     server_.Post("/form", [this](const httplib::Request& req, httplib::Response& res) {
       std::string seen;
       for (const auto& [k, v] : req.params) seen += k + "=" + v + "\n";
+      std::lock_guard lock(mutex_);
       lastContentType_ = req.get_header_value("Content-Type");
       res.set_content(seen, "text/plain");
     });
@@ -132,6 +134,11 @@ class HttpTest : public test::WorldFixture {
     return "http://127.0.0.1:" + std::to_string(port_) + path;
   }
 
+  std::string LastContentType() {
+    std::lock_guard lock(mutex_);
+    return lastContentType_;
+  }
+
   // Polls as the frame loop would until the request is done; false on timeout.
   static bool Await(const HttpHandle& r, double seconds = 10) {
     const auto end = Clock::now() + std::chrono::duration<double>(seconds);
@@ -147,6 +154,7 @@ class HttpTest : public test::WorldFixture {
   std::thread thread_;
   int port_ = 0;
   std::atomic<bool> stopping_{false};
+  std::mutex mutex_;  // the server thread writes what the test reads
   std::string lastContentType_;
   fs::path dir_;
 };
@@ -162,7 +170,7 @@ TEST_F(HttpTest, FormPostFieldsArriveDecodedInOrder) {
   EXPECT_FALSE(r->IsNetworkError() || r->IsHttpError());
   // The server's parameters are a sorted multimap: the values matter, decoded exactly.
   EXPECT_EQ(r->body(), "account=a b&c=d+e/é\nanalysis=analysis\npackage=Y29tLm9yYmlzLm9zdHJlbA==\n");
-  EXPECT_EQ(lastContentType_, "application/x-www-form-urlencoded");
+  EXPECT_EQ(LastContentType(), "application/x-www-form-urlencoded");
   EXPECT_EQ(form.Encode(),
             "analysis=analysis&account=a+b%26c%3Dd%2Be%2F%C3%A9&package=Y29tLm9yYmlzLm9zdHJlbA%3D%3D");
 }

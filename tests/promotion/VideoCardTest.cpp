@@ -101,7 +101,7 @@ TEST_F(VideoCardTest, DownloadedVideosRotateInFolderOrder) {
   EXPECT_EQ(ClickNames(), (std::vector<std::string>{"gc_20001", "gc_20002", "gc_20001", "gc_20002",
                                                     "gc_20001", "gc_20002"}));
   // The card shows the video once the player has it ready.
-  ASSERT_TRUE(StepUntil([&] { return Card().VideoContent->activeSelf(); }, 120));
+  ASSERT_TRUE(StepUntil([&] { return Card().VideoContent->activeSelf(); }));
   EXPECT_EQ(Hits(clips_[0].path), 0);  // present files are not fetched again
 }
 
@@ -266,7 +266,7 @@ TEST_F(VideoCardTest, FrameDesignChangesEveryTwoStartsAndStopHidesTheVideo) {
       if (frame->activeSelf()) designs.push_back(frame->name());
   }
   EXPECT_EQ(designs, (std::vector<std::string>{"UiFrame0", "UiFrame0", "UiFrame1", "UiFrame1"}));
-  ASSERT_TRUE(StepUntil([&] { return Card().VideoContent->activeSelf(); }, 120));
+  ASSERT_TRUE(StepUntil([&] { return Card().VideoContent->activeSelf(); }));
   Card().StopPlay();
   EXPECT_FALSE(Card().VideoContent->activeSelf());
   EXPECT_FALSE(Card().GetComponent<VideoPlayer>()->isPlaying());
