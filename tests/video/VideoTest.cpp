@@ -104,15 +104,20 @@ TEST_F(VideoTest, LoopingPlayerKeepsPlayingAcrossTheEnd) {
   player.SetClip(VideoClip::FromPackage("Videos/promo_harbour.mp4"));
   player.SetLooping(true);
   int loopPoints = 0;
-  player.AddLoopPointHandler([&](VideoPlayer&) { ++loopPoints; });
+  uint64_t serialAtWrap = 0;
+  player.AddLoopPointHandler([&](VideoPlayer& p) {
+    ++loopPoints;
+    serialAtWrap = p.frameSerial();
+  });
   player.Play();  // prepares first
   ASSERT_TRUE(StepUntil([&] { return player.isPlaying(); }));
   StepFor(static_cast<int>(5.5 / kDt));
   EXPECT_TRUE(player.isPlaying());
   EXPECT_EQ(loopPoints, 1);
   EXPECT_NEAR(player.time(), 1.5, 0.1);
+  // Frames went on after the wrap; how many depends on how fast the decoder thread runs.
   const uint64_t serial = player.frameSerial();
-  EXPECT_GT(serial, 150u);  // frames went on after the wrap
+  EXPECT_GT(serial, serialAtWrap);
   StepFor(10);
   EXPECT_GT(player.frameSerial(), serial);
 
