@@ -49,8 +49,9 @@ TEST_F(FrontDoorTest, AFirstStartPrintsNothingAndLogsItsStartBesideTheSaves) {
       {"--headless", "--skip-loading", "--frames", "120", "--seed", "1", "--data-dir", data, "--verbose"});
   ASSERT_EQ(verbose.exitCode, 0) << verbose.output;
   EXPECT_NE(verbose.output.find("[info] splash: not shown"), std::string::npos) << verbose.output;
-  if (Log::IsDevelopmentBuild())
+  if (Log::IsDevelopmentBuild()) {
     EXPECT_NE(verbose.output.find("[dev] [QuillfinSDK]"), std::string::npos) << verbose.output;
+  }
   const auto both = Files::ReadText(data + "/ostrel.log");
   ASSERT_TRUE(both);
   EXPECT_EQ(both->rfind(*log, 0), 0u);
