@@ -180,23 +180,12 @@ FloorPrefab TowerTemplate(const TowerTuning& t) {
 Prefab GoldenGlow() {
   return Prefab("Golden Glow", []() -> SceneObject& {
     SceneObject& glow = SceneObject::Create("Golden Glow");
-    // A faint golden haze round the floor and a bright rim along its front edges. The glow sits
-    // 0.34 behind the floor's centre, so its front reaches further forward to stay in front.
-    static auto haze =
-        towers::Assemble({{Mesh::BevelledBox({kFloorWidth + 0.4f, kFloorHeight + 0.16f, kFloorDepth + 1.0f},
-                                             0.3f, glm::vec4(1)),
-                           {0, 0, 0}}});
-    static auto rim = [] {
-      const float x = kFloorWidth / 2 + 0.12f, y = kFloorHeight / 2 + 0.06f, z = -kFloorDepth / 2 - 0.5f;
-      return towers::Assemble({{Mesh::Box({2 * x + 0.2f, 0.14f, 0.06f}, glm::vec4(1)), {0, y, z}},
-                               {Mesh::Box({2 * x + 0.2f, 0.14f, 0.06f}, glm::vec4(1)), {0, -y, z}},
-                               {Mesh::Box({0.14f, 2 * y, 0.06f}, glm::vec4(1)), {-x, 0, z}},
-                               {Mesh::Box({0.14f, 2 * y, 0.06f}, glm::vec4(1)), {x, 0, z}}});
-    }();
-    static auto hazeMaterial = towers::GlowMaterial({0.16f, 0.12f, 0.03f, 1});
-    static auto rimMaterial = towers::GlowMaterial({0.9f, 0.65f, 0.15f, 1});
-    Model(glow, haze, hazeMaterial);
-    Model(Child(glow.transform(), "Rim"), rim, rimMaterial);
+    // Two shells of the floor's own shape (fitted when the floor is made): a close warm one and a
+    // wider faint one, so the glow fades outwards along the floor's outline.
+    static auto innerMaterial = towers::GlowMaterial({0.22f, 0.16f, 0.04f, 1});
+    static auto outerMaterial = towers::GlowMaterial({0.12f, 0.08f, 0.02f, 1});
+    Model(Child(glow.transform(), "Shell 1.04"), nullptr, innerMaterial);
+    Model(Child(glow.transform(), "Shell 1.12"), nullptr, outerMaterial);
     Tweens::Scale(glow.transform(), 1.04f, 0.45f).SetEase(Ease::InOutSine).SetLoops(-1, LoopType::Yoyo);
     return glow;
   });

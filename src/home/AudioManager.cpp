@@ -24,6 +24,7 @@ void AudioManager::Init() {
   for (const AudioInfo& info : perfectComboSounds) Register(info, false, soundDic);
   Register(floorCompleteSound, false, soundDic);
   for (const AudioInfo& info : mainSceneSounds) Register(info, false, soundDic);
+  if (!perfectComboSounds.empty()) comboPitch_.Prepare(perfectComboSounds.back()._audioValue);
 }
 
 void AudioManager::Register(const AudioInfo& info, bool loop, std::map<std::string, Ref<AudioSource>>& dic) {
@@ -89,6 +90,14 @@ std::string AudioManager::PerfectSoundName(int n) const {
   if (perfectComboSounds.empty()) return {};
   const int last = static_cast<int>(perfectComboSounds.size()) - 1;
   return perfectComboSounds[n < 0 ? 0 : (n > last ? last : n)]._audioName;
+}
+
+void AudioManager::TuneComboSound(int n) {
+  if (perfectComboSounds.empty()) return;
+  const int last = static_cast<int>(perfectComboSounds.size()) - 1;
+  AudioSource* top = FindSound(perfectComboSounds.back()._audioName);
+  const auto& clip = comboPitch_.At(n - last);
+  if (top && clip) top->SetClip(clip);
 }
 
 namespace {

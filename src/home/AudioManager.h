@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "home/AudioInfo.h"
+#include "home/ComboPitch.h"
 #include "home/StartPanel.h"
 #include "platform/Audio.h"
 #include "platform/Scene.h"
@@ -30,6 +31,8 @@ class AudioManager : public ostrel::Component {
   void PlayPerfectSound(int n);
   // The name PlayPerfectSound(n) plays; empty when there is none.
   std::string PerfectSoundName(int n) const;
+  // Tunes the top chime for combo count n: past the end of the list it climbs one step per combo.
+  void TuneComboSound(int n);
 
   std::string_view TypeName() const override { return "AudioManager"; }
   void Describe(ostrel::FieldWriter& out) const override;
@@ -52,6 +55,8 @@ class AudioManager : public ostrel::Component {
                 std::map<std::string, ostrel::Ref<ostrel::AudioSource>>& dic);
   bool IsMuted() const;
   ostrel::AudioSource* FindSound(const std::string& soundName) const;
+
+  ComboPitch comboPitch_;
 
   static ostrel::Ref<AudioManager> _instance;
 };

@@ -34,6 +34,8 @@ class AudioClip {
   double length() const { return static_cast<double>(frames()) / kRate; }  // seconds
   int64_t frames() const { return static_cast<int64_t>(pcm_.size() / 2); }
   const std::vector<int16_t>& pcm() const { return pcm_; }
+  // A new clip of the same name played `ratio` times as fast: higher and shorter; null if ratio <= 0.
+  std::shared_ptr<AudioClip> Pitched(double ratio) const;
 
  private:
   friend class AudioDevice;

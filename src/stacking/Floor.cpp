@@ -5,6 +5,7 @@
 #include "platform/App.h"
 #include "platform/Tween.h"
 #include "stacking/CamerMove.h"
+#include "stacking/FloorGlow.h"
 #include "stacking/FloorManager.h"
 #include "stacking/JORVPlayerController.h"
 
@@ -15,6 +16,7 @@ void Floor::Init(const Prefab& goldenEffect, FloorType floorType, float combo01,
     SceneObject& glow = goldenEffect.Instantiate(&transform(), false);
     glow.transform().SetLocalPosition({0, 0, 0.34f});
     glow.transform().SetLocalEulerAngles(glm::vec3(0));
+    if (_info._modelObj) FitFloorGlow(glow, *_info._modelObj);
     glow.SetActive(false);
     _info._goldEffect = &glow;
   }

@@ -279,6 +279,7 @@ void FloorManager::AddFloor(FloorInfo& value, FloorAnimType floorAnimType, bool 
   } else if (floorAnimType == FloorAnimType::Combo) {
     if (value._modelObj) PlayFloorScaleAnim(value._modelObj->transform());
     if (value._endPos) PlayEffect01(value._endPos->position(), EffectType::ComboEffect, 1.0f);
+    if (audio && crane) audio->TuneComboSound(crane->Combo());
     if (audio && crane) landingSound(audio->PerfectSoundName(crane->Combo()));
   } else {
     landingSound("25");

@@ -141,6 +141,26 @@ TEST_F(AudioTest, PerfectChimesRiseInPitch) {
   }
 }
 
+TEST_F(AudioTest, PitchedClipIsShorterAndSoundsHigherByItsRatio) {
+  // 1000 Hz at the mixer's rate, so the pitched copy's note is easy to find.
+  std::vector<int16_t> s(AudioClip::kRate);
+  for (size_t i = 0; i < s.size(); ++i)
+    s[i] = static_cast<int16_t>(8000 * std::sin(2 * 3.14159265358979323846 * 1000 * i / AudioClip::kRate));
+  const auto clip = AudioClip::FromSamples("chime", AudioClip::kRate, 1, s);
+  ASSERT_TRUE(clip);
+  for (double ratio : {0.5, 1.5, 2.0}) {
+    SCOPED_TRACE(ratio);
+    const auto up = clip->Pitched(ratio);
+    ASSERT_TRUE(up);
+    EXPECT_EQ(up->name(), "chime");
+    EXPECT_NEAR(static_cast<double>(up->frames()), clip->frames() / ratio, 1);
+    EXPECT_GT(EnergyAt(*up, 1000 * ratio, 0.3), 50 * EnergyAt(*up, 1000, 0.3));
+    EXPECT_NEAR(Measure(*up).peak, Measure(*clip).peak, 0.01);
+  }
+  EXPECT_EQ(clip->Pitched(0), nullptr);
+  EXPECT_EQ(clip->Pitched(-1), nullptr);
+}
+
 TEST_F(AudioTest, NullBackendPlaysForTheClipLengthInGameTime) {
   auto& source = Object().AddComponent<AudioSource>(Tone(0.5));
   EXPECT_FALSE(source.isPlaying());

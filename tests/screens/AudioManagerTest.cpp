@@ -137,6 +137,25 @@ TEST_F(AudioManagerTest, PerfectLandingsClimbTheListAndRepeatItsLast) {
   EXPECT_FALSE(Playing("perfect_4"));
 }
 
+TEST_F(AudioManagerTest, AComboPastTheListRaisesTheTopChimeStepByStep) {
+  AudioSource& top = *Manager().soundDic.at("perfect_5");
+  const auto base = top.clip();
+  int64_t before = base->frames() + 1;
+  for (int combo : {4, 5, 6, 7, 12, 40}) {
+    SCOPED_TRACE(combo);
+    Manager().TuneComboSound(combo);
+    Manager().PlayPerfectSound(combo);
+    EXPECT_TRUE(Playing("perfect_5"));
+    EXPECT_EQ(top.clip()->name(), "perfect_5");
+    const int64_t frames = top.clip()->frames();
+    if (combo <= 12) EXPECT_LT(frames, before);  // each step a higher, shorter copy
+    if (combo == 40) EXPECT_EQ(frames, before);  // the ladder tops out
+    before = frames;
+  }
+  Manager().TuneComboSound(2);  // a new combo starts from the chime itself
+  EXPECT_EQ(top.clip(), base);
+}
+
 TEST_F(AudioManagerTest, WithSoundSwitchedOffNothingStartsButStopsStillWork) {
   Manager().PlayBGM("BGM01");
   Manager().PlaySound("level_up");
