@@ -182,8 +182,8 @@ Prefab GoldenGlow() {
     SceneObject& glow = SceneObject::Create("Golden Glow");
     // Two shells of the floor's own shape (fitted when the floor is made): a close warm one and a
     // wider faint one, so the glow fades outwards along the floor's outline.
-    static auto innerMaterial = towers::GlowMaterial({0.22f, 0.16f, 0.04f, 1});
-    static auto outerMaterial = towers::GlowMaterial({0.12f, 0.08f, 0.02f, 1});
+    static auto innerMaterial = towers::GlowMaterial({0.13f, 0.09f, 0.02f, 1});
+    static auto outerMaterial = towers::GlowMaterial({0.07f, 0.045f, 0.01f, 1});
     Model(Child(glow.transform(), "Shell 1.04"), nullptr, innerMaterial);
     Model(Child(glow.transform(), "Shell 1.12"), nullptr, outerMaterial);
     Tweens::Scale(glow.transform(), 1.04f, 0.45f).SetEase(Ease::InOutSine).SetLoops(-1, LoopType::Yoyo);

@@ -146,23 +146,24 @@ PlayingParts BuildPlayingPanel(Transform& canvas) {
   Label(card.transform(), "Caption", "SCORE", {{300, 50}, {0, 44}}, {36, colors::kGold, glm::vec4(0)});
   panel.scoreTxt = &Label(card.transform(), "ScoreTxt", "0", {{360, 110}, {0, -18}}, Headline(96));
 
-  // Combo decorations: a warm glow behind the bar and a spinning star at its end.
+  // Combo decorations: a warm glow behind the bar and a spinning star at its end, all below the
+  // crane's rail, which crosses the screen 270..360 units from the top.
   Image& glow =
-      Picture(t, "ComboGlow", sprites::Glow(), {{760, 170}, {0, -284}, {0.5f, 1}}, {1, 0.78f, 0.2f, 0.7f});
+      Picture(t, "ComboGlow", sprites::Glow(), {{760, 170}, {0, -430}, {0.5f, 1}}, {1, 0.78f, 0.2f, 0.7f});
   Pulse(glow.transform(), 1.1f, 0.45f);
   glow.gameObject().SetActive(false);
   panel._comboUIEffect01 = &glow.gameObject();
 
-  Slider& combo = Bar(t, "ComboSlider", {{560, 44}, {0, -284}, {0.5f, 1}}, colors::kTrack, colors::kGold);
+  Slider& combo = Bar(t, "ComboSlider", {{560, 44}, {0, -430}, {0.5f, 1}}, colors::kTrack, colors::kGold);
   combo.gameObject().SetActive(false);
   panel.comboSlider = &combo;
 
-  Image& comboStar = Picture(t, "ComboStar", sprites::Star(), {{110, 110}, {-310, -284}, {0.5f, 1}});
+  Image& comboStar = Picture(t, "ComboStar", sprites::Star(), {{110, 110}, {-310, -430}, {0.5f, 1}});
   Spin(comboStar.transform(), 2.5f);
   comboStar.gameObject().SetActive(false);
   panel._comboUIEffect02 = &comboStar.gameObject();
 
-  Text& comboNum = Label(t, "ComboNumTxt", "X1", {{400, 150}, {0, -420}, {0.5f, 1}},
+  Text& comboNum = Label(t, "ComboNumTxt", "X1", {{400, 150}, {0, -540}, {0.5f, 1}},
                          {120, colors::kGold, {0.55f, 0.25f, 0.02f, 1}});
   comboNum.transform().SetLocalScale(glm::vec3(0));
   panel.comboNumTxt = &comboNum;
