@@ -164,14 +164,21 @@ void BuildBoats(Transform& parent) {
 void BuildBalloons(Transform& parent) {
   static auto balloons = [] {
     std::vector<MeshPart> p;
+    // No green envelope: against the hills a green one read as a floating tree. A white band and
+    // ropes down to a basket hanging clear of the envelope make each one read as a balloon.
     const glm::vec4 colours[4] = {
-        {0.95f, 0.4f, 0.36f, 1}, {0.33f, 0.6f, 0.98f, 1}, {0.4f, 0.82f, 0.46f, 1}, {1.0f, 0.8f, 0.28f, 1}};
+        {0.95f, 0.4f, 0.36f, 1}, {0.33f, 0.6f, 0.98f, 1}, {0.72f, 0.45f, 0.9f, 1}, {1.0f, 0.8f, 0.28f, 1}};
+    const glm::vec4 band{0.98f, 0.97f, 0.94f, 1}, rope{0.45f, 0.36f, 0.28f, 1};
     const glm::vec3 spots[] = {{-26, 22, 40}, {24, 30, 52}, {-12, 44, 70}, {34, 14, 34}};
     for (int i = 0; i < 4; ++i) {
       p.push_back({Mesh::Sphere(3.2f, 10, 6, colours[i]), spots[i], {0, 0, 0}, {1, 1.15f, 1}});
+      p.push_back({Mesh::Cylinder(3.26f, 0.9f, 10, band), spots[i] + glm::vec3(0, 0.4f, 0)});
       p.push_back({Mesh::Cone(2.0f, 2.4f, 10, colours[i]), spots[i] + glm::vec3(0, -3.6f, 0), {0, 0, 180}});
+      for (float dx : {-0.45f, 0.45f})
+        for (float dz : {-0.45f, 0.45f})
+          p.push_back({Mesh::Box({0.07f, 2.0f, 0.07f}, rope), spots[i] + glm::vec3(dx, -5.6f, dz)});
       p.push_back(
-          {Mesh::Box({1.1f, 0.9f, 1.1f}, {0.6f, 0.42f, 0.26f, 1}), spots[i] + glm::vec3(0, -5.8f, 0)});
+          {Mesh::Box({1.1f, 0.9f, 1.1f}, {0.6f, 0.42f, 0.26f, 1}), spots[i] + glm::vec3(0, -7.0f, 0)});
     }
     return Assemble(p);
   }();
