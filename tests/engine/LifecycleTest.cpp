@@ -79,6 +79,40 @@ TEST_F(LifecycleTest, InactiveObjectIsCreatedWhenFirstActivated) {
   EXPECT_EQ(g_log.back(), "p.disable");
 }
 
+TEST_F(LifecycleTest, WaitingComponentsStartOnTheFrameTheyBecomeReady) {
+  // Each waits a few frames first, then becomes ready in its own way; all start in creation order.
+  SceneObject& hidden = SceneObject::Create("hidden");
+  hidden.SetActive(false);
+  SceneObject::Create("child", &hidden.transform()).AddComponent<Probe>("a");
+  Probe& off = SceneObject::Create("off").AddComponent<Probe>("b");
+  off.SetEnabled(false);
+  SceneObject& moved = SceneObject::Create("moved", &hidden.transform());
+  moved.AddComponent<Probe>("c");
+  SceneObject& shown = SceneObject::Create("shown");
+  SceneObject& blink = SceneObject::Create("blink");
+  blink.AddComponent<Probe>("d");
+  blink.SetActive(false);  // created, then hidden before its first frame
+  auto starts = [] {
+    std::vector<std::string> out;
+    for (const std::string& e : g_log)
+      if (e.ends_with(".start")) out.push_back(e);
+    g_log.clear();
+    return out;
+  };
+  for (int i = 0; i < 3; ++i) Step();
+  EXPECT_TRUE(starts().empty());
+  moved.transform().SetParent(&shown.transform(), false);
+  off.SetEnabled(true);
+  hidden.SetActive(true);
+  Step();
+  EXPECT_EQ(starts(), (std::vector<std::string>{"a.start", "b.start", "c.start"}));
+  Step();
+  EXPECT_TRUE(starts().empty());
+  blink.SetActive(true);  // alone in its frame
+  Step();
+  EXPECT_EQ(starts(), (std::vector<std::string>{"d.start"}));
+}
+
 TEST_F(LifecycleTest, DestroyTakesEffectAtTheEndOfTheFrame) {
   SceneObject& parent = SceneObject::Create("parent");
   SceneObject& child = SceneObject::Create("child", &parent.transform());

@@ -75,6 +75,7 @@ void World::AttachComponent(SceneObject& object, std::unique_ptr<Component> comp
   object.components_.push_back(std::move(component));
   components_.push_back(&c);
   tickListsDirty_ = true;
+  startsPending_ = true;
   if (batchDepth_ > 0) {
     pendingCreation_.push_back(&c);
   } else if (object.activeInHierarchy()) {
@@ -85,6 +86,7 @@ void World::AttachComponent(SceneObject& object, std::unique_ptr<Component> comp
 void World::CreateComponent(Component& c) {
   if (c.created_ || c.destroyQueued_) return;
   c.created_ = true;
+  startsPending_ = true;
   c.OnCreate();
   if (c.isActiveAndEnabled() && !c.enabledCalled_) {
     c.enabledCalled_ = true;
@@ -105,6 +107,7 @@ void World::EndBatch() {
 }
 
 void World::OnActiveChanged(SceneObject& object, bool wasActive) {
+  startsPending_ = true;
   if (object.activeInHierarchy() && !wasActive) {
     Activate(object);
   } else if (!object.activeInHierarchy() && wasActive) {
@@ -144,6 +147,7 @@ void World::Deactivate(SceneObject& root) {
 }
 
 void World::OnComponentEnabledChanged(Component& c) {
+  startsPending_ = true;
   if (!c.owner_->activeInHierarchy() || !c.created_) return;
   if (c.enabled_ && !c.enabledCalled_) {
     c.enabledCalled_ = true;
@@ -346,10 +350,17 @@ void World::RefreshTickLists() {
 }
 
 void World::RunStarts() {
+  // Components waiting on an inactive object or a disabled flag stay waiting until one changes.
+  if (!startsPending_) return;
+  startsPending_ = false;
   // Components made during these handlers start next frame, so the list needs no refresh here.
   for (size_t i = 0; i < startList_.size(); ++i) {
     Component* c = startList_[i];
-    if (c->started_ || !c->created_ || c->startFrame_ > frame_ || !c->isActiveAndEnabled()) continue;
+    if (c->started_ || !c->created_ || !c->isActiveAndEnabled()) continue;
+    if (c->startFrame_ > frame_) {
+      startsPending_ = true;
+      continue;
+    }
     c->started_ = true;
     tickListsDirty_ = true;
     c->OnStart();

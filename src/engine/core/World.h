@@ -106,6 +106,9 @@ class World {
   // start of a frame after components came, went or started.
   std::vector<Component*> startList_, fixedList_, updateList_, lateList_;
   bool tickListsDirty_ = true;
+  // Something that may let a component start happened (it came, was created, enabled or
+  // activated, or waits for a later frame): the start pass looks at the list again.
+  bool startsPending_ = true;
 };
 
 }  // namespace ostrel

@@ -13,7 +13,6 @@ namespace ostrel {
 
 namespace {
 constexpr float kMinExtent = 1e-4f;
-constexpr size_t kKeyPerCollider = 8;  // shape, 4 params, 3 centre
 
 float MaxAbs(glm::vec2 v) {
   return std::max(std::abs(v.x), std::abs(v.y));
@@ -62,12 +61,17 @@ PhysicsBody::Kind PhysicsBody::WantedKind() const {
   return rigidbody_->mass > 0 ? Kind::Dynamic : Kind::Static;
 }
 
-bool PhysicsBody::WantedTrigger() const {
+bool PhysicsBody::ShapeMatches(bool& trigger) {
+  bool same = shapeBuilt_ && shapeKey_.size() == colliders_.size();
   bool all = !colliders_.empty();
   bool any = false;
-  for (Collider* c : colliders_) {
+  for (size_t i = 0; i < colliders_.size(); ++i) {
+    const Collider* c = colliders_[i];
     all = all && c->isTrigger;
     any = any || c->isTrigger;
+    if (!same) continue;
+    const ShapeKey& k = shapeKey_[i];
+    same = k.center == c->center && k.params == c->shapeParams() && k.shape == c->shape();
   }
   static bool warned = false;
   if (any && !all && !warned) {
@@ -75,25 +79,13 @@ bool PhysicsBody::WantedTrigger() const {
     Log::Warn("colliders of " + object_->Path() + " mix triggers and solids; the object stays solid");
     warned = true;
   }
-  return all;
-}
-
-bool PhysicsBody::ShapeMatches() {
-  if (shapeKey_.size() != colliders_.size() * kKeyPerCollider + 3) return false;
-  const float* k = shapeKey_.data();
-  for (const Collider* c : colliders_) {
-    glm::vec4 p = c->shapeParams();
-    float want[kKeyPerCollider] = {
-        static_cast<float>(c->shape()), p.x, p.y, p.z, p.w, c->center.x, c->center.y, c->center.z};
-    if (!std::equal(want, want + kKeyPerCollider, k)) return false;
-    k += kKeyPerCollider;
-  }
+  trigger = all;
+  if (!same) return false;
   // An unchanged transform version means an unchanged scale: no need to read it again.
   const Transform& t = object_->transform();
   const uint64_t version = t.version();
   if (version == shapeVersion_) return true;
-  glm::vec3 s = t.lossyScale();
-  if (k[0] != s.x || k[1] != s.y || k[2] != s.z) return false;
+  if (t.lossyScale() != shapeScale_) return false;
   shapeVersion_ = version;
   return true;
 }
@@ -101,17 +93,17 @@ bool PhysicsBody::ShapeMatches() {
 void PhysicsBody::RebuildShape() {
   glm::vec3 scale = object_->transform().lossyScale();
   shapeKey_.clear();
+  shapeBuilt_ = true;
   auto compound = std::make_unique<btCompoundShape>(false, static_cast<int>(colliders_.size()));
   std::vector<std::unique_ptr<btCollisionShape>> shapes;
   for (const Collider* c : colliders_) {
     glm::vec4 p = c->shapeParams();
-    shapeKey_.insert(shapeKey_.end(), {static_cast<float>(c->shape()), p.x, p.y, p.z, p.w, c->center.x,
-                                       c->center.y, c->center.z});
+    shapeKey_.push_back({c->shape(), p, c->center});
     shapes.push_back(MakeShape(*c, scale));
     btTransform local(btQuaternion::getIdentity(), ToBullet(c->center * scale));
     compound->addChildShape(local, shapes.back().get());
   }
-  shapeKey_.insert(shapeKey_.end(), {scale.x, scale.y, scale.z});
+  shapeScale_ = scale;
   shapeVersion_ = object_->transform().version();
   if (!body_) {
     motion_ = std::make_unique<btDefaultMotionState>();
@@ -221,12 +213,12 @@ void PhysicsBody::Sync(btDiscreteDynamicsWorld& world, glm::vec3 gravity, bool f
   }
   bool fresh = !body_;
   bool rejoin = false;
-  if (!ShapeMatches()) {
+  bool trigger = false;
+  if (!ShapeMatches(trigger)) {
     RebuildShape();
     rejoin = true;
   }
   Kind kind = WantedKind();
-  bool trigger = WantedTrigger();
   bool retype = fresh || kind != kind_ || trigger != trigger_ || object_->layer() != layer_;
   if ((rejoin || retype) && inWorld_) Leave(world);
   if (retype) {

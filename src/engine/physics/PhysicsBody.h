@@ -52,7 +52,9 @@ class PhysicsBody {
   void Leave(btDiscreteDynamicsWorld& world);
 
  private:
-  bool ShapeMatches();
+  // Whether the built shape still fits the colliders and the scale; `trigger` is set to whether
+  // every collider is a trigger (one pass over the colliders serves both).
+  bool ShapeMatches(bool& trigger);
   void RebuildShape();
   void Configure(Kind kind, bool trigger);
   void ApplySettings(glm::vec3 gravity);
@@ -60,7 +62,6 @@ class PhysicsBody {
   void PlaceAt(glm::vec3 position, glm::quat rotation);
   void RememberPose();
   Kind WantedKind() const;
-  bool WantedTrigger() const;
 
   SceneObject* object_;
   uint64_t id_;
@@ -73,7 +74,14 @@ class PhysicsBody {
   std::unique_ptr<btRigidBody> body_;
   bool inWorld_ = false;
 
-  std::vector<float> shapeKey_;  // what the shape was built from
+  struct ShapeKey {  // what the shape was built from, per collider
+    Collider::Shape shape;
+    glm::vec4 params;
+    glm::vec3 center;
+  };
+  std::vector<ShapeKey> shapeKey_;
+  glm::vec3 shapeScale_{0};
+  bool shapeBuilt_ = false;
   bool massDirty_ = true;
   Kind kind_ = Kind::Static;
   bool trigger_ = false;
