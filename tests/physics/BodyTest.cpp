@@ -203,6 +203,32 @@ TEST_F(BodyTest, BodyLeavesTheWorldWithItsObjectAndComesBack) {
   EXPECT_EQ(Physics::BodyCount(), 1);
 }
 
+TEST_F(BodyTest, DestroyingMostBodiesAtOnceLeavesTheRestWorking) {
+  // Ten ground tiles under one parent; all but the middle one go in one frame.
+  SceneObject& row = SceneObject::Create("Row");
+  std::vector<SceneObject*> tiles;
+  for (int i = 0; i < 10; ++i)
+    tiles.push_back(&MakeBox("Tile" + std::to_string(i), {i * 2.0f, 0, 0}, {2, 1, 2}, 0, &row.transform()));
+  Step();
+  ASSERT_EQ(Physics::BodyCount(), 10);
+  for (int i = 0; i < 10; ++i)
+    if (i != 5) Destroy(tiles[i]);
+  Step();
+  EXPECT_EQ(Physics::BodyCount(), 1);
+  ASSERT_EQ(row.transform().childCount(), 1);
+  EXPECT_EQ(row.transform().GetChild(0)->gameObject().name(), "Tile5");
+
+  // A body made after the holes lands on the tile that stayed, and one that misses falls past.
+  SceneObject& onTile = MakeBox("OnTile", {10, 1.5f, 0});
+  MakeBody(onTile);
+  SceneObject& offTile = MakeBox("OffTile", {2, 1.5f, 0});
+  MakeBody(offTile);
+  StepSeconds(1);
+  EXPECT_NEAR(onTile.transform().position().y, 1, 0.05f);
+  EXPECT_LT(offTile.transform().position().y, 0);
+  EXPECT_EQ(Physics::BodyCount(), 3);
+}
+
 TEST_F(BodyTest, RestingBodySleepsAndWakes) {
   MakeBox("Ground", {0, 0, 0}, {10, 1, 10});
   SceneObject& box = MakeBox("Box", {0, 1, 0});

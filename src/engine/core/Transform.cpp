@@ -136,8 +136,9 @@ void Transform::RotateAround(glm::vec3 point, glm::vec3 axis, float degrees) {
 
 void Transform::DetachFromParent() {
   if (!parent_) return;
+  // A child is listed once; siblings usually go in the order they came, so the search is short.
   auto& siblings = parent_->children_;
-  siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
+  if (auto it = std::find(siblings.begin(), siblings.end(), this); it != siblings.end()) siblings.erase(it);
   parent_ = nullptr;
 }
 

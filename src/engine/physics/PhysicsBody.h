@@ -34,6 +34,8 @@ class PhysicsBody {
   bool inWorld() const { return inWorld_; }
   btRigidBody* bullet() const { return body_.get(); }
   bool empty() const { return colliders_.empty() && !rigidbody_; }
+  // The body's place in the physics world's list, kept by the world.
+  size_t slot = 0;
   size_t colliderCount() const { return colliders_.size(); }
 
   void AddCollider(Collider& c);

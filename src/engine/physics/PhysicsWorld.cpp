@@ -73,8 +73,16 @@ btDiscreteDynamicsWorld* PhysicsWorld::dynamics() const {
 
 int PhysicsWorld::bodyCount() {
   SyncAll();
+  Compact();
   return static_cast<int>(
       std::count_if(bodies_.begin(), bodies_.end(), [](auto& b) { return b->inWorld(); }));
+}
+
+void PhysicsWorld::Compact() {
+  if (!holes_) return;
+  holes_ = false;
+  bodies_.erase(std::remove(bodies_.begin(), bodies_.end(), nullptr), bodies_.end());
+  for (size_t i = 0; i < bodies_.size(); ++i) bodies_[i]->slot = i;
 }
 
 void PhysicsWorld::ResetSettings() {
@@ -91,6 +99,7 @@ void PhysicsWorld::SetLayerMask(int layer, uint32_t mask) {
 
 void PhysicsWorld::RejoinAll() {
   if (!bullet_) return;
+  Compact();
   for (auto& b : bodies_) b->Leave(bullet_->world);
 }
 
@@ -105,13 +114,17 @@ PhysicsBody* PhysicsWorld::BodyOf(SceneObject& object) const {
 }
 
 PhysicsBody& PhysicsWorld::NewBody(SceneObject& object) {
-  if (bodies_.empty()) {
+  if (liveBodies_ == 0) {
     // A fresh Bullet world: no caches or pair orders left over from earlier scenes.
+    bodies_.clear();
+    holes_ = false;
     contacts_.Clear();
     bullet_.reset();
     bullet_ = std::make_unique<Bullet>();
   }
+  ++liveBodies_;
   bodies_.push_back(std::make_unique<PhysicsBody>(object, nextId_++));
+  bodies_.back()->slot = bodies_.size() - 1;
   return *bodies_.back();
 }
 
@@ -120,8 +133,10 @@ void PhysicsWorld::DropIfEmpty(PhysicsBody& body) {
     if (bullet_) body.Leave(bullet_->world);
   }
   if (!body.empty()) return;
-  bodies_.erase(std::remove_if(bodies_.begin(), bodies_.end(), [&](auto& b) { return b.get() == &body; }),
-                bodies_.end());
+  if (body.slot >= bodies_.size() || bodies_[body.slot].get() != &body) return;
+  bodies_[body.slot].reset();
+  holes_ = true;
+  --liveBodies_;
 }
 
 void PhysicsWorld::Attach(Collider& c) {
@@ -174,11 +189,12 @@ void PhysicsWorld::Sync(PhysicsBody& body) {
 
 void PhysicsWorld::SyncAll(bool forStep) {
   if (!bullet_) return;
+  Compact();
   for (auto& b : bodies_) b->Sync(bullet_->world, gravity_, forStep);
 }
 
 void PhysicsWorld::FixedStep(float dt) {
-  if (!bullet_ || bodies_.empty()) return;
+  if (!bullet_ || liveBodies_ == 0) return;
   SyncAll(true);
   bullet_->world.stepSimulation(dt, 0);
   for (auto& b : bodies_) b->WriteBack();

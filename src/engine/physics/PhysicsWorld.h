@@ -48,11 +48,17 @@ class PhysicsWorld : public EngineSystem {
   PhysicsBody* BodyOf(SceneObject& object) const;
   PhysicsBody& NewBody(SceneObject& object);
   void DropIfEmpty(PhysicsBody& body);
+  // Takes the dropped bodies' empty places out of the list, keeping the order.
+  void Compact();
   // Every body leaves; the next sync adds it back under the current filter settings.
   void RejoinAll();
 
   std::unique_ptr<Bullet> bullet_;
-  std::vector<std::unique_ptr<PhysicsBody>> bodies_;  // in order of creation
+  // In order of creation; a dropped body leaves an empty place until the next pass over the list,
+  // so dropping many bodies at once stays linear.
+  std::vector<std::unique_ptr<PhysicsBody>> bodies_;
+  size_t liveBodies_ = 0;
+  bool holes_ = false;
   ContactTracker contacts_;
   uint64_t nextId_ = 1;
   glm::vec3 gravity_{0, -9.81f, 0};
