@@ -3,7 +3,9 @@
 #include "app/AutoplayBot.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
+#include <cstdio>
 
 #include "city/AreaManager.h"
 #include "city/Q_GameManager.h"
@@ -155,8 +157,10 @@ void AutoplayBot::BeforeFrame(float dt) {
                " game seconds; " + Situation();
     return;
   }
-  if (std::string screen = Screenful(); screen != lastScreen_) {
-    lastScreen_ = std::move(screen);
+  screen_.clear();
+  DescribeScreen(screen_);
+  if (screen_ != lastScreen_) {
+    lastScreen_.swap(screen_);
     lastProgress_ = now_;
   } else if (now_ - lastProgress_ > kNoProgressSeconds) {
     failure_ = "autoplay: the screen stayed the same for " +
@@ -543,21 +547,34 @@ std::string AutoplayBot::Situation() const {
 }
 
 std::string AutoplayBot::Screenful() const {
-  std::string s = std::to_string(towersPlaced_) + " towers, " + std::to_string(games_.size()) + " games, " +
-                  std::to_string(drops_) + " drops";
-  if (Z_GameManager* flow = Z_GameManager::Instance())
-    s += ", game state " + std::to_string(static_cast<int>(flow->_gameState));
+  std::string s;
+  DescribeScreen(s);
+  return s;
+}
+
+void AutoplayBot::DescribeScreen(std::string& s) const {
+  // Appends piece by piece: it runs every frame, and the buffer keeps its room between frames.
+  auto number = [&s](long n, const char* what) {
+    char digits[24];
+    s.append(digits, std::to_chars(digits, digits + sizeof digits, n).ptr).append(what);
+  };
+  number(towersPlaced_, " towers, ");
+  number(static_cast<long>(games_.size()), " games, ");
+  number(drops_, " drops");
+  if (Z_GameManager* flow = Z_GameManager::Instance()) {
+    s.append(", game state ");
+    number(static_cast<int>(flow->_gameState), "");
+  }
   const char* panels[] = {kPlayingPanel, kMenuPanel, kWinPanel, kGameOverPanel, kSettingsPanel};
   for (const char* p : panels)
-    if (BotEyes::Visible(p)) s += std::string(", ") + p + " shown";
+    if (BotEyes::Visible(p)) s.append(", ").append(p).append(" shown");
   for (const char* p : kDismiss)
-    if (BotEyes::Visible(p)) s += std::string(", ") + p + " shown";
+    if (BotEyes::Visible(p)) s.append(", ").append(p).append(" shown");
   if (UIManager* ui = Screen()) {
-    if (Shown(ui->UIPlay)) s += ", choosing a tower";
-    if (Shown(ui->UIPlace)) s += ", a tower in hand";
+    if (Shown(ui->UIPlay)) s.append(", choosing a tower");
+    if (Shown(ui->UIPlace)) s.append(", a tower in hand");
   }
-  if (StartPanel* home = HomeScreen(); home && home->gameObject().activeInHierarchy()) s += ", home screen";
-  return s;
+  if (StartPanel* home = HomeScreen(); home && home->gameObject().activeInHierarchy()) s.append(", home screen");
 }
 
 void AutoplayBot::PrintSummary(std::FILE* out) const {

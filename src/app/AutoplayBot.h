@@ -69,6 +69,7 @@ class AutoplayBot {
   // What is on the screen, in words: for a report when stuck, and to notice that nothing changes.
   std::string Situation() const;
   std::string Screenful() const;
+  void DescribeScreen(std::string& s) const;
 
   AutoplaySettings settings_;
   std::mt19937_64 random_;
@@ -79,7 +80,7 @@ class AutoplayBot {
   double readyAt_ = 0;
   double lastAction_ = 0;
   double lastProgress_ = 0;
-  std::string lastScreen_;
+  std::string lastScreen_, screen_;
   double finishAt_ = -1;
   bool done_ = false;
   std::string failure_;

@@ -453,7 +453,8 @@ void FloorManager::PredictTopPose(int frames, float dt, glm::vec3& position, glm
     return;
   }
   // The amplitudes and the clock run ahead exactly as the per-frame sway does.
-  std::vector<float> amplitude = _floorRotateValue;
+  std::vector<float>& amplitude = _predictedRotateValue;
+  amplitude.assign(_floorRotateValue.begin(), _floorRotateValue.end());
   float timer = _rotateTimer;
   float phase = timer * rotateSpeed;
   const int first = std::max(0, c - setLimitValue01);

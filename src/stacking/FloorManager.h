@@ -108,6 +108,8 @@ class FloorManager : public ostrel::Component {
   std::vector<float> xfloorDis;
   std::vector<float> s2RotateValue;
   std::vector<float> _floorRotateValue;
+  // PredictTopPose's copy of the sway amplitudes, kept so a prediction allocates nothing.
+  mutable std::vector<float> _predictedRotateValue;
   float _rotateTimer = 0;
   std::vector<ostrel::Ref<ostrel::SceneObject>> effectList;
   std::vector<EffectInfo01> effectInfo01;
