@@ -148,8 +148,12 @@ TEST_F(AudioManagerTest, AComboPastTheListRaisesTheTopChimeStepByStep) {
     EXPECT_TRUE(Playing("perfect_5"));
     EXPECT_EQ(top.clip()->name(), "perfect_5");
     const int64_t frames = top.clip()->frames();
-    if (combo <= 12) EXPECT_LT(frames, before);  // each step a higher, shorter copy
-    if (combo == 40) EXPECT_EQ(frames, before);  // the ladder tops out
+    if (combo <= 12) {
+      EXPECT_LT(frames, before);  // each step a higher, shorter copy
+    }
+    if (combo == 40) {
+      EXPECT_EQ(frames, before);  // the ladder tops out
+    }
     before = frames;
   }
   Manager().TuneComboSound(2);  // a new combo starts from the chime itself
