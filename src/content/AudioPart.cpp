@@ -25,8 +25,7 @@ void BuildAudioPart(MainSceneContext& ctx) {
   Ref<AudioManager> ref(&audio);
   ctx.links.push_back([ref](MainSceneContext& c) {
     if (!ref) return;
-    StartPanel* panel = nullptr;
-    if (SceneObject* home = c.Shared("StartPanel")) panel = home->GetComponent<StartPanel>();
+    StartPanel* panel = c.shared.startPanel;
     if (!panel) panel = FindInScene<StartPanel>();
     // Without the home screen nothing is ever muted.
     ref->_startPanel = panel;

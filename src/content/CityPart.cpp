@@ -35,14 +35,14 @@ void BuildCameraViews(MainSceneContext& ctx, Transform& parent) {
   // High and far enough back that the three open districts fit a portrait screen.
   home.transform().SetPosition({-2, 118, -110});
   home.transform().LookAt({-2, 0, -8});
-  ctx.shared["HomeView"] = &home;
+  ctx.shared.homeView = &home;
   for (int d = 1; d <= 3; ++d) {
     SceneObject& view = SceneObject::Create("DistrictView" + std::to_string(d), &views.transform());
     const glm::vec3 c = DistrictCentre(d);
     // Far enough back that a tower hovering over the top row stays in view.
     view.transform().SetPosition(c + glm::vec3(0, 36, -50));
     view.transform().LookAt(c + glm::vec3(0, 7, 0));
-    ctx.shared["DistrictView" + std::to_string(d)] = &view;
+    ctx.shared.districtViews[d - 1] = &view;
   }
 }
 
@@ -109,7 +109,6 @@ void BuildCityPart(MainSceneContext& ctx) {
     SceneObject& grid = BuildGrid(district.transform(), area, d);
     area.BuildArea.push_back(&grid);
     *streetMats[d - 1] = {mats.district[d - 1]};
-    ctx.shared["BuildArea" + std::to_string(d)] = &grid;
 
     const int n = static_cast<int>(area.AreaMap(d).size());
     SceneObject& glow = city::BuildDistrictHighlight(scene.transform(), n, {1.0f, 0.92f, 0.55f, 0.22f});
@@ -151,8 +150,8 @@ void BuildCityPart(MainSceneContext& ctx) {
   SceneObject& playingStreet = SceneObject::Create("playingStreet");
   city::BuildBalloons(playingStreet.transform());
   playingStreet.SetActive(false);
-  ctx.shared["startStreet"] = &startStreet;
-  ctx.shared["playingStreet"] = &playingStreet;
+  ctx.shared.startStreet = &startStreet;
+  ctx.shared.playingStreet = &playingStreet;
   // Where the island lies while a tower of each district is stacked: the stacking plot (at the
   // world's origin) comes to a free spot in front of that district, a little below the plot's
   // ground, so the district rises behind the tower and no cell is in the way of a falling floor.
@@ -160,30 +159,28 @@ void BuildCityPart(MainSceneContext& ctx) {
   for (int d = 1; d <= 5; ++d) {
     SceneObject& place = SceneObject::Create("setMapPos" + std::to_string(d));
     place.transform().SetPosition({-kPlots[d - 1].x, -1.0f, -kPlots[d - 1].y});
-    ctx.shared["setMapPos" + std::to_string(d)] = &place;
+    ctx.shared.stackingPlaces.push_back(&place);
   }
 
   UIManager& ui = BuildCityScreen(ctx);
 
-  ctx.shared["mapPos"] = &map;
-  ctx.shared["Q_Scene"] = &scene;
-  ctx.shared["AreaManager"] = &areaObj;
-  auto& sceneMaterial = ctx.materials["sceneMaterial"];
-  for (auto& m : mats.district) sceneMaterial.push_back(m);
+  ctx.shared.map = &map;
+  ctx.shared.cityScene = &scene;
+  for (auto& m : mats.district) ctx.shared.districtMaterials.push_back(m);
 
   Ref<UIManager> uiRef = &ui;
   Ref<SceneObject> mapRef = &map;
   ctx.links.push_back([uiRef, mapRef](MainSceneContext& c) {
     if (!uiRef) return;
     if (!uiRef->UIStartPanel) {
-      SceneObject* home = c.Shared("StartPanel");
-      uiRef->UIStartPanel = home ? home->GetComponent<StartPanel>() : FindInScene<StartPanel>();
+      StartPanel* home = c.shared.startPanel;
+      uiRef->UIStartPanel = home ? home : FindInScene<StartPanel>();
     }
     Z_GameManager* flow = FindInScene<Z_GameManager>();
     uiRef->jorvScene = flow;
     if (!flow) return;
     if (!flow->mapPos && mapRef) flow->mapPos = &mapRef->transform();
-    if (flow->sceneMaterial.empty()) flow->sceneMaterial = c.materials["sceneMaterial"];
+    if (flow->sceneMaterial.empty()) flow->sceneMaterial = c.shared.districtMaterials;
   });
 }
 

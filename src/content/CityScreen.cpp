@@ -200,10 +200,10 @@ UIManager& BuildCityScreen(MainSceneContext& ctx) {
   ui.YunEffect01 = &BuildClouds(canvas, "YunEffect01");
   ui.YunEffect02 = &BuildClouds(canvas, "YunEffect02");
 
-  ctx.shared["streetPanel"] = &screen;
-  ctx.shared["StreetTop"] = ui.UITop.get();
-  ctx.shared["StreetPlay"] = &bottom;
-  ctx.shared["BtnBackMain"] = &ui.BtnBackMain->gameObject();
+  ctx.shared.streetPanel = &screen;
+  ctx.shared.streetTop = ui.UITop ? ui.UITop->GetComponent<RectTransform>() : nullptr;
+  ctx.shared.streetPlay = bottom.GetComponent<RectTransform>();
+  ctx.shared.backToHome = ui.BtnBackMain.get();
   return ui;
 }
 

@@ -49,7 +49,7 @@ SceneObject& Footprint(Transform& parent, const char* name, glm::vec4 color) {
 }
 
 void BuildPlacementGhost(MainSceneContext& ctx) {
-  SceneObject* scene = ctx.Shared("Q_Scene");
+  SceneObject* scene = ctx.shared.cityScene;
   if (!scene) return;
   SceneObject& root = SceneObject::Create("PlacementGhost", &scene->transform());
   PlacementGhost& ghost = root.AddComponent<PlacementGhost>();

@@ -27,11 +27,10 @@ constexpr float kHomeFieldOfView = 64;
 constexpr float kDistrictFieldOfView[3] = {62, 62, 66};
 
 void BindViews(StartPanel& home, const MainSceneContext& ctx) {
-  home.startCameraInfo = {ctx.Shared("HomeView"), kHomeFieldOfView};
+  home.startCameraInfo = {ctx.shared.homeView, kHomeFieldOfView};
   home.cameraInfoList.clear();
   for (int d = 1; d <= 3; ++d)
-    home.cameraInfoList.push_back(
-        {ctx.Shared("DistrictView" + std::to_string(d)), kDistrictFieldOfView[d - 1]});
+    home.cameraInfoList.push_back({ctx.shared.districtViews[d - 1], kDistrictFieldOfView[d - 1]});
   if (!home.startCameraInfo._pos) Log::Warn("HomePart: the city part published no \"HomeView\" marker");
 }
 
@@ -145,7 +144,7 @@ void BuildHomePart(MainSceneContext& ctx) {
     Transform* close = manager ? manager->transform().Find("InAppGameCenter/Card/CloseButton") : nullptr;
     return close ? close->gameObject().GetComponent<Button>() : nullptr;
   };
-  ctx.shared["StartPanel"] = &screen;
+  ctx.shared.startPanel = &home;
 
   Ref<StartPanel> ref = &home;
   Ref<HomeBackKey> keyRef = &key;
@@ -154,14 +153,13 @@ void BuildHomePart(MainSceneContext& ctx) {
     StartPanel& h = *ref;
     if (c.mainCamera) h.setCamera = c.mainCamera->GetComponent<Camera>();
     BindViews(h, c);
-    h.streetPanel = c.Shared("streetPanel");
-    for (auto [field, name] : {std::pair{&h.StreetTop, "StreetTop"}, std::pair{&h.StreetPlay, "StreetPlay"}})
-      if (SceneObject* o = c.Shared(name)) *field = o->GetComponent<RectTransform>();
-    if (SceneObject* back = c.Shared("BtnBackMain"))
-      if (auto* button = back->GetComponent<Button>()) {
-        OnClick(*button, h, [](StartPanel& s) { s.OnBackMainButtonClick(); });
-        if (keyRef) keyRef->buttons.push_back(button);
-      }
+    h.streetPanel = c.shared.streetPanel;
+    if (c.shared.streetTop) h.StreetTop = c.shared.streetTop;
+    if (c.shared.streetPlay) h.StreetPlay = c.shared.streetPlay;
+    if (Button* button = c.shared.backToHome) {
+      OnClick(*button, h, [](StartPanel& s) { s.OnBackMainButtonClick(); });
+      if (keyRef) keyRef->buttons.push_back(button);
+    }
     // Under every other screen of the canvas: the build screen and the stacking game draw on top.
     int index = 0;
     for (SceneObject* o : {h.startPanel.get(), &h.gameObject(), h.CanvasMission.get()})

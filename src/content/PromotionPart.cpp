@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "content/UiKit.h"
+#include "home/StartPanel.h"
 #include "platform/Animator.h"
 #include "platform/Material.h"
 #include "platform/UI.h"
@@ -250,13 +251,11 @@ void BuildPromotionPart(MainSceneContext& ctx) {
   SceneObject& card = BuildVideoCard(canvas);
   SceneObject& bar = BuildButtonBar(canvas);
   BuildGameCenter();
-  ctx.shared["VideoCard"] = &card;
-  ctx.shared["GameCenterButtonBar"] = &bar;
 
   // Both belong to the home view and hide with it.
   Ref<SceneObject> cardRef = &card, barRef = &bar;
   ctx.links.push_back([cardRef, barRef](MainSceneContext& c) {
-    SceneObject* home = c.Shared("StartPanel");
+    StartPanel* home = c.shared.startPanel;
     if (!home) return;
     for (const Ref<SceneObject>& o : {cardRef, barRef})
       if (o) o->transform().SetParent(&home->transform(), false);

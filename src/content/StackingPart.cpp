@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <glm/gtx/quaternion.hpp>
+#include <map>
 
 #include "content/CitySprites.h"
 #include "content/CloudCover.h"
@@ -500,29 +501,23 @@ void BuildStackingPart(MainSceneContext& ctx) {
   jorv.SetActive(false);
 
   if (ctx.canvas) crane.tapImage = &BuildTapHint(ctx.canvas->transform());
-  ctx.shared["jorvScene"] = &jorv;
-  ctx.shared["GameManager"] = &flow;
 
   Ref<Z_GameManager> gameRef(&game);
   ctx.links.push_back([gameRef](MainSceneContext& c) {
     if (!gameRef) return;
     Z_GameManager& g = *gameRef;
     // The city's dressing and map; absent parts leave the stacking game on its own island.
-    g.startStreet = c.Shared("startStreet");
-    g.playingStreet = c.Shared("playingStreet");
-    if (SceneObject* map = c.Shared("mapPos")) {
+    g.startStreet = c.shared.startStreet;
+    g.playingStreet = c.shared.playingStreet;
+    if (SceneObject* map = c.shared.map) {
       g.mapPos = &map->transform();
       // The city's island and sea lie round the plot then.
       for (const char* path : {"Sea", "Ground/Island"})
         if (Transform* t = g.jorvScene ? g.jorvScene->transform().Find(path) : nullptr)
           t->gameObject().SetActive(false);
     }
-    for (int street = 1;; ++street) {
-      SceneObject* place = c.Shared("setMapPos" + std::to_string(street));
-      if (!place) break;
-      g.setMapPos.push_back(&place->transform());
-    }
-    if (auto it = c.materials.find("sceneMaterial"); it != c.materials.end()) g.sceneMaterial = it->second;
+    for (SceneObject* place : c.shared.stackingPlaces) g.setMapPos.push_back(&place->transform());
+    if (!c.shared.districtMaterials.empty()) g.sceneMaterial = c.shared.districtMaterials;
     // The clouds go on top of every screen.
     if (c.canvas) {
       g.cloudEffect02 = &BuildCloudEffect(c.canvas->transform(), "CloudEffect02");

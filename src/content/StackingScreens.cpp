@@ -309,11 +309,6 @@ void BuildStackingScreens(MainSceneContext& ctx) {
   key.pauseButton = playing.pause;
   key.continueButton = canvas.Find("MenuPanel/Bg02/ContinueButton")->gameObject().GetComponent<Button>();
 
-  ctx.shared["PlayingPanel"] = &playing.panel->gameObject();
-  ctx.shared["WinPanel"] = &win.gameObject();
-  ctx.shared["GameOverPanel"] = &gameOver.gameObject();
-  ctx.shared["MenuPanel"] = &menu.gameObject();
-
   Ref<WinPanel> winRef(&win);
   Ref<GameOverPanel> gameOverRef(&gameOver);
   ctx.links.push_back([playingRef, winRef, gameOverRef](MainSceneContext&) {
