@@ -2,6 +2,8 @@
 
 #include <cstddef>
 
+#include "city/ColourRule.h"
+
 namespace ostrel {
 
 namespace {
@@ -10,30 +12,16 @@ constexpr float kPerOpening = 10;   // one more later placement kept open
 constexpr float kPerType = 8;       // later colours make a livelier district
 constexpr float kPerPerson = 0.5f;
 constexpr float kReplaceCost = 20;  // the old tower's effect and model are lost too
-
-template <class F>
-void ForNeighbours(const PlannerGrid& g, int cell, F&& f) {
-  const int r = cell / g.size, c = cell % g.size;
-  const int dr[4] = {-1, 1, 0, 0}, dc[4] = {0, 0, -1, 1};
-  for (int k = 0; k < 4; ++k) {
-    const int nr = r + dr[k], nc = c + dc[k];
-    if (nr < 0 || nc < 0 || nr >= g.size || nc >= g.size) continue;
-    const int n = nr * g.size + nc;
-    if (g.cells[n].exists) f(g.cells[n]);
-  }
-}
 }  // namespace
 
 bool CityPlanner::Qualifies(const PlannerGrid& grid, int cell, int type) {
   if (cell < 0 || cell >= static_cast<int>(grid.cells.size()) || !grid.cells[cell].exists) return false;
-  if (type < 1 || type > 5) return false;
-  unsigned seen = 0;
-  ForNeighbours(grid, cell, [&](const PlannerCell& n) {
-    if (n.colour >= 1) seen |= 1u << n.colour;
-  });
-  for (int need = 1; need < type; ++need)
-    if (!(seen & (1u << need))) return false;
-  return true;
+  auto colourAt = [&grid](int r, int c) {
+    if (r < 0 || c < 0 || r >= grid.size || c >= grid.size) return 0;
+    const PlannerCell& n = grid.cells[r * grid.size + c];
+    return n.exists ? n.colour : 0;
+  };
+  return ColourRuleAllows(type, NeighbourColours(cell / grid.size, cell % grid.size, colourAt));
 }
 
 int CityPlanner::OpenPlacements(const PlannerGrid& grid) {

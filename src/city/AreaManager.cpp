@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "city/ColourRule.h"
 #include "city/Q_GameManager.h"
 #include "city/ResManager.h"
 #include "city/UIManager.h"
@@ -105,11 +106,10 @@ AreaItem* AreaManager::Cell(int x, int y) const {
 
 void AreaManager::GetFourDirCube(const AreaItem& cube) {
   tempArea.clear();
-  const int dirs[4][2] = {{-1, 0}, {1, 0}, {0, -1}, {0, 1}};
-  for (const auto& d : dirs) {
-    AreaItem* n = Cell(cube.posX + d[0], cube.posY + d[1]);
+  ForEachNeighbour(cube.posX, cube.posY, [this](int x, int y) {
+    AreaItem* n = Cell(x, y);
     if (n && n->Show) tempArea.push_back(n);
-  }
+  });
 }
 
 bool AreaManager::Qualifies(const AreaItem& cube, int type) {
@@ -120,18 +120,11 @@ bool AreaManager::Qualifies(const AreaItem& cube, int type) {
 
 bool AreaManager::Accepts(const AreaItem& cube, int type) const {
   if (!cube.Show) return false;
-  const int dirs[4][2] = {{-1, 0}, {1, 0}, {0, -1}, {0, 1}};
-  // Type N needs a neighbour of every colour before its own.
-  for (int c = 0; c < type - 1; ++c) {
-    const auto color = static_cast<ItemColor>(c);
-    bool found = false;
-    for (const auto& d : dirs) {
-      const AreaItem* n = Cell(cube.posX + d[0], cube.posY + d[1]);
-      found = found || (n && n->Show && n->CubeColor == color);
-    }
-    if (!found) return false;
-  }
-  return true;
+  auto colourAt = [this](int x, int y) {
+    const AreaItem* n = Cell(x, y);
+    return n && n->Show ? ColourTypeOf(n->CubeColor) : 0;
+  };
+  return ColourRuleAllows(type, NeighbourColours(cube.posX, cube.posY, colourAt));
 }
 
 bool AreaManager::SearchCanBuildAreaType(int type) {

@@ -13,6 +13,7 @@
 #include "stacking/Floor.h"
 #include "stacking/GameOverPanel.h"
 #include "stacking/JORVPlayerController.h"
+#include "stacking/LandingScore.h"
 #include "stacking/NPCModel.h"
 #include "stacking/PlayingPanel.h"
 #include "stacking/SetPlayerInfoList.h"
@@ -247,21 +248,13 @@ void FloorManager::AddFloor(FloorInfo& value, FloorAnimType floorAnimType, bool 
   _currentIndex = n;
   auto* crane = JORVPlayerController::Instance();
   if (k > 0 && crane) {
-    switch (value.floorType) {
-      case FloorType::End:
-      case FloorType::Normal:
-      case FloorType::Gallery:
-        crane->SetComboScore(crane->ComboScore() + crane->Combo() * (n / 10 + 1) * 2);
-        crane->SetScore(crane->Score() + getScore + n / 10 + 1);
-        break;
-      case FloorType::Top01:
-      case FloorType::Top02: {
-        const FloorPrefab* t = CurrentPrefab();
-        int base = !t ? 0 : value.floorType == FloorType::Top01 ? t->normalScore : t->bestScore;
-        crane->SetScore(crane->Score() + static_cast<int>(base * widthP));
-        break;
-      }
-    }
+    const bool roof = value.floorType == FloorType::Top01 || value.floorType == FloorType::Top02;
+    const FloorPrefab* t = roof ? CurrentPrefab() : nullptr;
+    const RoofScores roofScores = t ? RoofScores{t->normalScore, t->bestScore} : RoofScores{};
+    const LandingPoints points =
+        PointsOfLanding(value.floorType, getScore, n, crane->Combo(), widthP, roofScores);
+    if (!roof) crane->SetComboScore(crane->ComboScore() + points.comboScore);
+    crane->SetScore(crane->Score() + points.score);
   }
   SetGameInfoByFloorNum(n, true);
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "CityWorld.h"
+#include "city/ColourRule.h"
 #include "platform/App.h"
 
 using namespace citytest;
@@ -17,6 +18,60 @@ std::vector<std::pair<int, int>> Positions(const std::vector<ostrel::Ref<AreaIte
 
 bool MarkerShown(const AreaItem& cell, int type) {
   return cell.effArea.size() == 4 && cell.effArea[type] && cell.effArea[type]->activeSelf();
+}
+
+// The rule on its own, as the build screen and the bot's planner both call it.
+TEST(ColourRuleOnItsOwn, ATypeNeedsEveryEarlierColourAmongTheNeighboursAndNothingElse) {
+  struct Case {
+    int type;
+    std::vector<int> neighbours;  // colour types round the cell; 0 an empty cell
+    bool allowed;
+  };
+  const Case cases[] = {
+      {1, {}, true},
+      {2, {0, 0, 0, 0}, false},
+      {2, {1}, true},
+      {3, {1, 1, 1, 1}, false},
+      {3, {2, 1}, true},
+      {4, {1, 2, 4}, false},
+      {4, {3, 2, 1}, true},
+      {5, {1, 2, 3, 4}, true},
+      {5, {2, 3, 4, 5}, false},
+      {0, {1, 2, 3, 4}, false},  // no such type
+      {6, {1, 2, 3, 4}, false},
+  };
+  for (const Case& c : cases) {
+    ColourSet seen = 0;
+    for (int n : c.neighbours) seen = WithColour(seen, n);
+    EXPECT_EQ(ColourRuleAllows(c.type, seen), c.allowed) << "type " << c.type;
+  }
+}
+
+TEST(ColourRuleOnItsOwn, OnlyTheFourDirectNeighboursOnTheGridCount) {
+  // '.' an empty cell, '1'..'5' a tower of that colour type.
+  const std::vector<std::string> grid = {
+      "1.2",
+      ".3.",
+      "4.5",
+  };
+  auto colourAt = [&grid](int row, int col) {
+    if (row < 0 || col < 0 || row >= 3 || col >= 3) return 0;
+    const char c = grid[row][col];
+    return c == '.' ? 0 : c - '0';
+  };
+  struct Case {
+    int row, col;
+    ColourSet seen;
+  };
+  const Case cases[] = {
+      {1, 1, 0},  // the corners are diagonal
+      {0, 1, WithColour(WithColour(WithColour(0, 1), 2), 3)},
+      {1, 0, WithColour(WithColour(WithColour(0, 1), 3), 4)},
+      {0, 0, 0},  // two empty neighbours, two off the grid
+      {2, 1, WithColour(WithColour(WithColour(0, 3), 4), 5)},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(NeighbourColours(c.row, c.col, colourAt), c.seen) << "cell " << c.row << "," << c.col;
 }
 
 class ColourRule : public CityWorld {};

@@ -5,6 +5,7 @@
 #include "platform/App.h"
 #include "platform/Files.h"
 #include "stacking/LandingGrade.h"
+#include "stacking/LandingScore.h"
 #include "stacking/SetPlayerInfoList.h"
 
 using namespace ostrel;
@@ -64,6 +65,33 @@ TEST(LandingGrade, BoundariesFollowTheOrderOfTheTests) {
       {0, 3},
   };
   for (const auto& c : cases) EXPECT_EQ(LandingGrade(d, c.m, W), c.grade) << "m = " << c.m;
+}
+
+TEST(LandingPoints, GradeAndFloorStepScoreTheBodyAndComboFillsThePotWhileRoofsScoreTheirOverlap) {
+  struct Case {
+    const char* name;
+    FloorType kind;
+    int grade, floorNumber, combo;
+    float overlap;
+    int score, comboScore;
+  };
+  const RoofScores roof{20, 50};
+  const Case cases[] = {
+      {"edge landing, first step", FloorType::Normal, 0, 2, 1, 1, 1, 2},
+      {"perfect landing, first step", FloorType::Normal, 3, 9, 4, 1, 4, 8},
+      {"floor ten starts the second step", FloorType::Normal, 2, 10, 3, 1, 4, 12},
+      {"floor twenty-five is in the third step", FloorType::Gallery, 1, 25, 2, 1, 4, 12},
+      {"the last body floor scores like the others", FloorType::End, 3, 11, 0, 1, 5, 0},
+      {"no combo leaves the pot alone", FloorType::Normal, 1, 3, 0, 1, 2, 0},
+      {"the grade does not reach a roof", FloorType::Top01, 3, 12, 5, 1, 20, 0},
+      {"a plain roof's share is truncated", FloorType::Top01, 0, 12, 5, 0.79f, 15, 0},
+      {"a best roof scores its own base", FloorType::Top02, 2, 30, 5, 0.5f, 25, 0},
+  };
+  for (const Case& c : cases) {
+    const LandingPoints p = PointsOfLanding(c.kind, c.grade, c.floorNumber, c.combo, c.overlap, roof);
+    EXPECT_EQ(p.score, c.score) << c.name;
+    EXPECT_EQ(p.comboScore, c.comboScore) << c.name;
+  }
 }
 
 class TuningSelectionTest : public StackingWorld {
