@@ -67,5 +67,5 @@ void ADManager::PlayRewardFor(const char* unitId, std::function<void(bool)> isSu
 }
 
 void ADManager::Describe(FieldWriter& out) const {
-  out.Field("currentADID", currentADID);
+  OSTREL_FIELDS(out, currentADID);
 }

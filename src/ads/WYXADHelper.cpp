@@ -145,7 +145,7 @@ bool WYXADHelper::IsInterstitialCached() const {
 }
 
 void WYXADHelper::Describe(FieldWriter& out) const {
-  out.Field("inited", inited);
+  OSTREL_FIELDS(out, inited);
   out.Field("fstarted", static_cast<bool>(fstarted));
   out.Field("fclose", static_cast<bool>(fclose));
   out.Field("frewarded", static_cast<bool>(frewarded));

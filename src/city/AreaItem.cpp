@@ -59,16 +59,10 @@ void AreaItem::DestroyModel() {
 
 void AreaItem::Describe(FieldWriter& out) const {
   out.Field("CubeColor", std::string(ItemColorName(CubeColor)));
-  out.Field("posX", posX);
-  out.Field("posY", posY);
-  out.Field("Show", Show);
-  out.Field("population", population);
-  out.Field("starNum", starNum);
-  out.Field("curBuidObj", curBuidObj);
-  out.Field("curBuidEffect", curBuidEffect);
+  OSTREL_FIELDS(out, posX, posY, Show, population, starNum, curBuidObj, curBuidEffect);
   out.List("effArea", effArea, [](FieldWriter& w, const Ref<SceneObject>& m) {
     w.Field("object", m);
     w.Field("active", m && m->activeSelf());
   });
-  out.Field("isLoadEffect", isLoadEffect);
+  OSTREL_FIELDS(out, isLoadEffect);
 }

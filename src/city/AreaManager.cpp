@@ -234,8 +234,6 @@ void AreaManager::Describe(FieldWriter& out) const {
     w.Field("object", e);
     w.Field("active", e && e->activeSelf());
   });
-  out.Field("curStreetId", curStreetId);
-  out.Field("curAreaSize", curAreaSize);
-  out.Field("curAreaPop", curAreaPop);
+  OSTREL_FIELDS(out, curStreetId, curAreaSize, curAreaPop);
   out.Field("CanBuildCount", static_cast<int>(CanBuildList.size()));
 }

@@ -71,6 +71,5 @@ void PlacementGhost::Hide() {
 }
 
 void PlacementGhost::Describe(FieldWriter& out) const {
-  out.Field("cell", cell);
-  out.Field("accepts", accepts);
+  OSTREL_FIELDS(out, cell, accepts);
 }

@@ -186,13 +186,10 @@ void Q_GameManager::LoadBuildMapDataJson() {
 }
 
 void Q_GameManager::Describe(FieldWriter& out) const {
-  out.Field("MainCamera", MainCamera);
-  out.Field("Q_Scene", Q_Scene);
+  OSTREL_FIELDS(out, MainCamera, Q_Scene);
   if (curBuildData)
     out.Record("curBuildData", [&](FieldWriter& w) { curBuildData->Describe(w); });
   else
     out.Field("curBuildData", Json());
-  out.Field("HideAreaItem", HideAreaItem);
-  out.Field("CurAreaItem", CurAreaItem);
-  out.Field("effect", effect);
+  OSTREL_FIELDS(out, HideAreaItem, CurAreaItem, effect);
 }

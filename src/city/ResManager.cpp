@@ -252,14 +252,9 @@ bool ResManager::CheackBuildMission(int i, std::vector<BuildData>& blist, Missio
 }
 
 void ResManager::Describe(FieldWriter& out) const {
-  out.Field("CurBuildMode", CurBuildMode);
+  OSTREL_FIELDS(out, CurBuildMode);
   out.Record("FloorNewBuild", [&](FieldWriter& w) { FloorNewBuild.Describe(w); });
-  out.Field("allPopulation", allPopulation);
-  out.Field("startBuildUpDown", startBuildUpDown);
-  out.Field("isUp", isUp);
-  out.Field("defaultPos", defaultPos);
-  out.Field("typeBuildId", typeBuildId);
-  out.Field("perfectBuild", perfectBuild);
+  OSTREL_FIELDS(out, allPopulation, startBuildUpDown, isUp, defaultPos, typeBuildId, perfectBuild);
   if (!buildMapDatas) {
     out.Field("buildMapDatas", Json());
     return;

@@ -573,13 +573,7 @@ void UIManager::ShowCanvasMission(bool _show) {
 
 void UIManager::Describe(FieldWriter& out) const {
   out.Field("SelectColor", std::string(ItemColorName(SelectColor)));
-  out.Field("SelectType", SelectType);
-  out.Field("isNewFloor", isNewFloor);
-  out.Field("newTypeFloor", newTypeFloor);
-  out.Field("deltaPop", deltaPop);
-  out.Field("UITop", UITop);
-  out.Field("UIPlay", UIPlay);
-  out.Field("UIPlace", UIPlace);
+  OSTREL_FIELDS(out, SelectType, isNewFloor, newTypeFloor, deltaPop, UITop, UIPlay, UIPlace);
   out.Field("txtAreaPop", txtAreaPop ? txtAreaPop->text() : std::string());
   out.Field("txtPopulation", txtPopulation ? txtPopulation->text() : std::string());
   out.Field("IsLandName", IsLandName ? IsLandName->text() : std::string());

@@ -20,8 +20,7 @@ void CloudCover::OnEnable() {
 
 void CloudCover::Describe(FieldWriter& out) const {
   out.List("clouds", clouds, [](FieldWriter& w, const Ref<Image>& c) { w.Field("object", c); });
-  out.Field("swell", swell);
-  out.Field("thin", thin);
+  OSTREL_FIELDS(out, swell, thin);
 }
 
 }  // namespace ostrel

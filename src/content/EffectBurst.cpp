@@ -33,7 +33,7 @@ void EffectBurst::Apply() {
 }
 
 void EffectBurst::Describe(FieldWriter& out) const {
-  out.Field("duration", duration);
+  OSTREL_FIELDS(out, duration);
   out.Field("time", time_);
   out.Field("pieces", static_cast<int>(pieces.size()));
 }

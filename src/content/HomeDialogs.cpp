@@ -139,8 +139,7 @@ class RowsCloseUp : public Component {
   }
   std::string_view TypeName() const override { return "RowsCloseUp"; }
   void Describe(FieldWriter& out) const override {
-    out.Field("row", row);
-    out.Field("rowHeight", rowHeight);
+    OSTREL_FIELDS(out, row, rowHeight);
     out.Field("closed", applied_ && !*applied_);
   }
 

@@ -19,7 +19,7 @@ void WorldPin::Place() {
 }
 
 void WorldPin::Describe(FieldWriter& out) const {
-  out.Field("worldPoint", worldPoint);
+  OSTREL_FIELDS(out, worldPoint);
 }
 
 }  // namespace ostrel

@@ -14,14 +14,6 @@ BuildData::BuildData(int buildId, int colorType, int floorNum, bool hasRoof, boo
       unlockPopulation(unlockPopulation) {}
 
 void BuildData::Describe(ostrel::FieldWriter& out) const {
-  out.Field("buildId", buildId);
-  out.Field("colorType", colorType);
-  out.Field("floorNum", floorNum);
-  out.Field("hasRoof", hasRoof);
-  out.Field("hasBalcony", hasBalcony);
-  out.Field("missionId", missionId);
-  out.Field("population", population);
-  out.Field("starNum", starNum);
-  out.Field("isLock", isLock);
-  out.Field("unlockPopulation", unlockPopulation);
+  OSTREL_FIELDS(out, buildId, colorType, floorNum, hasRoof, hasBalcony, missionId, population, starNum,
+                isLock, unlockPopulation);
 }

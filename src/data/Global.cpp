@@ -39,5 +39,5 @@ void Global::Describe(ostrel::FieldWriter& out) const {
   out.Values("streetLockList", streetLockList);
   out.Values("dialogList", dialogList);
   out.Field("FinishBuildAction", static_cast<bool>(FinishBuildAction));
-  out.Field("GameCount", GameCount);
+  OSTREL_FIELDS(out, GameCount);
 }

@@ -13,9 +13,5 @@ MissionData::MissionData(int missionId, std::string missionName, std::string mis
       unlockPopulation(unlockPopulation) {}
 
 void MissionData::Describe(ostrel::FieldWriter& out) const {
-  out.Field("missionId", missionId);
-  out.Field("missionName", missionName);
-  out.Field("missionDescribe", missionDescribe);
-  out.Field("isFinish", isFinish);
-  out.Field("unlockPopulation", unlockPopulation);
+  OSTREL_FIELDS(out, missionId, missionName, missionDescribe, isFinish, unlockPopulation);
 }

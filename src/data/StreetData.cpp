@@ -14,10 +14,5 @@ StreetData::StreetData(int streetId, std::string streetName, std::string streetD
       unlockPopulation(unlockPopulation) {}
 
 void StreetData::Describe(ostrel::FieldWriter& out) const {
-  out.Field("streetId", streetId);
-  out.Field("streetName", streetName);
-  out.Field("streetDescribe", streetDescribe);
-  out.Field("missionId", missionId);
-  out.Field("isLock", isLock);
-  out.Field("unlockPopulation", unlockPopulation);
+  OSTREL_FIELDS(out, streetId, streetName, streetDescribe, missionId, isLock, unlockPopulation);
 }

@@ -51,11 +51,7 @@ void JORVLoadScene::SetText(const std::string& text) {
 }
 
 void JORVLoadScene::Describe(FieldWriter& out) const {
-  out.Field("loadingSlider", loadingSlider);
-  out.Field("sliderValue", sliderValue);
-  out.Field("targetValue", targetValue);
-  out.Field("_barValue", _barValue);
+  OSTREL_FIELDS(out, loadingSlider, sliderValue, targetValue, _barValue);
   out.Field("operation", operation ? operation->progress() : 0.0f);
-  out.Field("isLoadScene", isLoadScene);
-  out.Field("timer", timer);
+  OSTREL_FIELDS(out, isLoadScene, timer);
 }

@@ -134,26 +134,20 @@ void Z_GameManager::SetStartSceneInfo() {
 }
 
 void Z_GameManager::Describe(FieldWriter& out) const {
-  out.Field("jorvScene", jorvScene);
+  OSTREL_FIELDS(out, jorvScene);
   out.Record("timer", [&](FieldWriter& w) {
     w.Field("_timer", timer._timer);
     w.Field("_isStartTimer", timer._isStartTimer);
     w.Field("_timerType", static_cast<int>(timer._timerType));
     w.Field("GetTime", timer.GetTime());
   });
-  out.Field("cloudEffect01", cloudEffect01);
-  out.Field("cloudEffect02", cloudEffect02);
+  OSTREL_FIELDS(out, cloudEffect01, cloudEffect02);
   out.Values("_shaderSaturation", _shaderSaturation);
   out.Values("_shaderValue", _shaderValue);
-  out.Field("starMapPos", starMapPos);
-  out.Field("starMapRotate", starMapRotate);
-  out.Field("starMapScale", starMapScale);
-  out.Field("startStreet", startStreet);
-  out.Field("playingStreet", playingStreet);
+  OSTREL_FIELDS(out, starMapPos, starMapRotate, starMapScale, startStreet, playingStreet);
   out.List("setMapPos", setMapPos, [](FieldWriter& w, const Ref<Transform>& t) { w.Field("object", t); });
-  out.Field("mapPos", mapPos);
+  OSTREL_FIELDS(out, mapPos);
   out.Field("GameStateEvent", static_cast<int>(GameStateEvent.size()));
   out.Field("_gameState", std::string(GameStateName(_gameState)));
-  out.Field("_playerController", _playerController);
-  out.Field("_floorManager", _floorManager);
+  OSTREL_FIELDS(out, _playerController, _floorManager);
 }

@@ -116,7 +116,7 @@ void DescribeInfo(FieldWriter& w, const AudioInfo& info) {
 }  // namespace
 
 void AudioManager::Describe(FieldWriter& out) const {
-  out.Field("_startPanel", _startPanel);
+  OSTREL_FIELDS(out, _startPanel);
   out.Field("currentBGMAudio", NameOf(currentBGMAudio, bgmDic));
   out.Field("currentSoundAudio", NameOf(currentSoundAudio, soundDic));
   out.Field("bgmPlaying", currentBGMAudio && currentBGMAudio->isPlaying());

@@ -44,6 +44,5 @@ void MissionBar::Close() {
 }
 
 void MissionBar::Describe(FieldWriter& out) const {
-  out.Field("progress", progress);
-  out.Field("panel", panel);
+  OSTREL_FIELDS(out, progress, panel);
 }

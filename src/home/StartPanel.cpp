@@ -313,32 +313,20 @@ Json Paths(const StartPanel::Objects& objects) {
 }  // namespace
 
 void StartPanel::Describe(FieldWriter& out) const {
-  out.Field("isSound", isSound);
-  out.Field("isPrAD", isPrAD);
-  out.Field("isVibrate", isVibrate);
-  out.Field("setCamera", setCamera);
-  out.Field("_moveTime", _moveTime);
+  OSTREL_FIELDS(out, isSound, isPrAD, isVibrate, setCamera, _moveTime);
   const auto view = [](FieldWriter& w, const CameraInfo& info) {
     w.Field("_pos", info._pos);
     w.Field("_fieldOfView", info._fieldOfView);
   };
   out.Record("startCameraInfo", [&](FieldWriter& w) { view(w, startCameraInfo); });
   out.List("cameraInfoList", cameraInfoList, view);
-  out.Field("streetPanel", streetPanel);
-  out.Field("populationNum", populationNum);
-  out.Field("sliderValue", sliderValue);
-  out.Field("isClickButton", isClickButton);
-  out.Field("isBack", isBack);
-  out.Field("startPanel", startPanel);
-  out.Field("gdprPanelObj", gdprPanelObj);
-  out.Field("missionPanel", missionPanel);
-  out.Field("settingPanel", settingPanel);
+  OSTREL_FIELDS(out, streetPanel, populationNum, sliderValue, isClickButton, isBack, startPanel, gdprPanelObj,
+                missionPanel, settingPanel);
   out.Record("setTimer", [&](FieldWriter& w) {
     w.Field("_timer", setTimer._timer);
     w.Field("_isStartTimer", setTimer._isStartTimer);
   });
-  out.Field("_emptyDataPanel", _emptyDataPanel);
+  OSTREL_FIELDS(out, _emptyDataPanel);
   out.Field("locks", Paths(locks));
-  out.Field("CanvasMission", CanvasMission);
-  out.Field("Finger", Finger);
+  OSTREL_FIELDS(out, CanvasMission, Finger);
 }

@@ -87,7 +87,5 @@ void Underline::ModifyMesh(std::vector<UIVertex>& vertices) {
 }
 
 void Underline::Describe(FieldWriter& out) const {
-  out.Field("text", text);
-  out.Field("LineOffset", LineOffset);
-  out.Field("LineThickness", LineThickness);
+  OSTREL_FIELDS(out, text, LineOffset, LineThickness);
 }

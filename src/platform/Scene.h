@@ -338,6 +338,12 @@ class FieldWriter {
   }
   void Field(std::string_view name, glm::vec3 v);
   void Field(std::string_view name, glm::quat q);
+  // Several fields, each under the next name of the comma-separated `names`; written by the
+  // OSTREL_FIELDS macro below, which takes the names from the members themselves.
+  template <class... T>
+  void Fields(std::string_view names, const T&... values) {
+    (Field(NextName(names), values), ...);
+  }
   template <class T, class Fn>
   void List(std::string_view name, const std::vector<T>& items, Fn&& describeItem) {
     Json list = Json::MakeArray();
@@ -366,8 +372,22 @@ class FieldWriter {
   }
 
  private:
+  // The first name of a comma-separated list, without spaces; the list keeps the rest.
+  static std::string_view NextName(std::string_view& names) {
+    const size_t comma = names.find(',');
+    std::string_view name = names.substr(0, comma);
+    names = comma == std::string_view::npos ? std::string_view() : names.substr(comma + 1);
+    const size_t first = name.find_first_not_of(" \t\n");
+    if (first == std::string_view::npos) return {};
+    return name.substr(first, name.find_last_not_of(" \t\n") - first + 1);
+  }
+
   Json& target_;
 };
+
+// Writes each member under its own name: OSTREL_FIELDS(out, HP, _isDown) is
+// out.Field("HP", HP) followed by out.Field("_isDown", _isDown). Plain member names only.
+#define OSTREL_FIELDS(writer, ...) (writer).Fields(#__VA_ARGS__, __VA_ARGS__)
 
 // [Template implementations] ------------------------------------------------------------------
 inline bool Component::isActiveAndEnabled() const {

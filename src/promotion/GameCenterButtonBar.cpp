@@ -39,10 +39,9 @@ Routine GameCenterButtonBar::C_Move() {
 }
 
 void GameCenterButtonBar::Describe(FieldWriter& out) const {
-  out.Field("_buttonRectTransform", _buttonRectTransform);
+  OSTREL_FIELDS(out, _buttonRectTransform);
   out.Field("moveTime", Json(moveTime));
-  out.Field("_targetPosition", _targetPosition);
-  out.Field("_originPosition", _originPosition);
+  OSTREL_FIELDS(out, _targetPosition, _originPosition);
   out.Field("_moveSpeed", Json(_moveSpeed));
 }
 

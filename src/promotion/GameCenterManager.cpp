@@ -34,7 +34,7 @@ void GameCenterManager::ShowNativeGameCenter() {
 }
 
 void GameCenterManager::Describe(FieldWriter& out) const {
-  out.Field("_gameCenterCanvas", _gameCenterCanvas);
+  OSTREL_FIELDS(out, _gameCenterCanvas);
 }
 
 }  // namespace GameCenter::GameCenter

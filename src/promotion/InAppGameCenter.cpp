@@ -179,11 +179,7 @@ bool InAppGameCenter::ShowNextEntry() {
 }
 
 void InAppGameCenter::Describe(FieldWriter& out) const {
-  out.Field("HotRecommend", HotRecommend);
-  out.Field("ListContent", ListContent);
-  out.Field("StatusText", StatusText);
-  out.Field("GameCenterObject", GameCenterObject);
-  out.Field("listView", listView);
+  OSTREL_FIELDS(out, HotRecommend, ListContent, StatusText, GameCenterObject, listView);
   out.Field("_gameId", Json(_gameId));
   out.Field("_recommendList", Json(static_cast<int>(_recommendList.size())));
 }

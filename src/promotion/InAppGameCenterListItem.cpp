@@ -72,8 +72,7 @@ void InAppGameCenterListItem::OnClickBtn() {
 }
 
 void InAppGameCenterListItem::Describe(FieldWriter& out) const {
-  out.Field("Icon", Icon);
-  out.Field("Description", Description);
+  OSTREL_FIELDS(out, Icon, Description);
   out.Field("clickName", Json(clickName));
   out.Record("gameData", [this](FieldWriter& w) {
     w.Field("name", Json(gameData.name));

@@ -139,10 +139,10 @@ void PlayerController::OnClick() {
 }
 
 void PlayerController::Describe(FieldWriter& out) const {
-  out.Field("VideoContent", VideoContent);
+  OSTREL_FIELDS(out, VideoContent);
   out.Field("PlayCountToChangeUi", Json(PlayCountToChangeUi));
   out.Field("_playCount", Json(_playCount));
-  out.Field("_currentUi", _currentUi);
+  OSTREL_FIELDS(out, _currentUi);
   out.Field("_link", Json(_link));
   out.Field("_title", Json(_title));
   out.Field("packageName", Json(packageName));

@@ -248,10 +248,7 @@ void SplashManager::ApplyImage(RawImage& image, std::shared_ptr<Texture> texture
 }
 
 void SplashManager::Describe(FieldWriter& out) const {
-  out.Field("SplashImage", SplashImage);
-  out.Field("ButtomImage", ButtomImage);
-  out.Field("CountdownText", CountdownText);
-  out.Field("sponsoredText", sponsoredText);
+  OSTREL_FIELDS(out, SplashImage, ButtomImage, CountdownText, sponsoredText);
   out.Field("_splashName", Json(_splashName));
   out.Field("_buttonName", Json(_buttonName));
   out.Field("_splashImageIsDownloading", Json(_splashImageIsDownloading));

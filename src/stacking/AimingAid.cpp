@@ -38,5 +38,5 @@ void AimingAid::OnLateUpdate() {
 }
 
 void AimingAid::Describe(FieldWriter& out) const {
-  out.Field("shadow", shadow);
+  OSTREL_FIELDS(out, shadow);
 }

@@ -70,9 +70,7 @@ void CamerMove::MoveStartMovePos() {
 }
 
 void CamerMove::Describe(FieldWriter& out) const {
-  out.Field("floorEndPos", floorEndPos);
-  out.Field("_startPos", _startPos);
+  OSTREL_FIELDS(out, floorEndPos, _startPos);
   out.Field("loopMoveCor", loopMoveCor.running());
-  out.Field("startMovePos", startMovePos);
-  out.Field("moveLoopTime", moveLoopTime);
+  OSTREL_FIELDS(out, startMovePos, moveLoopTime);
 }

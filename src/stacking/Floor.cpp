@@ -188,11 +188,5 @@ Routine Floor::DestroyFloor(FloorDir dirValue, float animTime) {
 
 void Floor::Describe(FieldWriter& out) const {
   out.Record("_info", [&](FieldWriter& w) { _info.Describe(w); });
-  out.Field("_rigidbody", _rigidbody);
-  out.Field("_collider", _collider);
-  out.Field("_destroy", _destroy);
-  out.Field("_score00", _score00);
-  out.Field("_score03", _score03);
-  out.Field("_score02", _score02);
-  out.Field("_isDown", _isDown);
+  OSTREL_FIELDS(out, _rigidbody, _collider, _destroy, _score00, _score03, _score02, _isDown);
 }

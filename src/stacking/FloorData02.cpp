@@ -3,8 +3,5 @@
 #include "platform/Scene.h"
 
 void FloorData02::Describe(ostrel::FieldWriter& out) const {
-  out.Field("isGallery", isGallery);
-  out.Field("isTop", isTop);
-  out.Field("floorNum", floorNum);
-  out.Field("_p", _p);
+  OSTREL_FIELDS(out, isGallery, isTop, floorNum, _p);
 }

@@ -556,55 +556,31 @@ void FloorManager::CreateNPC(int num, Transform& targetPos) {
 }
 
 void FloorManager::Describe(FieldWriter& out) const {
-  out.Field("destroyValue", destroyValue);
-  out.Field("comboValue", comboValue);
-  out.Field("comboTimer", comboTimer);
-  out.Field("comboMinusValue", comboMinusValue);
-  out.Field("comboLeastValue", comboLeastValue);
-  out.Field("addForceYValue", addForceYValue);
-  out.Field("addForceXValue", addForceXValue);
-  out.Field("limitForceXValue", limitForceXValue);
-  out.Field("setLimitValue01", setLimitValue01);
-  out.Field("disValue01", disValue01);
-  out.Field("disValue02", disValue02);
-  out.Field("comboDefault", comboDefault);
-  out.Field("rotateValue", rotateValue);
-  out.Field("rotateSpeed", rotateSpeed);
-  out.Field("sRotateValue", sRotateValue);
-  out.Field("playerInfoTXT", playerInfoTXT);
+  OSTREL_FIELDS(out, destroyValue, comboValue, comboTimer, comboMinusValue, comboLeastValue, addForceYValue,
+                addForceXValue, limitForceXValue, setLimitValue01, disValue01, disValue02, comboDefault,
+                rotateValue, rotateSpeed, sRotateValue, playerInfoTXT);
   out.List("_setPlayerInfoList", _setPlayerInfoList, [](FieldWriter& w, const SetPlayerInfo& e) {
     w.Field("floorNum", e.floorNum);
     w.Field("rotateAngel", e.rotateAngel);
     w.Field("yR", e.yR);
     w.Field("V", e.V);
   });
-  out.Field("_pIndex", _pIndex);
-  out.Field("_lastPIndex", _lastPIndex);
+  OSTREL_FIELDS(out, _pIndex, _lastPIndex);
   out.List("floorList", floorList, [](FieldWriter& w, const FloorInfo& f) { f.Describe(w); });
   out.Record("floorData02", [&](FieldWriter& w) { floorData02.Describe(w); });
-  out.Field("listPos", listPos);
-  out.Field("_currentFloor", _currentFloor);
+  OSTREL_FIELDS(out, listPos, _currentFloor);
   out.Record("_firstFloor", [&](FieldWriter& w) { _firstFloor.Describe(w); });
   out.List("floorPrefabs", floorPrefabs, [](FieldWriter& w, const FloorPrefab& p) { p.Describe(w); });
-  out.Field("_prefabIndex", _prefabIndex);
-  out.Field("_maxFloorNum", _maxFloorNum);
-  out.Field("_isFloorTop", _isFloorTop);
-  out.Field("_isGallery", _isGallery);
-  out.Field("curGalleryNum", curGalleryNum);
-  out.Field("headPos", headPos);
+  OSTREL_FIELDS(out, _prefabIndex, _maxFloorNum, _isFloorTop, _isGallery, curGalleryNum, headPos);
   out.Field("goldenEffect", goldenEffect.name());
-  out.Field("_currentIndex", _currentIndex);
-  out.Field("isInit", isInit);
-  out.Field("_playingPanel", _playingPanel);
-  out.Field("_winPanel", _winPanel);
-  out.Field("_gameOverPanel", _gameOverPanel);
+  OSTREL_FIELDS(out, _currentIndex, isInit, _playingPanel, _winPanel, _gameOverPanel);
   out.Values("xFloorPos", xFloorPos);
   out.Values("yFloorPos", yFloorPos);
   out.Values("zAngle", zAngle);
   out.Values("xfloorDis", xfloorDis);
   out.Values("s2RotateValue", s2RotateValue);
   out.Values("_floorRotateValue", _floorRotateValue);
-  out.Field("_rotateTimer", _rotateTimer);
+  OSTREL_FIELDS(out, _rotateTimer);
   out.List("effectList", effectList, [](FieldWriter& w, const Ref<SceneObject>& e) { w.Field("object", e); });
   out.List("effectInfo01", effectInfo01, [](FieldWriter& w, const EffectInfo01& e) {
     w.Field("id", e.id);

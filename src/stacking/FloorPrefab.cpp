@@ -9,13 +9,10 @@ ostrel::Json Names(const std::vector<ostrel::Prefab>& prefabs) {
 }  // namespace
 
 void FloorPrefab::Describe(ostrel::FieldWriter& out) const {
-  out.Field("name", name);
-  out.Field("normalScore", normalScore);
-  out.Field("bestScore", bestScore);
-  out.Field("bestScoreCondition", bestScoreCondition);
+  OSTREL_FIELDS(out, name, normalScore, bestScore, bestScoreCondition);
   out.Values("_starCondition", _starCondition);
   out.Field("_topFloor", Names(_topFloor));
   out.Field("_normalFloor", Names(_normalFloor));
   out.Field("_galleryFloor", _galleryFloor.name());
-  out.Field("_galleryCondition", _galleryCondition);
+  OSTREL_FIELDS(out, _galleryCondition);
 }

@@ -66,14 +66,6 @@ void GameOverPanel::OnContinueButtonClick() {
 
 void GameOverPanel::Describe(FieldWriter& out) const {
   PanelBase::Describe(out);
-  out.Field("_completedTxt", _completedTxt);
-  out.Field("_heightTxt", _heightTxt);
-  out.Field("_populationTxt", _populationTxt);
-  out.Field("_sliderImage", _sliderImage);
-  out.Field("continueButtonObj", continueButtonObj);
-  out.Field("winPanel", winPanel);
-  out.Field("showCount", showCount);
-  out.Field("_currentHeight", _currentHeight);
-  out.Field("_targetHeight", _targetHeight);
-  out.Field("_currentScore", _currentScore);
+  OSTREL_FIELDS(out, _completedTxt, _heightTxt, _populationTxt, _sliderImage, continueButtonObj, winPanel,
+                showCount, _currentHeight, _targetHeight, _currentScore);
 }

@@ -243,39 +243,15 @@ void JORVPlayerController::OnTap(bool isUI, float x0, float x1) {
 }
 
 void JORVPlayerController::Describe(FieldWriter& out) const {
-  out.Field("HP", HP);
-  out.Field("limitForce", limitForce);
-  out.Field("_playingPanel", _playingPanel);
-  out.Field("_isComboTime", _isComboTime);
-  out.Field("_comboScore", _comboScore);
-  out.Field("perfectComboCount", perfectComboCount);
-  out.Field("_starNum", _starNum);
-  out.Field("_perfectComboTimer", _perfectComboTimer);
-  out.Field("_perfectComboMinusValue", _perfectComboMinusValue);
-  out.Field("_perfectComboLeastValue", _perfectComboLeastValue);
+  OSTREL_FIELDS(out, HP, limitForce, _playingPanel, _isComboTime, _comboScore, perfectComboCount, _starNum,
+                _perfectComboTimer, _perfectComboMinusValue, _perfectComboLeastValue);
   out.Record("_playerInfo", [&](FieldWriter& w) {
     w.Field("score", _playerInfo.score);
     w.Field("combo", _playerInfo.combo);
     w.Field("perfectCombo", _playerInfo.perfectCombo);
   });
   out.Field("Score", Score());
-  out.Field("_linePos", _linePos);
-  out.Field("_pointPos", _pointPos);
-  out.Field("_anim", _anim);
-  out.Field("_rotate360", _rotate360);
-  out.Field("_rotateObj", _rotateObj);
-  out.Field("_starPos", _starPos);
-  out.Field("_yR", _yR);
-  out.Field("_V", _V);
-  out.Field("_lastV", _lastV);
-  out.Field("_rotateAngel", _rotateAngel);
-  out.Field("_lastAng", _lastAng);
-  out.Field("_360Y", _360Y);
-  out.Field("_360Timer", _360Timer);
-  out.Field("_tempValue", _tempValue);
-  out.Field("tapImage", tapImage);
-  out.Field("_isClick", _isClick);
-  out.Field("isChangeV", isChangeV);
-  out.Field("isChangeAng", isChangeAng);
-  out.Field("headPos", headPos);
+  OSTREL_FIELDS(out, _linePos, _pointPos, _anim, _rotate360, _rotateObj, _starPos, _yR, _V, _lastV,
+                _rotateAngel, _lastAng, _360Y, _360Timer, _tempValue, tapImage, _isClick, isChangeV,
+                isChangeAng, headPos);
 }

@@ -330,9 +330,6 @@ void LandingFeedback::SetShown(int value) {
 }
 
 void LandingFeedback::Describe(FieldWriter& out) const {
-  out.Field("shown", shown);
-  out.Field("lastGrade", lastGrade);
-  out.Field("lastWord", lastWord);
-  out.Field("newBest", newBest);
+  OSTREL_FIELDS(out, shown, lastGrade, lastWord, newBest);
   out.Field("bestShown", bestShown_);
 }

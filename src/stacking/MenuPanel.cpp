@@ -38,7 +38,5 @@ void MenuPanel::OnContinueButtonClick() {
 
 void MenuPanel::Describe(FieldWriter& out) const {
   PanelBase::Describe(out);
-  out.Field("_gameOverPanel", _gameOverPanel);
-  out.Field("bg01", bg01);
-  out.Field("bg02", bg02);
+  OSTREL_FIELDS(out, _gameOverPanel, bg01, bg02);
 }

@@ -77,8 +77,5 @@ Routine NPCModel::VanishAfterEffect() {
 }
 
 void NPCModel::Describe(FieldWriter& out) const {
-  out.Field("isMove", isMove);
-  out.Field("isEnd", isEnd);
-  out.Field("_targetPos", _targetPos);
-  out.Field("_effect", _effect);
+  OSTREL_FIELDS(out, isMove, isEnd, _targetPos, _effect);
 }

@@ -13,5 +13,5 @@ void PanelBase::Hide() {
 }
 
 void PanelBase::Describe(ostrel::FieldWriter& out) const {
-  out.Field("isShow", isShow);
+  OSTREL_FIELDS(out, isShow);
 }

@@ -19,6 +19,5 @@ void PauseKey::OnUpdate() {
 }
 
 void PauseKey::Describe(FieldWriter& out) const {
-  out.Field("pauseButton", pauseButton);
-  out.Field("continueButton", continueButton);
+  OSTREL_FIELDS(out, pauseButton, continueButton);
 }

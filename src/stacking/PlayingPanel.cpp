@@ -112,20 +112,9 @@ void PlayingPanel::ReMoveFloorImage() {
 
 void PlayingPanel::Describe(FieldWriter& out) const {
   PanelBase::Describe(out);
-  out.Field("floorImageRoot", floorImageRoot);
-  out.Field("floorImagePos", floorImagePos);
-  out.Field("floorNumTxt", floorNumTxt);
-  out.Field("comboNumTxt", comboNumTxt);
-  out.Field("comboSlider", comboSlider);
-  out.Field("scoreTxt", scoreTxt);
-  out.Field("_comboUIEffect01", _comboUIEffect01);
-  out.Field("_comboUIEffect02", _comboUIEffect02);
+  OSTREL_FIELDS(out, floorImageRoot, floorImagePos, floorNumTxt, comboNumTxt, comboSlider, scoreTxt,
+                _comboUIEffect01, _comboUIEffect02);
   out.Field("floorImageList", static_cast<int>(floorImageList.size()));
   out.Field("floorBgImageList", static_cast<int>(floorBgImageList.size()));
-  out.Field("floorIndex", floorIndex);
-  out.Field("_width", _width);
-  out.Field("_height", _height);
-  out.Field("_fWidth", _fWidth);
-  out.Field("_fHeight", _fHeight);
-  out.Field("_currentMaxCount", _currentMaxCount);
+  OSTREL_FIELDS(out, floorIndex, _width, _height, _fWidth, _fHeight, _currentMaxCount);
 }

@@ -22,8 +22,7 @@ void ResultDialogAnim::OnDisable() {
 }
 
 void ResultDialogAnim::Describe(FieldWriter& out) const {
-  out.Field("bg01", bg01);
-  out.Field("bg02", bg02);
+  OSTREL_FIELDS(out, bg01, bg02);
   out.Values("starList", [&] {
     std::vector<std::string> paths;
     for (const auto& s : starList) paths.push_back(s ? s->gameObject().Path() : std::string());
@@ -34,5 +33,5 @@ void ResultDialogAnim::Describe(FieldWriter& out) const {
     for (const auto& e : starEffectList) paths.push_back(e ? e->Path() : std::string());
     return paths;
   }());
-  out.Field("delay", delay);
+  OSTREL_FIELDS(out, delay);
 }

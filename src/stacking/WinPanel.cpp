@@ -42,8 +42,5 @@ void WinPanel::OnContinueButtonClick() {
 
 void WinPanel::Describe(FieldWriter& out) const {
   PanelBase::Describe(out);
-  out.Field("_heightTxt", _heightTxt);
-  out.Field("_populationTxt", _populationTxt);
-  out.Field("_currentHeight", _currentHeight);
-  out.Field("_currentScore", _currentScore);
+  OSTREL_FIELDS(out, _heightTxt, _populationTxt, _currentHeight, _currentScore);
 }

@@ -132,11 +132,7 @@ Tweener& Camera::ShakePosition(float duration, glm::vec3 strength, int vibrato, 
 }
 
 void Camera::Describe(FieldWriter& out) const {
-  out.Field("fieldOfView", fieldOfView);
-  out.Field("nearClipPlane", nearClipPlane);
-  out.Field("farClipPlane", farClipPlane);
-  out.Field("orthographic", orthographic);
-  out.Field("depth", depth);
+  OSTREL_FIELDS(out, fieldOfView, nearClipPlane, farClipPlane, orthographic, depth);
 }
 
 }  // namespace ostrel

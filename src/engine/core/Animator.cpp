@@ -80,7 +80,7 @@ void Animator::Apply() {
 void Animator::Describe(FieldWriter& out) const {
   out.Field("state", current_);
   out.Field("time", time_);
-  out.Field("speed", speed);
+  OSTREL_FIELDS(out, speed);
   out.Field("enabled", enabled());
 }
 

@@ -19,24 +19,22 @@ Rigidbody* Collider::attachedRigidbody() const {
 }
 
 void Collider::DescribeCollider(FieldWriter& out) const {
-  out.Field("isTrigger", isTrigger);
-  out.Field("center", center);
+  OSTREL_FIELDS(out, isTrigger, center);
 }
 
 void BoxCollider::Describe(FieldWriter& out) const {
   DescribeCollider(out);
-  out.Field("size", size);
+  OSTREL_FIELDS(out, size);
 }
 
 void SphereCollider::Describe(FieldWriter& out) const {
   DescribeCollider(out);
-  out.Field("radius", radius);
+  OSTREL_FIELDS(out, radius);
 }
 
 void CapsuleCollider::Describe(FieldWriter& out) const {
   DescribeCollider(out);
-  out.Field("radius", radius);
-  out.Field("height", height);
+  OSTREL_FIELDS(out, radius, height);
 }
 
 }  // namespace ostrel

@@ -107,9 +107,7 @@ void Rigidbody::WakeUp() {
 }
 
 void Rigidbody::Describe(FieldWriter& out) const {
-  out.Field("mass", mass);
-  out.Field("isKinematic", isKinematic);
-  out.Field("useGravity", useGravity);
+  OSTREL_FIELDS(out, mass, isKinematic, useGravity);
   out.Field("constraints", static_cast<int64_t>(constraints));
   out.Field("velocity", velocity());
 }

@@ -115,7 +115,7 @@ void StaticBatch::Rebuild() {
 void StaticBatch::Describe(FieldWriter& out) const {
   // Only the setting: what is merged depends on frames being drawn, and a headless replay of a
   // windowed session must describe the same game.
-  out.Field("settleFrames", settleFrames);
+  OSTREL_FIELDS(out, settleFrames);
 }
 
 }  // namespace ostrel

@@ -47,9 +47,7 @@ const std::vector<Canvas*>& Canvas::Active() {
 }
 
 void CanvasGroup::Describe(FieldWriter& out) const {
-  out.Field("alpha", alpha);
-  out.Field("interactable", interactable);
-  out.Field("blocksRaycasts", blocksRaycasts);
+  OSTREL_FIELDS(out, alpha, interactable, blocksRaycasts);
 }
 
 }  // namespace ostrel

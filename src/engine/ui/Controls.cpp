@@ -20,7 +20,7 @@ void Button::Click() {
 }
 
 void Button::Describe(FieldWriter& out) const {
-  out.Field("interactable", interactable);
+  OSTREL_FIELDS(out, interactable);
 }
 
 // [Slider] ------------------------------------------------------------------------------------
