@@ -29,7 +29,7 @@ AreaManager& BuildDistrict() {
   AreaManager& area = obj.AddComponent<AreaManager>();
   for (int d = 1; d <= 5; ++d) {
     SceneObject& grid = SceneObject::Create("BuildArea" + std::to_string(d));
-    const int n = static_cast<int>(area.AreaMap(d).size());
+    const int n = std::ssize(area.AreaMap(d));
     for (int k = 0; k < n * n; ++k) {
       SceneObject& cell = SceneObject::Create("Cell", &grid.transform());
       AreaItem& item = cell.AddComponent<AreaItem>();
@@ -94,7 +94,7 @@ void LayDownFullCity(const std::string&) {
   AreaManager& area = probe.AddComponent<AreaManager>();
   BuildMapData map;
   for (int street = 1; street <= 5; ++street) {
-    const int n = static_cast<int>(area.AreaMap(street).size());
+    const int n = std::ssize(area.AreaMap(street));
     for (int k = 0; k < n * n; ++k) {
       BuildFloorData tower;
       tower.streetId = street;

@@ -74,10 +74,10 @@ constexpr float kMoveMargin = 25;
 PlannerGrid GridOf(int district) {
   PlannerGrid grid;
   AreaManager* area = AreaManager::Instance();
-  if (!area || district < 1 || district > static_cast<int>(area->BuildArea.size())) return grid;
+  if (!area || district < 1 || district > std::ssize(area->BuildArea)) return grid;
   SceneObject* cells = area->BuildArea[district - 1].get();
   const auto& mask = area->AreaMap(district);
-  const int n = static_cast<int>(mask.size());
+  const int n = std::ssize(mask);
   if (!cells || n == 0 || cells->transform().childCount() < n * n) return grid;
   grid.size = n;
   for (int i = 0; i < n * n; ++i) {
@@ -103,7 +103,7 @@ bool Shown(const Ref<SceneObject>& o) {
 
 bool DistrictOpen(int d) {
   StartPanel* home = HomeScreen();
-  if (!home || d < 1 || d > static_cast<int>(home->locks.size())) return d == 1;
+  if (!home || d < 1 || d > std::ssize(home->locks)) return d == 1;
   return !(home->locks[d - 1] && home->locks[d - 1]->activeSelf());
 }
 }  // namespace
@@ -262,11 +262,11 @@ void AutoplayBot::EndGame(bool abandoned) {
     game_.score = crane->Score();
     game_.stars = crane->_starNum;
   }
-  if (game_.tower >= 1 && game_.tower < static_cast<int>(typeEstimates_.size()) && !abandoned)
+  if (game_.tower >= 1 && game_.tower < std::ssize(typeEstimates_) && !abandoned)
     typeEstimates_[game_.tower] = (typeEstimates_[game_.tower] * 3 + game_.score) / 4;
   games_.push_back(game_);
   if (settings_.games >= 0 || settings_.playTower > 0) {
-    std::printf("%s\n", AutoplayReport::GameLine(static_cast<int>(games_.size()), game_).c_str());
+    std::printf("%s\n", AutoplayReport::GameLine(std::ssize(games_), game_).c_str());
     std::fflush(stdout);
   }
 }
@@ -526,7 +526,7 @@ bool AutoplayBot::Home() {
 void AutoplayBot::CheckLimits() {
   if (finishAt_ < 0) {
     const bool towers = settings_.towers >= 0 && towersPlaced_ >= settings_.towers;
-    const bool games = settings_.games >= 0 && static_cast<int>(games_.size()) >= settings_.games;
+    const bool games = settings_.games >= 0 && std::ssize(games_) >= settings_.games;
     bool all = settings_.towers < 0 && settings_.games < 0 && !Global::Instance().MissionDataList.empty();
     for (const MissionData& m : Global::Instance().MissionDataList) all = all && m.isFinish;
     if (towers || games || all) finishAt_ = now_ + 1;
@@ -584,7 +584,7 @@ void AutoplayBot::PrintSummary(std::FILE* out) const {
   city.towersPlaced = towersPlaced_;
   city.towersDiscarded = towersDiscarded_;
   for (const MissionData& m : Global::Instance().MissionDataList) city.missionsFinished += m.isFinish ? 1 : 0;
-  city.missionCount = static_cast<int>(Global::Instance().MissionDataList.size());
+  city.missionCount = std::ssize(Global::Instance().MissionDataList);
   if (ResManager* res = ResManager::Instance()) city.population = res->AllPopulation();
   for (int d = 1; d <= kDistricts; ++d)
     if (DistrictOpen(d)) city.districtsOpen.push_back(d);

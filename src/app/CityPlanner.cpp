@@ -15,7 +15,7 @@ constexpr float kReplaceCost = 20;  // the old tower's effect and model are lost
 }  // namespace
 
 bool CityPlanner::Qualifies(const PlannerGrid& grid, int cell, int type) {
-  if (cell < 0 || cell >= static_cast<int>(grid.cells.size()) || !grid.cells[cell].exists) return false;
+  if (cell < 0 || cell >= std::ssize(grid.cells) || !grid.cells[cell].exists) return false;
   auto colourAt = [&grid](int r, int c) {
     if (r < 0 || c < 0 || r >= grid.size || c >= grid.size) return 0;
     const PlannerCell& n = grid.cells[r * grid.size + c];
@@ -26,7 +26,7 @@ bool CityPlanner::Qualifies(const PlannerGrid& grid, int cell, int type) {
 
 int CityPlanner::OpenPlacements(const PlannerGrid& grid) {
   int open = 0;
-  for (int i = 0; i < static_cast<int>(grid.cells.size()); ++i) {
+  for (int i = 0; i < std::ssize(grid.cells); ++i) {
     if (!grid.cells[i].exists || grid.cells[i].colour >= 1) continue;
     for (int type = 2; type <= 4; ++type) open += Qualifies(grid, i, type) ? 1 : 0;
   }

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <map>
 
 #include "engine/core/World.h"
 #include "platform/Files.h"
@@ -95,8 +96,9 @@ const Json* Walk(const Json& root, std::string_view dotted) {
 }
 }  // namespace
 
-void ScriptRunner::RegisterVerb(std::string name, VerbSpec spec) { Verbs()[std::move(name)] = std::move(spec); }
-const std::map<std::string, ScriptRunner::VerbSpec, std::less<>>& ScriptRunner::ExtraVerbs() { return Verbs(); }
+void ScriptRunner::RegisterVerb(std::string name, VerbSpec spec) {
+  Verbs()[std::move(name)] = std::move(spec);
+}
 
 std::optional<std::vector<std::string>> SplitScriptLine(std::string_view line) {
   std::vector<std::string> words;

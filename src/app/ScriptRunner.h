@@ -5,7 +5,6 @@
 // `screen`, `frame-time`) queue exactly what one frame saw and let no frame pass by themselves.
 #include <functional>
 #include <glm/glm.hpp>
-#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -48,7 +47,6 @@ class ScriptRunner {
     Verb run;
   };
   static void RegisterVerb(std::string name, VerbSpec spec);
-  static const std::map<std::string, VerbSpec, std::less<>>& ExtraVerbs();
 
   // Screen point of an object as the main camera sees it, and the centre of a UI element; set by
   // the subsystems that can answer (camera, UI). Null when not available.

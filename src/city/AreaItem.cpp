@@ -23,7 +23,7 @@ void AreaItem::LoadEffect() {
   ResManager* res = ResManager::Instance();
   effArea.assign(4, nullptr);
   for (int k = 0; k < 4; ++k) {
-    if (!res || k >= static_cast<int>(res->canBuidEffectList.size()) || !res->canBuidEffectList[k]) continue;
+    if (!res || k >= std::ssize(res->canBuidEffectList) || !res->canBuidEffectList[k]) continue;
     SceneObject& marker = res->canBuidEffectList[k].Instantiate(&transform());
     marker.SetActive(false);
     marker.transform().SetLocalPosition(kMarkerPos);
@@ -33,7 +33,7 @@ void AreaItem::LoadEffect() {
 
 void AreaItem::SetEffArea(int type) {
   if (effArea.empty()) return;
-  for (int k = 0; k < static_cast<int>(effArea.size()); ++k) SetActive(effArea[k], k == type);
+  for (int k = 0; k < std::ssize(effArea); ++k) SetActive(effArea[k], k == type);
 }
 
 void AreaItem::CloseEffArea() {

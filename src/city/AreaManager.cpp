@@ -60,9 +60,9 @@ void AreaManager::SetCurAreaPop(int pop) {
 
 void AreaManager::LoadAreaInfo() {
   const Mask& mask = AreaMap(curStreetId);
-  curAreaSize = static_cast<int>(mask.size());
+  curAreaSize = std::ssize(mask);
   const auto& streets = Global::Instance().StreetDataList;
-  if (curStreetId - 1 < static_cast<int>(streets.size())) {
+  if (curStreetId - 1 < std::ssize(streets)) {
     if (auto* ui = UIManager::Instance()) ui->SetIsLandName(streets[curStreetId - 1].streetName);
   } else {
     Log::Warn("district " + std::to_string(curStreetId) + " has no street entry; its name is not shown");
@@ -74,7 +74,7 @@ void AreaManager::LoadAreaInfo() {
 void AreaManager::ReadAreaInfoToList() {
   SetCurAreaPop(0);
   const int index = curStreetId - 1;
-  SceneObject* grid = index < static_cast<int>(BuildArea.size()) ? BuildArea[index].get() : nullptr;
+  SceneObject* grid = index < std::ssize(BuildArea) ? BuildArea[index].get() : nullptr;
   const int size = curAreaSize;
   if (!grid || grid->transform().childCount() < size * size) {
     Log::Error("district " + std::to_string(curStreetId) + " has no grid of " + std::to_string(size * size) +
@@ -99,8 +99,7 @@ void AreaManager::ReadAreaInfoToList() {
 }
 
 AreaItem* AreaManager::Cell(int x, int y) const {
-  if (x < 0 || y < 0 || x >= static_cast<int>(AreaList.size()) || y >= static_cast<int>(AreaList[x].size()))
-    return nullptr;
+  if (x < 0 || y < 0 || x >= std::ssize(AreaList) || y >= std::ssize(AreaList[x])) return nullptr;
   return AreaList[x][y].get();
 }
 
@@ -154,7 +153,7 @@ void AreaManager::CloseAllEffect() {
 }
 
 void AreaManager::SetStreetEffect(int index, bool show) {
-  if (index >= 0 && index < static_cast<int>(StreetEffects.size()) && StreetEffects[index])
+  if (index >= 0 && index < std::ssize(StreetEffects) && StreetEffects[index])
     StreetEffects[index]->SetActive(show);
 }
 
@@ -192,7 +191,7 @@ void AreaManager::ShowStreetEffects(int i, bool _show) {
 }
 
 void AreaManager::ScaleStreetEffectsByIndex(int index, bool _show) {
-  if (index < 0 || index >= static_cast<int>(StreetEffects.size()) || !StreetEffects[index]) return;
+  if (index < 0 || index >= std::ssize(StreetEffects) || !StreetEffects[index]) return;
   Transform& t = StreetEffects[index]->transform();
   glm::vec3 s = t.localScale();
   s.y = _show ? 1.0f : 0.0f;

@@ -8,7 +8,7 @@ Ref<BuildDataMgr> BuildDataMgr::_instance;
 
 int BuildDataMgr::SearchCurBuildId(const std::vector<BuildData>& buildDatas) {
   int current = 0;
-  for (int i = 0; i < static_cast<int>(buildDatas.size()); ++i) {
+  for (int i = 0; i < std::ssize(buildDatas); ++i) {
     if (buildDatas[i].isLock) break;
     current = i;
   }
@@ -24,8 +24,7 @@ void BuildDataMgr::OnStart() {
 }
 
 BuildData* BuildDataMgr::Current(int type) const {
-  return type >= 1 && type <= static_cast<int>(CurBuildDataList.size()) ? CurBuildDataList[type - 1]
-                                                                        : nullptr;
+  return type >= 1 && type <= std::ssize(CurBuildDataList) ? CurBuildDataList[type - 1] : nullptr;
 }
 
 void BuildDataMgr::Describe(FieldWriter& out) const {

@@ -68,7 +68,7 @@ void ResManager::CurBuildUp() {
     typeBuildId = FloorNewBuild.isGallery ? 4 : 3;
     perfectBuild = true;
   }
-  if (typeBuildId >= static_cast<int>(list->size()) || !(*list)[typeBuildId]) {
+  if (typeBuildId >= std::ssize(*list) || !(*list)[typeBuildId]) {
     Log::Error("colour type " + std::to_string(build.colorType) + " has no model " +
                std::to_string(typeBuildId));
     return;
@@ -117,9 +117,8 @@ void ResManager::ResetBuildFloor() {
   const std::vector<BuildFloorData> entries = buildMapDatas->buildFloorDatas;
   for (const BuildFloorData& e : entries) {
     const int street = e.streetId - 1;
-    SceneObject* grid = street >= 0 && street < static_cast<int>(area->BuildArea.size())
-                            ? area->BuildArea[street].get()
-                            : nullptr;
+    SceneObject* grid =
+        street >= 0 && street < std::ssize(area->BuildArea) ? area->BuildArea[street].get() : nullptr;
     if (!grid || e.areaId < 0 || e.areaId >= grid->transform().childCount()) {
       Log::Warn("a saved tower of district " + std::to_string(e.streetId) + " cell " +
                 std::to_string(e.areaId) + " has no cell; it is skipped");
@@ -134,7 +133,7 @@ void ResManager::ResetBuildFloor() {
     if (e.colorType >= 1 && e.colorType <= 4) perfectEffect = PerfectFloorEffects;
     std::vector<Prefab>* list = ModelList(e.colorType);
     if (!list || list->empty()) continue;
-    if (e.typeBuildId < 0 || e.typeBuildId >= static_cast<int>(list->size()) || !(*list)[e.typeBuildId]) {
+    if (e.typeBuildId < 0 || e.typeBuildId >= std::ssize(*list) || !(*list)[e.typeBuildId]) {
       Log::Warn("a saved tower names model " + std::to_string(e.typeBuildId) + ", which its colour lacks");
       continue;
     }
@@ -163,7 +162,7 @@ void ResManager::UpdateMission() {
 void ResManager::CompleteMission(int i, MissionData& m) {
   Global& g = Global::Instance();
   m.isFinish = true;
-  if (i < static_cast<int>(g.missionFinishList.size())) g.missionFinishList[i] = 1;
+  if (i < std::ssize(g.missionFinishList)) g.missionFinishList[i] = 1;
 }
 
 void ResManager::CheckMission() {
@@ -172,7 +171,7 @@ void ResManager::CheckMission() {
   Global& g = Global::Instance();
   UIManager* ui = UIManager::Instance();
   static const std::vector<std::shared_ptr<Sprite>> kNoSprites;
-  for (int i = 0; i < static_cast<int>(g.MissionDataList.size()); ++i) {
+  for (int i = 0; i < std::ssize(g.MissionDataList); ++i) {
     MissionData& m = g.MissionDataList[i];
     if (m.isFinish) continue;
     for (int n = 1; n <= 4; ++n) {
@@ -193,14 +192,14 @@ void ResManager::CheckMission() {
       ClickManager::ClickRecordInt("1030 Mission Complete", m.missionId, AllPopulation());
       return;
     }
-    for (int k = 0; k < static_cast<int>(g.StreetDataList.size()); ++k) {
+    for (int k = 0; k < std::ssize(g.StreetDataList); ++k) {
       StreetData& s = g.StreetDataList[k];
       if (s.missionId != m.missionId || s.unlockPopulation > AllPopulation()) continue;
       CompleteMission(i, m);
       s.isLock = false;
-      if (k < static_cast<int>(g.streetLockList.size())) g.streetLockList[k] = false;
+      if (k < std::ssize(g.streetLockList)) g.streetLockList[k] = false;
       std::shared_ptr<Sprite> picture =
-          k < static_cast<int>(missionStreetSprites.size()) ? missionStreetSprites[k] : nullptr;
+          k < std::ssize(missionStreetSprites) ? missionStreetSprites[k] : nullptr;
       if (ui) {
         ui->ShowMissionPanel(m.missionName, m.missionDescribe, picture, true);
         ui->RefreshStreetLock();
@@ -237,7 +236,7 @@ bool ResManager::CheackBuildMission(int i, std::vector<BuildData>& blist, Missio
   else if (found->hasRoof && found->hasBalcony)
     variant = 3;
   std::shared_ptr<Sprite> picture =
-      variant >= 0 && variant < static_cast<int>(floorSprite.size()) ? floorSprite[variant] : nullptr;
+      variant >= 0 && variant < std::ssize(floorSprite) ? floorSprite[variant] : nullptr;
   if (auto* ui = UIManager::Instance()) {
     ui->ShowMissionPanel(missionData.missionName, missionData.missionDescribe, picture, false);
     ui->newTypeFloor = floorType;

@@ -197,21 +197,18 @@ void UIManager::ShowCanBuildEff() {
 }
 
 SceneObject* UIManager::ButtonHolder(int i) const {
-  if (i < 0 || i >= static_cast<int>(TypeImages.size()) || !TypeImages[i]) return nullptr;
+  if (i < 0 || i >= std::ssize(TypeImages) || !TypeImages[i]) return nullptr;
   Transform* parent = TypeImages[i]->transform().parent();
   return parent ? &parent->gameObject() : nullptr;
 }
 
 void UIManager::SetButtonPicture(int i, const std::shared_ptr<Sprite>& sprite) {
-  if (i >= 0 && i < static_cast<int>(TypeImages.size()) && TypeImages[i] && sprite)
-    TypeImages[i]->sprite = sprite;
+  if (i >= 0 && i < std::ssize(TypeImages) && TypeImages[i] && sprite) TypeImages[i]->sprite = sprite;
 }
 
 void UIManager::RefreshType(int index) {
-  auto at = [](const auto& list, int i) {
-    return i >= 0 && i < static_cast<int>(list.size()) ? list[i] : nullptr;
-  };
-  for (int i = 0; i < static_cast<int>(TypeImages.size()); ++i) {
+  auto at = [](const auto& list, int i) { return i >= 0 && i < std::ssize(list) ? list[i] : nullptr; };
+  for (int i = 0; i < std::ssize(TypeImages); ++i) {
     if (!TypeImages[i]) continue;
     if (auto* button = TypeImages[i]->GetComponent<Button>()) button->interactable = false;
     SceneObject* holder = ButtonHolder(i);
@@ -244,21 +241,21 @@ void UIManager::RefreshType(int index) {
 void UIManager::ResetSelectType() {
   const int i = SelectType;
   if (SceneObject* holder = ButtonHolder(i)) Tweens::Scale(holder->transform(), glm::vec3(1), 0.1f);
-  if (i >= 0 && i < static_cast<int>(CurTypeSpriteNormal.size())) SetButtonPicture(i, CurTypeSpriteNormal[i]);
-  if (i >= 0 && i < static_cast<int>(TipTypeBuild.size()) && TipTypeBuild[i])
+  if (i >= 0 && i < std::ssize(CurTypeSpriteNormal)) SetButtonPicture(i, CurTypeSpriteNormal[i]);
+  if (i >= 0 && i < std::ssize(TipTypeBuild) && TipTypeBuild[i])
     TipTypeBuild[i]->gameObject().SetActive(false);
-  if (i >= 0 && i < static_cast<int>(TypeEffect.size())) SetActive(TypeEffect[i], false);
+  if (i >= 0 && i < std::ssize(TypeEffect)) SetActive(TypeEffect[i], false);
 }
 
 void UIManager::CheckTypeSprite() {
   Global& g = Global::Instance();
   int d = -1;
-  for (int i = 0; i < static_cast<int>(g.MissionDataList.size()); ++i)
+  for (int i = 0; i < std::ssize(g.MissionDataList); ++i)
     if (g.MissionDataList[i].isFinish) d = i;
   EmptyType();
-  const int buttons = static_cast<int>(TypeImages.size());
-  if (static_cast<int>(CurTypeSpriteNormal.size()) < buttons) CurTypeSpriteNormal.resize(buttons);
-  if (static_cast<int>(CurTypeSpriteOutline.size()) < buttons) CurTypeSpriteOutline.resize(buttons);
+  const int buttons = std::ssize(TypeImages);
+  if (std::ssize(CurTypeSpriteNormal) < buttons) CurTypeSpriteNormal.resize(buttons);
+  if (std::ssize(CurTypeSpriteOutline) < buttons) CurTypeSpriteOutline.resize(buttons);
   // Before the first mission the entries of mission 0 (the first red tower) are at hand, and
   // their tip needs its floor count as much as later ones.
   const int M = d >= 0 ? g.MissionDataList[d].missionId : 0;
@@ -269,7 +266,7 @@ void UIManager::CheckTypeSprite() {
       if (M >= e.missionId) {
         if (b != 0)
           if (SceneObject* holder = ButtonHolder(b)) holder->SetActive(true);
-        if (b < static_cast<int>(TipTypeBuild.size()) && TipTypeBuild[b])
+        if (b < std::ssize(TipTypeBuild) && TipTypeBuild[b])
           TipTypeBuild[b]->SetTxt(e.floorNum, e.floorNum - list.front().floorNum);
       }
       if (M == e.missionId) {
@@ -282,16 +279,14 @@ void UIManager::CheckTypeSprite() {
           variant = 3;
         const Sprites& normal = TypeSpriteNormal(table);
         const Sprites& outline = TypeSpriteOutline(table);
-        if (variant >= 0 && variant < static_cast<int>(normal.size()))
-          CurTypeSpriteNormal[b] = normal[variant];
-        if (variant >= 0 && variant < static_cast<int>(outline.size()))
-          CurTypeSpriteOutline[b] = outline[variant];
+        if (variant >= 0 && variant < std::ssize(normal)) CurTypeSpriteNormal[b] = normal[variant];
+        if (variant >= 0 && variant < std::ssize(outline)) CurTypeSpriteOutline[b] = outline[variant];
       }
     }
   }
   for (int i = 0; i < buttons; ++i) {
-    const bool tipShown = i < static_cast<int>(TipTypeBuild.size()) && TipTypeBuild[i] &&
-                          TipTypeBuild[i]->gameObject().activeSelf();
+    const bool tipShown =
+        i < std::ssize(TipTypeBuild) && TipTypeBuild[i] && TipTypeBuild[i]->gameObject().activeSelf();
     SetButtonPicture(i, tipShown ? CurTypeSpriteOutline[i] : CurTypeSpriteNormal[i]);
   }
   if (isNewFloor && FingerType) {
@@ -319,7 +314,7 @@ void UIManager::CheckTypeSprite() {
 }
 
 void UIManager::EmptyType() {
-  for (int i = 1; i < static_cast<int>(TypeImages.size()); ++i)
+  for (int i = 1; i < std::ssize(TypeImages); ++i)
     if (SceneObject* holder = ButtonHolder(i)) holder->SetActive(false);
 }
 
@@ -382,7 +377,7 @@ void UIManager::SetBuildPosition() {
   } else {
     SetActive(FingerFloor, false);
   }
-  const int c = static_cast<int>(area->CanBuildList.size());
+  const int c = std::ssize(area->CanBuildList);
   // The stacking game starts only with qualifying cells; a tower brought without any stays put.
   if (c == 0) return;
   const int t = Random::Range(0, c);
@@ -510,10 +505,9 @@ void UIManager::ShowCurTxtAreaPop(int curAreapop, int curStarNum, SceneObject* t
 }
 
 void UIManager::SetStarImage(int num) {
-  for (int i = 0; i < static_cast<int>(starImageList.size()); ++i) {
+  for (int i = 0; i < std::ssize(starImageList); ++i) {
     const int which = i < num ? 1 : 0;
-    if (starImageList[i] && which < static_cast<int>(starBGImage.size()))
-      starImageList[i]->sprite = starBGImage[which];
+    if (starImageList[i] && which < std::ssize(starBGImage)) starImageList[i]->sprite = starBGImage[which];
   }
 }
 
@@ -541,10 +535,10 @@ void UIManager::OpenMissionPanel() {
     int finished, open, text;
   };
   static constexpr FollowUp kFollowUps[] = {{0, 1, 3}, {1, 2, 4}, {2, 3, 5}, {5, 6, 7}, {6, 7, 6}};
-  const int missions = static_cast<int>(g.MissionDataList.size());
+  const int missions = std::ssize(g.MissionDataList);
   for (const FollowUp& f : kFollowUps) {
     // Tables shorter than the guide expects skip the rows they cannot answer.
-    if (f.open >= missions || f.text >= static_cast<int>(g.dialogList.size())) continue;
+    if (f.open >= missions || f.text >= std::ssize(g.dialogList)) continue;
     if (!g.MissionDataList[f.finished].isFinish || g.MissionDataList[f.open].isFinish) continue;
     if (UIStartPanel && UIStartPanel->mDialogTip) UIStartPanel->mDialogTip->SetContent(g.dialogList[f.text]);
   }

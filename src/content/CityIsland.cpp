@@ -104,7 +104,7 @@ void BuildIsland(Transform& parent) {
 }
 
 void BuildDistrictGround(Transform& parent, const std::vector<std::vector<int>>& mask, int district) {
-  const int n = static_cast<int>(mask.size());
+  const int n = std::ssize(mask);
   // Colours made for the open look, which brightens by 1.3; the locked look greys them instead.
   static const glm::vec4 kPlates[5] = {{0.74f, 0.62f, 0.44f, 1},
                                        {0.5f, 0.68f, 0.36f, 1},

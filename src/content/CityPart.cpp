@@ -48,7 +48,7 @@ void BuildCameraViews(MainSceneContext& ctx, Transform& parent) {
 
 SceneObject& BuildGrid(Transform& district, const AreaManager& area, int d) {
   const auto& mask = area.AreaMap(d);
-  const int n = static_cast<int>(mask.size());
+  const int n = std::ssize(mask);
   SceneObject& grid = SceneObject::Create("BuildArea" + std::to_string(d), &district);
   for (int i = 0; i < n; ++i)
     for (int j = 0; j < n; ++j) {
@@ -110,7 +110,7 @@ void BuildCityPart(MainSceneContext& ctx) {
     area.BuildArea.push_back(&grid);
     *streetMats[d - 1] = {mats.district[d - 1]};
 
-    const int n = static_cast<int>(area.AreaMap(d).size());
+    const int n = std::ssize(area.AreaMap(d));
     SceneObject& glow = city::BuildDistrictHighlight(scene.transform(), n, {1.0f, 0.92f, 0.55f, 0.22f});
     glow.SetName("StreetEffect" + std::to_string(d));
     glow.transform().SetPosition(DistrictCentre(d));

@@ -47,7 +47,8 @@ struct MainSceneContext {
 };
 
 void BuildMainScene();
-// Work of a background load of the main scene (models, pictures, tables), one step per call.
+// Work of a background load of the main scene, one step per call. There is none: the tables load
+// with the scene, and models and pictures are made on first use and kept for the process.
 std::vector<std::function<void()>> PrepareMainScene();
 
 }  // namespace ostrel

@@ -5,6 +5,7 @@
 #include "content/UiKit.h"
 #include "flow/Z_GameManager.h"
 #include "platform/App.h"
+#include "platform/Assert.h"
 #include "platform/Tween.h"
 #include "stacking/FloorManager.h"
 #include "stacking/GameOverPanel.h"
@@ -281,6 +282,7 @@ MenuPanel& BuildMenuPanel(Transform& canvas) {
 
 // [Wiring] ------------------------------------------------------------------------------------
 void BuildStackingScreens(MainSceneContext& ctx) {
+  OSTREL_ASSERT_WIRED(ctx.canvas, "the stacking screens are built before the main canvas");
   if (!ctx.canvas) {
     Log::Error("stacking screens: the main scene has no canvas");
     return;
@@ -307,7 +309,9 @@ void BuildStackingScreens(MainSceneContext& ctx) {
 
   PauseKey& key = Fill(canvas, "PauseKey").AddComponent<PauseKey>();
   key.pauseButton = playing.pause;
-  key.continueButton = canvas.Find("MenuPanel/Bg02/ContinueButton")->gameObject().GetComponent<Button>();
+  Transform* resume = canvas.Find("MenuPanel/Bg02/ContinueButton");
+  OSTREL_ASSERT_WIRED(resume, "the menu panel has no continue button");
+  if (resume) key.continueButton = resume->gameObject().GetComponent<Button>();
 
   Ref<WinPanel> winRef(&win);
   Ref<GameOverPanel> gameOverRef(&gameOver);

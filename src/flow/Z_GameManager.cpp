@@ -56,7 +56,7 @@ void Z_GameManager::SetPlayingSceneInfo(int streetID) {
     starMapRotate = mapPos->rotation();
     starMapScale = mapPos->localScale();
     int index = streetID - 1;
-    if (index >= 0 && index < static_cast<int>(setMapPos.size()) && setMapPos[index]) {
+    if (index >= 0 && index < std::ssize(setMapPos) && setMapPos[index]) {
       const Transform& target = *setMapPos[index];
       mapPos->SetPosition(target.position());
       mapPos->SetRotation(target.rotation());

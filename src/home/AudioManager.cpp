@@ -88,7 +88,7 @@ void AudioManager::PlayPerfectSound(int n) {
 
 std::string AudioManager::PerfectSoundName(int n) const {
   if (perfectComboSounds.empty()) return {};
-  const int last = static_cast<int>(perfectComboSounds.size()) - 1;
+  const int last = std::ssize(perfectComboSounds) - 1;
   return perfectComboSounds[n < 0 ? 0 : (n > last ? last : n)]._audioName;
 }
 

@@ -14,7 +14,7 @@ constexpr const char* kDistrictTags[3] = {"Area01", "Area02", "Area03"};
 
 std::string LockedDistrictNote::NoteFor(int id) {
   const auto& streets = Global::Instance().StreetDataList;
-  if (id < 0 || id >= static_cast<int>(streets.size()) || !streets[id].isLock) return {};
+  if (id < 0 || id >= std::ssize(streets) || !streets[id].isLock) return {};
   return "Reach " + std::to_string(streets[id].unlockPopulation) + " people";
 }
 
@@ -30,8 +30,7 @@ void LockedDistrictNote::OnUpdate() {
   if (!Physics::Raycast(home->setCamera->ScreenPointToRay(pointer), hit) || !hit.gameObject()) return;
   for (int id = 0; id < 3; ++id) {
     if (!hit.gameObject()->CompareTag(kDistrictTags[id])) continue;
-    const bool locked =
-        id < static_cast<int>(home->locks.size()) && home->locks[id] && home->locks[id]->activeSelf();
+    const bool locked = id < std::ssize(home->locks) && home->locks[id] && home->locks[id]->activeSelf();
     const Canvas* canvas = note ? note->canvas() : nullptr;
     if (locked) Show(id, pointer / (canvas ? canvas->scaleFactor() : 1.0f));
     return;

@@ -118,8 +118,8 @@ void StartPanel::OnUpdate() {
 }
 
 Routine StartPanel::SetInfo(int id) {
-  if (id >= 0 && id < static_cast<int>(locks.size()) && locks[id] && locks[id]->activeSelf()) co_return;
-  if (id < 0 || id >= static_cast<int>(cameraInfoList.size()) || !cameraInfoList[id]._pos) {
+  if (id >= 0 && id < std::ssize(locks) && locks[id] && locks[id]->activeSelf()) co_return;
+  if (id < 0 || id >= std::ssize(cameraInfoList) || !cameraInfoList[id]._pos) {
     Log::Warn("StartPanel: no camera view for district " + std::to_string(id + 1));
     co_return;
   }

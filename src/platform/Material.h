@@ -205,7 +205,7 @@ class StaticBatch : public Component {
   // The merged meshes as last built, one per material, layer and sorting order.
   const std::vector<MergedDraw>& merged() const { return merged_; }
   // Renderers drawn merged right now.
-  int batchedCount() const { return static_cast<int>(built_.size()); }
+  int batchedCount() const { return std::ssize(built_); }
 
   std::string_view TypeName() const override { return "StaticBatch"; }
   void Describe(FieldWriter& out) const override;

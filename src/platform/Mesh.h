@@ -66,7 +66,7 @@ class Mesh {
   const std::vector<uint32_t>& indices() const { return indices_; }
   // At least one submesh whenever there are indices; without explicit ones, one over all indices.
   const std::vector<SubMesh>& submeshes() const { return submeshes_; }
-  int submeshCount() const { return static_cast<int>(submeshes_.size()); }
+  int submeshCount() const { return std::ssize(submeshes_); }
   const Bounds& bounds() const;
 
   void SetPositions(std::vector<glm::vec3> positions);

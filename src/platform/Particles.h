@@ -46,7 +46,7 @@ class ParticleSystem : public Component {
   void Stop(bool clear = false);  // stops emitting; particles alive finish unless cleared
   void Emit(int count);           // a burst now, even when stopped
   bool isPlaying() const { return playing_; }
-  int particleCount() const { return static_cast<int>(particles_.size()); }
+  int particleCount() const { return std::ssize(particles_); }
   // Fixed seed for reproducible effects (pictures in tests); effects never touch the game's random.
   void SetSeed(uint64_t seed) { rng_ = seed ? seed : 1; }
   // Advances by `dt` seconds and rebuilds the quads facing the main camera.

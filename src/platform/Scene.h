@@ -108,7 +108,7 @@ class Transform {
   // Hierarchy. With keepWorldPose the world position, rotation and (approximately) scale stay.
   Transform* parent() const { return parent_; }
   void SetParent(Transform* parent, bool keepWorldPose = true);
-  int childCount() const { return static_cast<int>(children_.size()); }
+  int childCount() const { return std::ssize(children_); }
   Transform* GetChild(int index) const { return children_[index]; }
   const std::vector<Transform*>& children() const { return children_; }
   // Finds a descendant by a "/"-separated path of names.

@@ -38,9 +38,9 @@ void DialogEntrance::ResetStars(const std::vector<Ref<Transform>>& starList,
 
 Routine DialogEntrance::ShowStars(std::vector<Ref<Transform>> starList,
                                   std::vector<Ref<SceneObject>> starEffectList, int count) {
-  for (int i = 0; i < count && i < static_cast<int>(starList.size()); ++i) {
+  for (int i = 0; i < count && i < std::ssize(starList); ++i) {
     if (starList[i]) Tweens::Scale(*starList[i], glm::vec3(1), kStarTime);
-    if (i < static_cast<int>(starEffectList.size()) && starEffectList[i]) starEffectList[i]->SetActive(true);
+    if (i < std::ssize(starEffectList) && starEffectList[i]) starEffectList[i]->SetActive(true);
     co_await WaitSeconds(kStarGap);
   }
 }

@@ -68,7 +68,7 @@ void Floor::OnContactEnter(const Contact& contact) {
   auto* stack = FloorManager::Instance();
   auto* crane = JORVPlayerController::Instance();
   if (!stack) return;
-  const int count = static_cast<int>(stack->floorList.size());
+  const int count = std::ssize(stack->floorList);
   if (box && count > 0) {
     StartRoutine(*this, DestroyFloor(FloorDir::None, 0));
     return;

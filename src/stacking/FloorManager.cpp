@@ -7,6 +7,7 @@
 #include "flow/Z_GameManager.h"
 #include "home/AudioManager.h"
 #include "platform/App.h"
+#include "platform/Assert.h"
 #include "platform/Files.h"
 #include "platform/Tween.h"
 #include "stacking/CamerMove.h"
@@ -39,7 +40,7 @@ void FloorManager::OnCreate() {
 }
 
 const FloorPrefab* FloorManager::CurrentPrefab() const {
-  if (_prefabIndex < 0 || _prefabIndex >= static_cast<int>(floorPrefabs.size())) return nullptr;
+  if (_prefabIndex < 0 || _prefabIndex >= std::ssize(floorPrefabs)) return nullptr;
   return &floorPrefabs[_prefabIndex];
 }
 
@@ -123,6 +124,7 @@ void FloorManager::CreateFloor() {
   if (_currentIndex >= _maxFloorNum) return;  // the tower is complete
   const FloorPrefab* t = CurrentPrefab();
   auto* crane = JORVPlayerController::Instance();
+  OSTREL_ASSERT_WIRED(headPos, "the crane's head was not linked to the floors");
   if (!t || !headPos) {
     Log::Error("no tower template " + std::to_string(_prefabIndex) + " or crane head; no floor made");
     return;
@@ -153,7 +155,7 @@ void FloorManager::CreateFloor() {
     case FloorType::Normal: {
       // The range follows the number of tower templates, as the templates are laid out for it.
       int r = Random::Range(1, static_cast<int>(floorPrefabs.size()) - 1);
-      if (r >= static_cast<int>(t->_normalFloor.size())) r = static_cast<int>(t->_normalFloor.size()) - 1;
+      if (r >= std::ssize(t->_normalFloor)) r = std::ssize(t->_normalFloor) - 1;
       if (r >= 0) recipe = &t->_normalFloor[r];
       break;
     }
@@ -178,6 +180,7 @@ void FloorManager::CreateFloor() {
   copy.transform().SetLocalPosition(glm::vec3(0));
   copy.transform().SetLocalRotation(glm::quat(1, 0, 0, 0));
   _currentFloor = copy.GetComponent<Floor>();
+  OSTREL_ASSERT_WIRED(_currentFloor, "a floor template lacks its Floor component");
   if (!_currentFloor) {
     Log::Error("floor template " + recipe->name() + " has no Floor component");
     return;
@@ -233,7 +236,7 @@ void FloorManager::AddFloor(FloorInfo& value, FloorAnimType floorAnimType, bool 
   }
 
   // The new floor's sway amplitude; a perfect landing calms every floor below it.
-  const int c = static_cast<int>(floorList.size());
+  const int c = std::ssize(floorList);
   float w = xfloorDis.back();
   if (w <= 0) w = comboDefault;
   s2RotateValue.push_back(1);
@@ -281,7 +284,7 @@ void FloorManager::AddFloor(FloorInfo& value, FloorAnimType floorAnimType, bool 
 
 void FloorManager::SetGameInfoByFloorNum(int num, bool isUp) {
   auto* crane = JORVPlayerController::Instance();
-  const int count = static_cast<int>(_setPlayerInfoList.size());
+  const int count = std::ssize(_setPlayerInfoList);
   if (isUp && num >= _maxFloorNum) {
     if (auto* game = Z_GameManager::Instance()) game->_gameState = GameState::Win;
     if (_playingPanel) _playingPanel->Hide();
@@ -325,7 +328,7 @@ Routine FloorManager::DestroyFloorAnim(int num, float animTime) {
   int id = _currentIndex;
   for (int step = 0; step < count; ++step) {
     // A perfectly placed floor holds everything under it.
-    if (id - 1 >= static_cast<int>(floorList.size()) || !floorList[id - 1].isDestroy) break;
+    if (id - 1 >= std::ssize(floorList) || !floorList[id - 1].isDestroy) break;
     id -= 1;
     const FloorInfo& floor = floorList[id];
     float h = floor._height;
@@ -396,7 +399,7 @@ void FloorManager::FloorInfoListClear() {
 
 void FloorManager::FloorInfoListReMove(int index) {
   auto erase = [index](auto& list) {
-    if (index >= 0 && index < static_cast<int>(list.size())) list.erase(list.begin() + index);
+    if (index >= 0 && index < std::ssize(list)) list.erase(list.begin() + index);
   };
   erase(floorList);
   erase(xFloorPos);
@@ -413,7 +416,7 @@ void FloorManager::Playing() {
   _rotateTimer += Time::deltaTime();
   const float phase = _rotateTimer * rotateSpeed;
   if (phase >= 6.28f) _rotateTimer = 0;
-  const int c = static_cast<int>(floorList.size());
+  const int c = std::ssize(floorList);
   const int first = std::max(0, c - setLimitValue01);
   const float swing = std::cos(phase);
   for (int i = 1; i < c; ++i) {
@@ -439,7 +442,7 @@ void FloorManager::Playing() {
 }
 
 void FloorManager::PredictTopPose(int frames, float dt, glm::vec3& position, glm::quat& rotation) const {
-  const int c = static_cast<int>(floorList.size());
+  const int c = std::ssize(floorList);
   if (c == 0 || !floorList[0]._obj) {
     position = listPos ? listPos->position() : transform().position();
     rotation = glm::quat(1, 0, 0, 0);
@@ -507,7 +510,7 @@ void FloorManager::PlayFloorScaleAnim(Transform& tempFloor) {
 
 void FloorManager::PlayEffect01(glm::vec3 targetPos, EffectType effectType, float delayTime) {
   const int index = static_cast<int>(effectType);
-  if (index >= static_cast<int>(effectList.size()) || !effectList[index]) return;
+  if (index >= std::ssize(effectList) || !effectList[index]) return;
   EffectInfo01* entry = nullptr;
   for (auto& info : effectInfo01)
     if (info.id == index) entry = &info;
@@ -525,7 +528,7 @@ void FloorManager::PlayEffect01(glm::vec3 targetPos, EffectType effectType, floa
 
 Routine FloorManager::HideEffect(int index, float delayTime) {
   co_await WaitSeconds(delayTime);
-  if (index < static_cast<int>(effectList.size()) && effectList[index]) effectList[index]->SetActive(false);
+  if (index < std::ssize(effectList) && effectList[index]) effectList[index]->SetActive(false);
 }
 
 void FloorManager::SetComboGoldenEffect(bool isShow) {
@@ -542,7 +545,7 @@ void FloorManager::CreateNPC(int num, Transform& targetPos) {
   for (int i = 0; i < num; ++i) {
     // The draws keep this order so a seed replays the same crowd.
     int t = Random::Range(0, 2);
-    if (t >= static_cast<int>(npcModelList.size())) t = static_cast<int>(npcModelList.size()) - 1;
+    if (t >= std::ssize(npcModelList)) t = std::ssize(npcModelList) - 1;
     SceneObject& copy = npcModelList[t].Instantiate(&transform(), false);
     int sign = Random::Range(0, 2) == 1 ? 1 : -1;
     int x = Random::Range(0, 12);

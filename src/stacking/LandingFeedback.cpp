@@ -204,7 +204,7 @@ void LandingFeedback::Perfect(glm::vec2 at, glm::vec2 size) {
     Place(flash, at, 1, 0.9f);
   }
   const float radius = std::max(size.x * 0.5f, 120.0f) + 160;
-  const int n = static_cast<int>(sparks.size());
+  const int n = std::ssize(sparks);
   for (int i = 0; i < n; ++i) {
     Piece& s = sparks[i];
     const float a = 2 * kPi * static_cast<float>(i) / static_cast<float>(std::max(1, n));

@@ -61,7 +61,7 @@ void PlayingPanel::SetComboSliderHide() {
 }
 
 SceneObject* PlayingPanel::PlaceInColumn(const std::vector<Prefab>& templates, int which, int row) {
-  if (!floorImageRoot || which >= static_cast<int>(templates.size()) || !templates[which]) return nullptr;
+  if (!floorImageRoot || which >= std::ssize(templates) || !templates[which]) return nullptr;
   SceneObject& copy = templates[which].Instantiate(&floorImageRoot->transform(), false);
   if (auto* rect = copy.GetComponent<RectTransform>()) {
     rect->sizeDelta = {_fWidth, _fHeight};
@@ -104,7 +104,7 @@ void PlayingPanel::ReMoveFloorImage() {
   if (floorIndex <= 0) return;
   floorIndex -= 1;
   SetFloorNumText();
-  if (floorIndex < static_cast<int>(floorImageList.size())) {
+  if (floorIndex < std::ssize(floorImageList)) {
     if (floorImageList[floorIndex]) Destroy(floorImageList[floorIndex].get());
     floorImageList.erase(floorImageList.begin() + floorIndex);
   }

@@ -17,7 +17,7 @@ void WinPanel::Show(bool /*isCompleted: the screen looks the same either way*/, 
     if (auto* camera = CamerMove::Instance()) camera->MoveLoop(1);
   auto* stack = FloorManager::Instance();
   auto* crane = JORVPlayerController::Instance();
-  _currentHeight = stack ? static_cast<int>(stack->floorList.size()) : 0;
+  _currentHeight = stack ? std::ssize(stack->floorList) : 0;
   _currentScore = crane ? crane->Score() : 0;
   ClickManager::ClickRecordInt(ClickManager::_1021, _currentScore, crane ? crane->_starNum : 0);
   if (auto* city = Q_GameManager::Instance(); city && city->curBuildData)

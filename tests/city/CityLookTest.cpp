@@ -95,7 +95,7 @@ TEST_F(CityLook, EveryDistrictHasItsCellsOnThePickingLayer) {
   ASSERT_EQ(area->BuildArea.size(), 5u);
   for (int d = 1; d <= 5; ++d) {
     SCOPED_TRACE(d);
-    const int n = static_cast<int>(area->AreaMap(d).size());
+    const int n = std::ssize(area->AreaMap(d));
     Transform& grid = area->BuildArea[d - 1]->transform();
     ASSERT_EQ(grid.childCount(), n * n);
     for (int k = 0; k < n * n; ++k) {

@@ -87,7 +87,7 @@ void BuildScene() {
   SceneObject& areaObj = SceneObject::Create("AreaManager", &city.transform());
   AreaManager& area = areaObj.AddComponent<AreaManager>();
   for (int d = 1; d <= 5; ++d) {
-    const int n = static_cast<int>(area.AreaMap(d).size());
+    const int n = std::ssize(area.AreaMap(d));
     SceneObject& grid = SceneObject::Create("Street" + std::to_string(d), &city.transform());
     grid.transform().SetPosition({(d - 1) * kStreetStep, 0, 0});
     for (int i = 0; i < n; ++i)

@@ -13,7 +13,7 @@ namespace {
 // (population 50).
 PlannerGrid Grid(std::initializer_list<const char*> rows) {
   PlannerGrid g;
-  g.size = static_cast<int>(rows.size());
+  g.size = std::ssize(rows);
   for (const char* row : rows)
     for (const char* c = row; *c; ++c) {
       PlannerCell cell;

@@ -75,7 +75,7 @@ TEST_F(LoadingSceneTest, TheMainSceneTakesOverOnlyAfterTheTextShowsOneHundred) {
   EXPECT_EQ(Scenes::ActiveName(), "Ostrel");
   EXPECT_NE(SceneObject::Find("City"), nullptr);
   EXPECT_EQ(prepared, 4);
-  ASSERT_EQ(static_cast<int>(seen.size()), frames);
+  ASSERT_EQ(std::ssize(seen), frames);
   // Activation is allowed in the very frame the text first shows 100%, never before; the
   // text climbs and jumps to 100% from 99% or less.
   for (int i = 0; i < frames; ++i) {

@@ -152,8 +152,8 @@ TEST_F(StackingSceneTest, CentredDropsBuildTheWholeTowerWithItsBestRoof) {
     ASSERT_EQ(game->_gameState, GameState::Playing);
     ASSERT_TRUE(RunScript("drop 0\n")) << "floor " << floor;
     ASSERT_TRUE(WaitUntil([&] {
-      crowdSeen = std::max<int>(crowdSeen, static_cast<int>(FindAllComponents<NPCModel>().size()));
-      return static_cast<int>(stack->floorList.size()) == floor + 1;
+      crowdSeen = std::max<int>(crowdSeen, std::ssize(FindAllComponents<NPCModel>()));
+      return std::ssize(stack->floorList) == floor + 1;
     }));
   }
   EXPECT_EQ(game->_gameState, GameState::Win);

@@ -34,10 +34,12 @@ bool Input::GetMouseButtonDown(int button) { return button == 0 && S().down; }
 bool Input::GetMouseButton(int button) { return button == 0 && S().held; }
 bool Input::GetMouseButtonUp(int button) { return button == 0 && S().up; }
 glm::vec2 Input::mousePosition() { return S().pointer; }
-int Input::touchCount() { return static_cast<int>(S().touches.size()); }
+int Input::touchCount() {
+  return std::ssize(S().touches);
+}
 Touch Input::GetTouch(int index) {
   auto& t = S().touches;
-  return index >= 0 && index < static_cast<int>(t.size()) ? t[index] : Touch{};
+  return index >= 0 && index < std::ssize(t) ? t[index] : Touch{};
 }
 bool Input::GetKeyDown(std::string_view name) { return S().keysDown.count(name) > 0; }
 bool Input::GetKey(std::string_view name) { return S().keysHeld.count(name) > 0; }

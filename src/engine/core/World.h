@@ -64,7 +64,7 @@ class World {
 
   void RegisterScene(SceneDefinition def);
   void ClearScenes();
-  int SceneCount() const { return static_cast<int>(scenes_.size()); }
+  int SceneCount() const { return std::ssize(scenes_); }
   int SceneIndexOf(std::string_view name) const;
   void RequestLoad(int index);
   std::shared_ptr<SceneLoad> RequestLoadAsync(int index);

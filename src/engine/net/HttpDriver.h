@@ -29,7 +29,7 @@ class HttpDriver : public EngineSystem {
   void Cancel(HttpRequest& request);
   void CancelAll();
   void Shutdown();
-  int ActiveCount() const { return static_cast<int>(active_.size()); }
+  int ActiveCount() const { return std::ssize(active_); }
   // Queues the request's completion handlers for the next Poll.
   void Notify(HttpRequest& request);
 

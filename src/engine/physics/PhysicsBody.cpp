@@ -51,7 +51,7 @@ void PhysicsBody::RemoveCollider(Collider& c) {
 
 Collider* PhysicsBody::ColliderAt(int childIndex) const {
   if (colliders_.empty()) return nullptr;
-  if (childIndex < 0 || childIndex >= static_cast<int>(colliders_.size())) return colliders_.front();
+  if (childIndex < 0 || childIndex >= std::ssize(colliders_)) return colliders_.front();
   return colliders_[childIndex];
 }
 

@@ -131,8 +131,8 @@ void Mesh::SetSubMeshes(std::vector<SubMesh> v) {
   Changed();
 }
 void Mesh::SetSubMesh(int index, SubMesh range) {
-  if (index < 0 || index > static_cast<int>(submeshes_.size())) return;
-  if (index == static_cast<int>(submeshes_.size()))
+  if (index < 0 || index > std::ssize(submeshes_)) return;
+  if (index == std::ssize(submeshes_))
     submeshes_.push_back(range);
   else
     submeshes_[index] = range;

@@ -27,7 +27,7 @@ class Builder {
   void OutwardFace(std::initializer_list<glm::vec3> corners, std::initializer_list<glm::vec2> uvs) {
     glm::vec3 p[4];
     glm::vec2 t[4];
-    const int n = static_cast<int>(corners.size());
+    const int n = std::ssize(corners);
     std::copy(corners.begin(), corners.end(), p);
     std::copy(uvs.begin(), uvs.end(), t);
     glm::vec3 centroid(0);

@@ -62,7 +62,7 @@ void ParticleSystem::Stop(bool clear) {
 }
 
 void ParticleSystem::Emit(int count) {
-  for (int i = 0; i < count && static_cast<int>(particles_.size()) < maxParticles; ++i) Spawn();
+  for (int i = 0; i < count && std::ssize(particles_) < maxParticles; ++i) Spawn();
 }
 
 void ParticleSystem::Spawn() {
