@@ -5,7 +5,7 @@
 
 #include "content/UiKit.h"
 #include "platform/Animator.h"
-#include "platform/Material.h"
+#include "platform/Texture.h"
 #include "platform/UI.h"
 #include "platform/Video.h"
 #include "promotion/GameCenterButton.h"
