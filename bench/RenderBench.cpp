@@ -18,6 +18,7 @@
 #include "platform/Camera.h"
 #include "platform/Input.h"
 #include "platform/Material.h"
+#include "platform/MeshRenderer.h"
 #include "platform/Particles.h"
 #include "platform/SpritePainter.h"
 #include "platform/UI.h"

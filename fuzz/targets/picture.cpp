@@ -6,7 +6,7 @@
 #include <cstdlib>
 
 #include "FuzzScratch.h"
-#include "platform/Material.h"
+#include "platform/Texture.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   FuzzScratch::Start();

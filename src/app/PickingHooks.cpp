@@ -5,7 +5,7 @@
 
 #include "app/ScriptRunner.h"
 #include "platform/Camera.h"
-#include "platform/Material.h"
+#include "platform/MeshRenderer.h"
 #include "platform/Physics.h"
 
 namespace ostrel {

@@ -11,9 +11,9 @@
 #include "platform/Files.h"
 #include "platform/Hash.h"
 #include "platform/Json.h"
-#include "platform/Material.h"
 #include "platform/Settings.h"
 #include "platform/SpritePainter.h"
+#include "platform/Texture.h"
 #include "promotion/InAppGameCenter.h"
 
 namespace ostrel {

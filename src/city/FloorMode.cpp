@@ -1,5 +1,7 @@
 #include "city/FloorMode.h"
 
+#include "platform/MeshRenderer.h"
+
 using namespace ostrel;
 
 void FloorMode::SetMatNormal() {

@@ -8,6 +8,7 @@
 #include "content/CityShapes.h"
 #include "content/EffectBurst.h"
 #include "content/TowerModels.h"
+#include "platform/MeshRenderer.h"
 
 namespace ostrel::city {
 

@@ -21,6 +21,7 @@
 #include "platform/Camera.h"
 #include "platform/Physics.h"
 #include "platform/RenderSettings.h"
+#include "platform/StaticBatch.h"
 
 namespace ostrel {
 

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "platform/MeshRenderer.h"
+
 namespace ostrel::city {
 
 using towers::MeshPart;

@@ -10,6 +10,7 @@
 #include "content/CityShapes.h"
 #include "content/CityTowerFloors.h"
 #include "platform/LodGroup.h"
+#include "platform/MeshRenderer.h"
 
 namespace ostrel::city {
 
@@ -52,7 +53,8 @@ std::shared_ptr<const Mesh> BuildTower(int colorType, int model, TowerDetail det
       break;
   }
   TowerSheets sheets;
-  for (size_t i = 0; i < floors.size(); ++i) AddCityFloor(sheets, colorType, floors[i], (i + 0.5f) * H, detail);
+  for (size_t i = 0; i < floors.size(); ++i)
+    AddCityFloor(sheets, colorType, floors[i], (i + 0.5f) * H, detail);
   FinishCityFloors(sheets);
   std::vector<MeshPart> extra;
   // A big emblem on the second floor: the colour is never the only sign of the type.
@@ -107,7 +109,8 @@ Prefab TowerTemplate(int colorType, int model) {
     SceneObject& o = SceneObject::Create(name);
     o.AddComponent<MeshRenderer>(TowerMesh(colorType, model, TowerDetail::Near), towers::SurfaceMaterial());
     // Below that size the details would be a pixel or less (the home view shows them all so).
-    o.AddComponent<LodGroup>().levels = {{kFarTowerScreenHeight, TowerMesh(colorType, model, TowerDetail::Far)}};
+    o.AddComponent<LodGroup>().levels = {
+        {kFarTowerScreenHeight, TowerMesh(colorType, model, TowerDetail::Far)}};
     FloorMode& mode = o.AddComponent<FloorMode>();
     mode.MatNormal = {towers::SurfaceMaterial(), towers::WindowMaterial()};
     mode.MatAlpha = {Materials().fadeBody, Materials().fadeWindows};

@@ -6,7 +6,7 @@
 #include "content/UiKit.h"
 #include "home/StartPanel.h"
 #include "platform/Animator.h"
-#include "platform/Material.h"
+#include "platform/Texture.h"
 #include "platform/UI.h"
 #include "platform/Video.h"
 #include "promotion/GameCenterButton.h"

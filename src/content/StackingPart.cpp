@@ -13,6 +13,7 @@
 #include "platform/Animator.h"
 #include "platform/App.h"
 #include "platform/Camera.h"
+#include "platform/MeshRenderer.h"
 #include "platform/Physics.h"
 #include "platform/Tween.h"
 #include "stacking/CamerMove.h"

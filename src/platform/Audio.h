@@ -38,15 +38,11 @@ class AudioClip {
   std::shared_ptr<AudioClip> Pitched(double ratio) const;
 
  private:
-  friend class AudioDevice;
   AudioClip() = default;
   static std::shared_ptr<AudioClip> FromWavBytes(std::string name, const uint8_t* bytes, size_t size);
 
   std::string name_;
-  std::vector<int16_t> pcm_;        // interleaved stereo at kRate
-  std::vector<uint8_t> devicePcm_;  // converted copy when the device runs another format
-  void* chunk_ = nullptr;           // the mixer's chunk, made on first play on a device
-  uint64_t chunkGeneration_ = 0;
+  std::vector<int16_t> pcm_;  // interleaved stereo at kRate
 };
 
 class AudioSource : public Component {

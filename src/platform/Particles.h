@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/Material.h"
+#include "platform/Mesh.h"
 #include "platform/Scene.h"
 
 namespace ostrel {

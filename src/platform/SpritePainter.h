@@ -10,7 +10,7 @@
 #include <glm/glm.hpp>
 #include <span>
 
-#include "platform/Material.h"
+#include "platform/Texture.h"
 
 namespace ostrel {
 

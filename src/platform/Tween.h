@@ -6,9 +6,7 @@
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 #include <memory>
-#include <optional>
 #include <string>
-#include <variant>
 
 #include "platform/Scene.h"
 
@@ -25,67 +23,27 @@ class TweenHandle;
 // stays valid until the tween ends (use `Handle()` to keep it longer).
 class Tweener {
  public:
-  Tweener& SetEase(Ease ease) {
-    ease_ = ease;
-    return *this;
-  }
-  Tweener& SetDelay(float seconds) {
-    delay_ = seconds;
-    return *this;
-  }
-  Tweener& SetId(int id) {
-    id_ = id;
-    return *this;
-  }
-  Tweener& SetId(std::string id) {
-    id_ = std::move(id);
-    return *this;
-  }
+  Tweener& SetEase(Ease ease);
+  Tweener& SetDelay(float seconds);
+  Tweener& SetId(int id);
+  Tweener& SetId(std::string id);
   // count -1 loops forever; each loop is one full duration.
-  Tweener& SetLoops(int count, LoopType type = LoopType::Restart) {
-    loops_ = count;
-    loopType_ = type;
-    return *this;
-  }
-  Tweener& OnUpdate(std::function<void()> fn) {
-    onUpdate_ = std::move(fn);
-    return *this;
-  }
-  Tweener& OnComplete(std::function<void()> fn) {
-    onComplete_ = std::move(fn);
-    return *this;
-  }
+  Tweener& SetLoops(int count, LoopType type = LoopType::Restart);
+  Tweener& OnUpdate(std::function<void()> fn);
+  Tweener& OnComplete(std::function<void()> fn);
   // Keeps the tween's clock running in real time rather than game time (for paused games).
-  Tweener& SetUnscaled(bool unscaled = true) {
-    unscaled_ = unscaled;
-    return *this;
-  }
+  Tweener& SetUnscaled(bool unscaled = true);
 
   TweenHandle Handle();
-  bool active() const { return active_; }
-  float duration() const { return duration_; }
+  bool active() const;
+  float duration() const;
 
-  using Id = std::variant<std::monostate, int, std::string>;
-
- // Engine-internal state, set by the factories and the runner.
-  std::shared_ptr<Liveness> target_;
-  std::function<void()> begin_;         // captures start values when the delay has passed
-  std::function<void(float)> apply_;    // eased progress, may exceed [0, 1] for OutBack
-  float duration_ = 0;
-  float delay_ = 0;
-  float elapsed_ = 0;
-  Ease ease_ = Ease::OutQuad;
-  Id id_;
-  int loops_ = 1;
-  int loopsDone_ = 0;
-  LoopType loopType_ = LoopType::Restart;
-  bool started_ = false;
-  bool active_ = true;
-  bool unscaled_ = false;
-  bool linearProgress_ = false;  // shakes run on raw time
-  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
-  std::function<void()> onUpdate_;
-  std::function<void()> onComplete_;
+ protected:
+  // Only the engine makes tweens; its running state derives from this.
+  Tweener() = default;
+  ~Tweener() = default;
+  Tweener(const Tweener&) = delete;
+  Tweener& operator=(const Tweener&) = delete;
 };
 
 // A lasting handle to a tween.
@@ -133,7 +91,8 @@ class Tweens {
   static Tweener& Value(float from, float to, float duration, std::function<void(float)> set,
                         std::shared_ptr<Liveness> target = nullptr);
   // A pause that only calls back (sequencing).
-  static Tweener& Delay(float seconds, std::function<void()> done, std::shared_ptr<Liveness> target = nullptr);
+  static Tweener& Delay(float seconds, std::function<void()> done,
+                        std::shared_ptr<Liveness> target = nullptr);
 
   // Shakes the local position around where it stood: `vibrato` changes of direction per second,
   // `randomness` in degrees, optional snapping to whole units, and a fade-out of strength.

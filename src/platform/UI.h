@@ -11,8 +11,8 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/Material.h"
 #include "platform/Scene.h"
+#include "platform/Texture.h"
 #include "platform/Tween.h"
 
 namespace ostrel {

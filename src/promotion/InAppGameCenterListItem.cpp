@@ -1,7 +1,7 @@
 #include "promotion/InAppGameCenterListItem.h"
 
 #include "platform/Http.h"
-#include "platform/Material.h"
+#include "platform/Texture.h"
 #include "promotion/ClickHelper.h"
 #include "promotion/GameCenterAndroidUtil.h"
 #include "promotion/Utils.h"

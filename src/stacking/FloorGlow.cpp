@@ -2,7 +2,7 @@
 
 #include <cstdlib>
 
-#include "platform/Material.h"
+#include "platform/MeshRenderer.h"
 
 using namespace ostrel;
 

@@ -19,7 +19,7 @@
 #include "platform/App.h"
 #include "platform/Camera.h"
 #include "platform/Input.h"
-#include "platform/Material.h"
+#include "platform/MeshRenderer.h"
 #include "platform/Physics.h"
 #include "platform/RenderSettings.h"
 #include "platform/Settings.h"

@@ -7,7 +7,7 @@
 #include "content/CityTowers.h"
 #include "content/TowerModels.h"
 #include "platform/LodGroup.h"
-#include "platform/Material.h"
+#include "platform/MeshRenderer.h"
 #include "support/WorldFixture.h"
 
 using namespace ostrel;

@@ -9,6 +9,7 @@
 #include "platform/App.h"
 #include "platform/Input.h"
 #include "platform/Material.h"
+#include "platform/MeshRenderer.h"
 #include "platform/Physics.h"
 #include "platform/Settings.h"
 #include "platform/UI.h"

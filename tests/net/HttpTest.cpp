@@ -17,9 +17,9 @@
 
 #include "platform/App.h"
 #include "platform/Http.h"
-#include "platform/Material.h"
 #include "platform/Routine.h"
 #include "platform/Scene.h"
+#include "platform/Texture.h"
 #include "support/WorldFixture.h"
 
 namespace ostrel {

@@ -8,7 +8,7 @@
 #include "app/ScriptRunner.h"
 #include "engine/render/PngWriter.h"
 #include "platform/App.h"
-#include "platform/Material.h"
+#include "platform/Texture.h"
 #include "promotion/InvariantTime.h"
 
 namespace ostrel::test {

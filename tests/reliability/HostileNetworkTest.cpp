@@ -26,7 +26,6 @@
 #include "platform/Files.h"
 #include "platform/Hash.h"
 #include "platform/Http.h"
-#include "platform/Material.h"
 #include "platform/Settings.h"
 #include "platform/Video.h"
 #include "promotion/PlayerController.h"

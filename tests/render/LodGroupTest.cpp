@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
 #include "engine/render/Renderer.h"
+#include "engine/render/StaticBatchState.h"
 #include "platform/LodGroup.h"
 #include "platform/Material.h"
+#include "platform/MeshRenderer.h"
+#include "platform/StaticBatch.h"
 #include "support/WorldFixture.h"
 
 using namespace ostrel;
@@ -37,7 +40,9 @@ class LodGroupTest : public test::WorldFixture {
     LodGroup::ChooseAll(views);
     LodGroup::ChooseAll(views);
   }
-  static void Choose(std::initializer_list<LodGroup::View> views) { Choose(std::span(views.begin(), views.size())); }
+  static void Choose(std::initializer_list<LodGroup::View> views) {
+    Choose(std::span(views.begin(), views.size()));
+  }
 
   std::shared_ptr<Mesh> near, far;
   StaticBatch* batch = nullptr;
@@ -97,18 +102,18 @@ TEST_F(LodGroupTest, AStaticBatchMergesTheLevelShownAndRebuildsWhenItChanges) {
     for (int i = 0; i <= batch->settleFrames; ++i) {
       const LodGroup::View view = At(distance);
       LodGroup::ChooseAll(std::span(&view, 1));
-      StaticBatch::RefreshAll();
+      StaticBatch::State::RefreshAll();
     }
   };
   Choose({At(10)});
   settle(10);
-  ASSERT_EQ(batch->merged().size(), 1u);
-  EXPECT_EQ(batch->merged()[0].mesh->indexCount(), near->indexCount());
+  ASSERT_EQ(batch->state().merged().size(), 1u);
+  EXPECT_EQ(batch->state().merged()[0].mesh->indexCount(), near->indexCount());
   Choose({At(400)});
-  StaticBatch::RefreshAll();
-  EXPECT_FALSE(StaticBatch::IsBatched(*renderer)) << "drawn on its own while the new level settles";
-  EXPECT_TRUE(batch->merged().empty());
+  StaticBatch::State::RefreshAll();
+  EXPECT_FALSE(StaticBatch::State::IsBatched(*renderer)) << "drawn on its own while the new level settles";
+  EXPECT_TRUE(batch->state().merged().empty());
   settle(400);
-  ASSERT_EQ(batch->merged().size(), 1u);
-  EXPECT_EQ(batch->merged()[0].mesh->indexCount(), far->indexCount());
+  ASSERT_EQ(batch->state().merged().size(), 1u);
+  EXPECT_EQ(batch->state().merged()[0].mesh->indexCount(), far->indexCount());
 }

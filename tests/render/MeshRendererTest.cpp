@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/Material.h"
+#include "platform/MeshRenderer.h"
 #include "support/WorldFixture.h"
 
 using namespace ostrel;

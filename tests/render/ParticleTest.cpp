@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/Camera.h"
+#include "platform/MeshRenderer.h"
 #include "platform/Particles.h"
 #include "support/WorldFixture.h"
 

@@ -4,7 +4,10 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <string>
 
+#include "engine/render/StaticBatchState.h"
 #include "platform/Material.h"
+#include "platform/MeshRenderer.h"
+#include "platform/StaticBatch.h"
 #include "support/WorldFixture.h"
 
 using namespace ostrel;
@@ -38,10 +41,10 @@ class StaticBatchTest : public test::WorldFixture {
     });
   }
   void Settle() {
-    for (int i = 0; i <= batch->settleFrames; ++i) StaticBatch::RefreshAll();
+    for (int i = 0; i <= batch->settleFrames; ++i) StaticBatch::State::RefreshAll();
   }
   size_t MergedTriangles(const Material& m) const {
-    for (const auto& d : batch->merged())
+    for (const auto& d : batch->state().merged())
       if (d.material.get() == &m) return d.mesh->indexCount() / 3;
     return 0;
   }
@@ -55,17 +58,17 @@ class StaticBatchTest : public test::WorldFixture {
 }  // namespace
 
 TEST_F(StaticBatchTest, SettledRenderersMergeIntoOneMeshPerMaterialInWorldSpace) {
-  StaticBatch::RefreshAll();
-  EXPECT_FALSE(StaticBatch::IsBatched(*towers[0])) << "joined before settling";
+  StaticBatch::State::RefreshAll();
+  EXPECT_FALSE(StaticBatch::State::IsBatched(*towers[0])) << "joined before settling";
   Settle();
-  EXPECT_EQ(batch->batchedCount(), 3);
-  EXPECT_EQ(batch->merged().size(), 2u);
-  for (MeshRenderer* t : towers) EXPECT_TRUE(StaticBatch::IsBatched(*t));
-  EXPECT_FALSE(StaticBatch::IsBatched(*outside));
+  EXPECT_EQ(batch->state().batchedCount(), 3);
+  EXPECT_EQ(batch->state().merged().size(), 2u);
+  for (MeshRenderer* t : towers) EXPECT_TRUE(StaticBatch::State::IsBatched(*t));
+  EXPECT_FALSE(StaticBatch::State::IsBatched(*outside));
   EXPECT_EQ(MergedTriangles(*body), 3 * 12u);
   EXPECT_EQ(MergedTriangles(*windows), 2 * 2u);
   // Only the quad's own vertices went into the windows mesh, moved to each tower's cell.
-  for (const auto& d : batch->merged()) {
+  for (const auto& d : batch->state().merged()) {
     if (d.material != windows) continue;
     EXPECT_EQ(d.mesh->vertexCount(), 8u);
     EXPECT_NEAR(d.mesh->bounds().max.x, 10.25f, 1e-4f);
@@ -102,14 +105,14 @@ TEST_F(StaticBatchTest, AChangedRendererIsDrawnOnItsOwnAtOnceAndRejoinsOnceSettl
     }
     Settle();
     c.apply(*this);
-    StaticBatch::RefreshAll();
-    EXPECT_FALSE(StaticBatch::IsBatched(*towers[0]));
-    EXPECT_TRUE(StaticBatch::IsBatched(*towers[2]));
+    StaticBatch::State::RefreshAll();
+    EXPECT_FALSE(StaticBatch::State::IsBatched(*towers[0]));
+    EXPECT_TRUE(StaticBatch::State::IsBatched(*towers[2]));
     EXPECT_EQ(MergedTriangles(*body), static_cast<size_t>(c.bodyTrianglesLeft));
     if (c.name == "hidden" || c.name == "turned transparent") continue;  // stays out while so
     Settle();
-    EXPECT_TRUE(StaticBatch::IsBatched(*towers[0]));
-    EXPECT_EQ(batch->batchedCount(), 3);
+    EXPECT_TRUE(StaticBatch::State::IsBatched(*towers[0]));
+    EXPECT_EQ(batch->state().batchedCount(), 3);
   }
 }
 
@@ -117,19 +120,19 @@ TEST_F(StaticBatchTest, DestroyedOrDeactivatedMembersAndADisabledBatchLeaveNothi
   Settle();
   Destroy(&towers[1]->transform().parent()->gameObject());
   Step();  // destruction takes effect at the end of the frame
-  StaticBatch::RefreshAll();
+  StaticBatch::State::RefreshAll();
   EXPECT_EQ(MergedTriangles(*body), 2 * 12u);
   EXPECT_EQ(MergedTriangles(*windows), 2u);
 
   towers[0]->gameObject().SetActive(false);
-  StaticBatch::RefreshAll();
+  StaticBatch::State::RefreshAll();
   EXPECT_EQ(MergedTriangles(*body), 12u);
   EXPECT_EQ(MergedTriangles(*windows), 0u);
 
   batch->SetEnabled(false);
-  StaticBatch::RefreshAll();
-  EXPECT_TRUE(batch->merged().empty());
-  EXPECT_FALSE(StaticBatch::IsBatched(*towers[2]));
+  StaticBatch::State::RefreshAll();
+  EXPECT_TRUE(batch->state().merged().empty());
+  EXPECT_FALSE(StaticBatch::State::IsBatched(*towers[2]));
 }
 
 TEST(Mesh, AppendSubMeshTakesOnlyItsVerticesAndKeepsFacesOutwardWhenMirrored) {

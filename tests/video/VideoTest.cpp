@@ -6,8 +6,8 @@
 
 #include "platform/App.h"
 #include "platform/Files.h"
-#include "platform/Material.h"
 #include "platform/Scene.h"
+#include "platform/Texture.h"
 #include "platform/Video.h"
 #include "support/WorldFixture.h"
 

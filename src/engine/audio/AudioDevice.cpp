@@ -52,12 +52,8 @@ bool AudioDevice::OpenDevice() {
 void AudioDevice::Shutdown() {
   if (backend_ == Audio::Backend::Device) {
     Mix_HaltChannel(-1);
-    for (AudioClip* clip : clipsWithChunks_) {
-      Mix_FreeChunk(static_cast<Mix_Chunk*>(clip->chunk_));
-      clip->chunk_ = nullptr;
-      clip->devicePcm_.clear();
-    }
-    clipsWithChunks_.clear();
+    for (auto& [clip, c] : chunks_) Mix_FreeChunk(c.chunk);
+    chunks_.clear();
     Mix_CloseAudio();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
   }
@@ -68,36 +64,34 @@ void AudioDevice::Shutdown() {
 }
 
 Mix_Chunk* AudioDevice::ChunkFor(AudioClip& clip) {
-  if (!onDevice() || clip.pcm_.empty()) return nullptr;
-  if (clip.chunk_ && clip.chunkGeneration_ == generation_) return static_cast<Mix_Chunk*>(clip.chunk_);
-  const auto* pcm = reinterpret_cast<const uint8_t*>(clip.pcm_.data());
-  const size_t bytes = clip.pcm_.size() * sizeof(int16_t);
+  if (!onDevice() || clip.pcm().empty()) return nullptr;
+  if (auto found = chunks_.find(&clip); found != chunks_.end()) return found->second.chunk;
+  const auto* pcm = reinterpret_cast<const uint8_t*>(clip.pcm().data());
+  const size_t bytes = clip.pcm().size() * sizeof(int16_t);
   Uint8* data = const_cast<Uint8*>(pcm);
   size_t len = bytes;
+  Chunk made;
   if (frequency_ != AudioClip::kRate || format_ != AUDIO_S16SYS || channels_ != 2) {
     if (!ConvertPcm(pcm, bytes, AUDIO_S16SYS, 2, AudioClip::kRate, format_, channels_, frequency_,
-                    clip.devicePcm_)) {
-      Log::Warn("audio: cannot convert '" + clip.name_ + "' to the device's format");
+                    made.pcm)) {
+      Log::Warn("audio: cannot convert '" + clip.name() + "' to the device's format");
       return nullptr;
     }
-    data = clip.devicePcm_.data();
-    len = clip.devicePcm_.size();
+    data = made.pcm.data();
+    len = made.pcm.size();
   }
-  // The chunk points into the clip's own buffer, which outlives it.
-  Mix_Chunk* chunk = Mix_QuickLoad_RAW(data, static_cast<Uint32>(len));
-  if (!chunk) return nullptr;
-  clip.chunk_ = chunk;
-  clip.chunkGeneration_ = generation_;
-  clipsWithChunks_.push_back(&clip);
-  return chunk;
+  // The chunk points into the clip's own samples or the converted copy kept beside it; moving
+  // the copy into the table keeps its buffer where it is.
+  made.chunk = Mix_QuickLoad_RAW(data, static_cast<Uint32>(len));
+  if (!made.chunk) return nullptr;
+  return chunks_.emplace(&clip, std::move(made)).first->second.chunk;
 }
 
-void AudioDevice::ReleaseChunk(AudioClip& clip) {
-  if (!clip.chunk_ || clip.chunkGeneration_ != generation_) return;
-  Mix_FreeChunk(static_cast<Mix_Chunk*>(clip.chunk_));  // halts the channels playing it first
-  clip.chunk_ = nullptr;
-  clipsWithChunks_.erase(std::remove(clipsWithChunks_.begin(), clipsWithChunks_.end(), &clip),
-                         clipsWithChunks_.end());
+void AudioDevice::ReleaseChunk(const AudioClip& clip) {
+  auto found = chunks_.find(&clip);
+  if (found == chunks_.end()) return;
+  Mix_FreeChunk(found->second.chunk);  // halts the channels playing it first
+  chunks_.erase(found);
 }
 
 int AudioDevice::AcquireChannel() {

@@ -4,6 +4,7 @@
 #include <SDL_mixer.h>
 
 #include <cstdint>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/Audio.h"
@@ -18,13 +19,13 @@ class AudioDevice {
   Audio::Backend Decide(bool allowDevice = true);
   Audio::Backend backend() const { return backend_; }
   bool onDevice() { return Decide() == Audio::Backend::Device; }
-  // Bumped whenever a device closes, so chunks and channels of an earlier device read as stale.
+  // Bumped whenever a device closes, so channels of an earlier device read as stale.
   uint64_t generation() const { return generation_; }
   void Shutdown();
 
   // Device only: the clip's chunk in the device's format (made on first use), and channels.
   Mix_Chunk* ChunkFor(AudioClip& clip);
-  void ReleaseChunk(AudioClip& clip);
+  void ReleaseChunk(const AudioClip& clip);
   int AcquireChannel();
   void ReleaseChannel(int channel);
 
@@ -39,7 +40,13 @@ class AudioDevice {
   uint16_t format_ = 0;
   int allocated_ = 0;
   std::vector<int> freeChannels_;
-  std::vector<AudioClip*> clipsWithChunks_;
+  // The mixer's chunk per clip played on this device, and the converted samples it points into
+  // when the device runs another format. Emptied when the device closes.
+  struct Chunk {
+    Mix_Chunk* chunk = nullptr;
+    std::vector<uint8_t> pcm;
+  };
+  std::unordered_map<const AudioClip*, Chunk> chunks_;
 };
 
 // Converts PCM between formats; false when SDL refuses the formats.

@@ -44,13 +44,13 @@ TweenRunner& TweenRunner::Get() {
   return r;
 }
 
-Tweener& TweenRunner::Add(std::unique_ptr<Tweener> t) {
+Tweener& TweenRunner::Add(std::unique_ptr<RunningTween> t) {
   Tweener& ref = *t;
   (advancing_ ? added_ : tweens_).push_back(std::move(t));
   return ref;
 }
 
-void TweenRunner::Complete(Tweener& t) {
+void TweenRunner::Complete(RunningTween& t) {
   if (!t.started_ && t.begin_) t.begin_();
   t.started_ = true;
   if (t.apply_ && (!t.target_ || t.target_->alive)) t.apply_(t.linearProgress_ ? 1.0f : Evaluate(t.ease_, 1));
@@ -63,7 +63,7 @@ void TweenRunner::Advance(float dt) {
   advancing_ = true;
   float realDt = dt;  // headless frames have no separate real clock
   for (size_t i = 0; i < tweens_.size(); ++i) {
-    Tweener& t = *tweens_[i];
+    RunningTween& t = *tweens_[i];
     if (!t.active_) continue;
     if (t.target_ && !t.target_->alive) {  // a destroyed target ends it silently
       t.active_ = false;
@@ -115,9 +115,9 @@ void TweenRunner::Clear() {
   added_.clear();
 }
 
-int TweenRunner::Kill(const std::function<bool(const Tweener&)>& match, bool complete) {
+int TweenRunner::Kill(const std::function<bool(const RunningTween&)>& match, bool complete) {
   int n = 0;
-  auto killIn = [&](std::vector<std::unique_ptr<Tweener>>& list) {
+  auto killIn = [&](std::vector<std::unique_ptr<RunningTween>>& list) {
     for (auto& t : list) {
       if (!t->active_ || !match(*t)) continue;
       ++n;
@@ -144,32 +144,81 @@ int TweenRunner::ActiveCount() const {
   return n;
 }
 
+namespace {
+RunningTween& Running(Tweener& t) {
+  return static_cast<RunningTween&>(t);
+}
+const RunningTween& Running(const Tweener& t) {
+  return static_cast<const RunningTween&>(t);
+}
+}  // namespace
+
+Tweener& Tweener::SetEase(Ease ease) {
+  Running(*this).ease_ = ease;
+  return *this;
+}
+Tweener& Tweener::SetDelay(float seconds) {
+  Running(*this).delay_ = seconds;
+  return *this;
+}
+Tweener& Tweener::SetId(int id) {
+  Running(*this).id_ = id;
+  return *this;
+}
+Tweener& Tweener::SetId(std::string id) {
+  Running(*this).id_ = std::move(id);
+  return *this;
+}
+Tweener& Tweener::SetLoops(int count, LoopType type) {
+  Running(*this).loops_ = count;
+  Running(*this).loopType_ = type;
+  return *this;
+}
+Tweener& Tweener::OnUpdate(std::function<void()> fn) {
+  Running(*this).onUpdate_ = std::move(fn);
+  return *this;
+}
+Tweener& Tweener::OnComplete(std::function<void()> fn) {
+  Running(*this).onComplete_ = std::move(fn);
+  return *this;
+}
+Tweener& Tweener::SetUnscaled(bool unscaled) {
+  Running(*this).unscaled_ = unscaled;
+  return *this;
+}
+bool Tweener::active() const {
+  return Running(*this).active_;
+}
+float Tweener::duration() const {
+  return Running(*this).duration_;
+}
+
 TweenHandle Tweener::Handle() {
   TweenHandle h;
-  h.alive_ = alive_;
+  h.alive_ = Running(*this).alive_;
   h.tween_ = this;
   return h;
 }
 
 void TweenHandle::Kill(bool complete) {
   if (!active()) return;
-  Tweener* t = tween_;
-  TweenRunner::Get().Kill([t](const Tweener& x) { return &x == t; }, complete);
+  const Tweener* t = tween_;
+  TweenRunner::Get().Kill([t](const RunningTween& x) { return &x == t; }, complete);
 }
 
 // --- factories -----------------------------------------------------------------------------
 
 namespace {
-std::unique_ptr<Tweener> Make(std::shared_ptr<Liveness> target, float duration) {
-  auto t = std::make_unique<Tweener>();
+std::unique_ptr<RunningTween> Make(std::shared_ptr<Liveness> target, float duration) {
+  auto t = std::make_unique<RunningTween>();
   t->target_ = std::move(target);
   t->duration_ = duration;
   return t;
 }
 
 template <class V, class Lerp>
-Tweener& ValueTween(std::shared_ptr<Liveness> target, std::function<V()> get, std::function<void(V)> set, V to,
-                    float duration, Lerp lerp) {
+Tweener& ValueTween(std::shared_ptr<Liveness> target, std::function<V()> get, std::function<void(V)> set,
+                    V to, float duration, Lerp lerp) {
   auto t = Make(std::move(target), duration);
   auto from = std::make_shared<V>();
   t->begin_ = [get, from] { *from = get(); };
@@ -200,36 +249,40 @@ Tweener& Tweens::Color(std::shared_ptr<Liveness> target, std::function<glm::vec4
 
 Tweener& Tweens::Move(Transform& tr, glm::vec3 to, float duration) {
   Transform* p = &tr;
-  return Vec3(tr.liveness(), [p] { return p->position(); }, [p](glm::vec3 v) { p->SetPosition(v); }, to,
-              duration);
+  return Vec3(
+      tr.liveness(), [p] { return p->position(); }, [p](glm::vec3 v) { p->SetPosition(v); }, to, duration);
 }
 Tweener& Tweens::LocalMove(Transform& tr, glm::vec3 to, float duration) {
   Transform* p = &tr;
-  return Vec3(tr.liveness(), [p] { return p->localPosition(); }, [p](glm::vec3 v) { p->SetLocalPosition(v); },
-              to, duration);
+  return Vec3(
+      tr.liveness(), [p] { return p->localPosition(); }, [p](glm::vec3 v) { p->SetLocalPosition(v); }, to,
+      duration);
 }
 Tweener& Tweens::MoveY(Transform& tr, float to, float duration) {
   Transform* p = &tr;
-  return Float(tr.liveness(), [p] { return p->position().y; },
-               [p](float y) {
-                 glm::vec3 v = p->position();
-                 p->SetPosition({v.x, y, v.z});
-               },
-               to, duration);
+  return Float(
+      tr.liveness(), [p] { return p->position().y; },
+      [p](float y) {
+        glm::vec3 v = p->position();
+        p->SetPosition({v.x, y, v.z});
+      },
+      to, duration);
 }
 Tweener& Tweens::LocalMoveY(Transform& tr, float to, float duration) {
   Transform* p = &tr;
-  return Float(tr.liveness(), [p] { return p->localPosition().y; },
-               [p](float y) {
-                 glm::vec3 v = p->localPosition();
-                 p->SetLocalPosition({v.x, y, v.z});
-               },
-               to, duration);
+  return Float(
+      tr.liveness(), [p] { return p->localPosition().y; },
+      [p](float y) {
+        glm::vec3 v = p->localPosition();
+        p->SetLocalPosition({v.x, y, v.z});
+      },
+      to, duration);
 }
 Tweener& Tweens::Scale(Transform& tr, glm::vec3 to, float duration) {
   Transform* p = &tr;
-  return Vec3(tr.liveness(), [p] { return p->localScale(); }, [p](glm::vec3 v) { p->SetLocalScale(v); }, to,
-              duration);
+  return Vec3(
+      tr.liveness(), [p] { return p->localScale(); }, [p](glm::vec3 v) { p->SetLocalScale(v); }, to,
+      duration);
 }
 
 namespace {
@@ -247,7 +300,9 @@ Tweener& QuatTween(Transform& tr, glm::quat to, float duration, bool local) {
 }
 }  // namespace
 
-Tweener& Tweens::Rotate(Transform& tr, glm::quat to, float duration) { return QuatTween(tr, to, duration, false); }
+Tweener& Tweens::Rotate(Transform& tr, glm::quat to, float duration) {
+  return QuatTween(tr, to, duration, false);
+}
 Tweener& Tweens::LocalRotate(Transform& tr, glm::quat to, float duration) {
   return QuatTween(tr, to, duration, true);
 }
@@ -266,8 +321,8 @@ Tweener& Tweens::Delay(float seconds, std::function<void()> done, std::shared_pt
   return TweenRunner::Get().Add(std::move(t));
 }
 
-Tweener& Tweens::ShakePosition(Transform& tr, float duration, glm::vec3 strength, int vibrato, float randomness,
-                               bool snapping, bool fadeOut) {
+Tweener& Tweens::ShakePosition(Transform& tr, float duration, glm::vec3 strength, int vibrato,
+                               float randomness, bool snapping, bool fadeOut) {
   Transform* p = &tr;
   auto t = Make(tr.liveness(), duration);
   t->linearProgress_ = true;
@@ -306,16 +361,18 @@ Tweener& Tweens::ShakePosition(Transform& tr, float duration, glm::vec3 strength
 
 int Tweens::Kill(const std::shared_ptr<Liveness>& target, bool complete) {
   if (!target) return 0;
-  return TweenRunner::Get().Kill([&](const Tweener& t) { return t.target_ == target; }, complete);
+  return TweenRunner::Get().Kill([&](const RunningTween& t) { return t.target_ == target; }, complete);
 }
 int Tweens::KillId(int id, bool complete) {
   return TweenRunner::Get().Kill(
-      [id](const Tweener& t) { return std::holds_alternative<int>(t.id_) && std::get<int>(t.id_) == id; },
+      [id](const RunningTween& t) {
+        return std::holds_alternative<int>(t.id_) && std::get<int>(t.id_) == id;
+      },
       complete);
 }
 int Tweens::KillId(const std::string& id, bool complete) {
   return TweenRunner::Get().Kill(
-      [&id](const Tweener& t) {
+      [&id](const RunningTween& t) {
         return std::holds_alternative<std::string>(t.id_) && std::get<std::string>(t.id_) == id;
       },
       complete);
@@ -323,13 +380,15 @@ int Tweens::KillId(const std::string& id, bool complete) {
 bool Tweens::IsTweening(const std::shared_ptr<Liveness>& target) {
   bool any = false;
   TweenRunner::Get().Kill(
-      [&](const Tweener& t) {
+      [&](const RunningTween& t) {
         any = any || t.target_ == target;
         return false;
       },
       false);
   return any;
 }
-int Tweens::ActiveCount() { return TweenRunner::Get().ActiveCount(); }
+int Tweens::ActiveCount() {
+  return TweenRunner::Get().ActiveCount();
+}
 
 }  // namespace ostrel

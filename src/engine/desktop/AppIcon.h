@@ -4,7 +4,7 @@
 // file that the desktop entry names.
 #include <memory>
 
-#include "platform/Material.h"
+#include "platform/Texture.h"
 
 namespace ostrel::desktop {
 

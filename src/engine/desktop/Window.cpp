@@ -11,7 +11,7 @@
 
 #include "platform/App.h"
 #include "platform/Input.h"
-#include "platform/Material.h"
+#include "platform/Texture.h"
 
 namespace ostrel::desktop {
 namespace {

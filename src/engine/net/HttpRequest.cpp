@@ -4,7 +4,7 @@
 
 #include "engine/net/HttpDriver.h"
 #include "engine/net/HttpTransfer.h"
-#include "platform/Material.h"
+#include "platform/Texture.h"
 
 namespace ostrel {
 

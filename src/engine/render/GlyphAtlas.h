@@ -13,7 +13,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "platform/Material.h"
+#include "platform/Texture.h"
 
 namespace ostrel::render {
 

@@ -5,8 +5,8 @@
 #include <unordered_map>
 #include <vector>
 
-#include "platform/Material.h"
 #include "platform/Mesh.h"
+#include "platform/Texture.h"
 
 namespace ostrel::render {
 

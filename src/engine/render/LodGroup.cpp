@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "platform/Material.h"
+#include "platform/MeshRenderer.h"
 
 namespace ostrel {
 

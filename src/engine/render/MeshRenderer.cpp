@@ -1,4 +1,6 @@
 // The mesh renderer component and the registry the draw pass walks.
+#include "platform/MeshRenderer.h"
+
 #include <algorithm>
 
 #include "platform/Material.h"

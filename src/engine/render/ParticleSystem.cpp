@@ -6,6 +6,7 @@
 
 #include "platform/App.h"
 #include "platform/Camera.h"
+#include "platform/MeshRenderer.h"
 #include "platform/Particles.h"
 #include "platform/SpritePainter.h"
 

@@ -13,9 +13,11 @@
 #include "engine/render/GpuResourceIds.h"
 #include "engine/render/PngWriter.h"
 #include "engine/render/ShaderProgram.h"
+#include "engine/render/StaticBatchState.h"
 #include "engine/render/WorldDrawer.h"
 #include "platform/App.h"
 #include "platform/LodGroup.h"
+#include "platform/MeshRenderer.h"
 #include "platform/RenderSettings.h"
 
 namespace ostrel {
@@ -548,7 +550,7 @@ void Renderer::GatherScene(const CameraView& camera, std::vector<DrawItem>& out)
   out.clear();
   for (MeshRenderer* renderer : MeshRenderer::All()) {
     if (!renderer->visible || !renderer->mesh() || !renderer->isActiveAndEnabled()) continue;
-    if (StaticBatch::IsBatched(*renderer)) continue;  // drawn below, merged
+    if (StaticBatch::State::IsBatched(*renderer)) continue;  // drawn below, merged
     const int layer = renderer->gameObject().layer();
     if (layer < 0 || layer > 31 || !(camera.cullingMask & (1u << layer))) continue;
     const Mesh* mesh = renderer->drawnMesh().get();
@@ -557,9 +559,9 @@ void Renderer::GatherScene(const CameraView& camera, std::vector<DrawItem>& out)
       if (const Material* m = renderer->MaterialFor(i))
         out.push_back({mesh, i, m, world, layer, renderer->sortingOrder});
   }
-  for (const StaticBatch* batch : StaticBatch::All()) {
-    if (!batch->isActiveAndEnabled()) continue;
-    for (const StaticBatch::MergedDraw& d : batch->merged())
+  for (const StaticBatch::State* batch : StaticBatch::State::All()) {
+    if (!batch->owner().isActiveAndEnabled()) continue;
+    for (const StaticBatch::State::MergedDraw& d : batch->merged())
       if (camera.cullingMask & (1u << d.layer))
         out.push_back({d.mesh.get(), 0, d.material.get(), glm::mat4(1), d.layer, d.sortingOrder});
   }
@@ -577,7 +579,7 @@ void Renderer::RenderFrame(std::span<const CameraView> cameras) {
   for (const CameraView& c : r.cameras)
     r.lodViews.push_back({c.projection * c.view, c.projection[1][1], c.cullingMask});
   LodGroup::ChooseAll(r.lodViews);
-  StaticBatch::RefreshAll();
+  StaticBatch::State::RefreshAll();
   for (const CameraView& camera : r.cameras) {
     GatherScene(camera, r.gathered);
     RenderCamera(camera, r.gathered);

@@ -3,7 +3,8 @@
 #include <map>
 #include <tuple>
 
-#include "platform/Material.h"
+#include "engine/render/StaticBatchState.h"
+#include "platform/MeshRenderer.h"
 
 namespace ostrel {
 namespace {
@@ -14,16 +15,19 @@ bool ByRenderer(const auto& a, const auto& b) {
 }
 }  // namespace
 
-void StaticBatch::RefreshAll() {
+StaticBatch::StaticBatch() : state_(std::make_unique<State>(*this)) {}
+StaticBatch::~StaticBatch() = default;
+
+void StaticBatch::State::RefreshAll() {
   ++g_stamp;
-  for (StaticBatch* batch : All()) batch->Refresh(g_stamp);
+  for (State* batch : All()) batch->Refresh(g_stamp);
 }
 
-bool StaticBatch::IsBatched(const MeshRenderer& renderer) {
+bool StaticBatch::State::IsBatched(const MeshRenderer& renderer) {
   return renderer.batchedStamp_ == g_stamp && g_stamp != 0;
 }
 
-void StaticBatch::Collect(Transform& root) {
+void StaticBatch::State::Collect(Transform& root) {
   stack_.clear();
   stack_.push_back(&root);
   while (!stack_.empty()) {
@@ -54,7 +58,7 @@ void StaticBatch::Collect(Transform& root) {
   }
 }
 
-bool StaticBatch::SameAsBefore(const Member& now, const Member& before) const {
+bool StaticBatch::State::SameAsBefore(const Member& now, const Member& before) const {
   if (now.mesh != before.mesh || now.meshVersion != before.meshVersion || now.world != before.world ||
       now.layer != before.layer || now.sortingOrder != before.sortingOrder ||
       now.drawable != before.drawable || now.materialCount != before.materialCount)
@@ -64,35 +68,35 @@ bool StaticBatch::SameAsBefore(const Member& now, const Member& before) const {
                     previousMaterials_.begin() + before.firstMaterial);
 }
 
-void StaticBatch::Refresh(uint64_t stamp) {
+void StaticBatch::State::Refresh(uint64_t stamp) {
   std::swap(members_, previous_);
   std::swap(materials_, previousMaterials_);
   members_.clear();
   materials_.clear();
   batchable_.clear();
-  if (isActiveAndEnabled()) Collect(transform());
+  if (owner_.isActiveAndEnabled()) Collect(owner_.transform());
   std::sort(members_.begin(), members_.end(), ByRenderer<Member, Member>);
 
   for (Member& m : members_) {
     auto before = std::lower_bound(previous_.begin(), previous_.end(), m, ByRenderer<Member, Member>);
     const bool found = before != previous_.end() && before->renderer == m.renderer;
     m.stableFrames = found && SameAsBefore(m, *before) ? before->stableFrames + 1 : 0;
-    if (m.drawable && m.stableFrames >= settleFrames) batchable_.push_back(m.renderer);
+    if (m.drawable && m.stableFrames >= owner_.settleFrames) batchable_.push_back(m.renderer);
   }
   // Membership is all that matters: a member that changed has left the batchable set.
   if (batchable_ != built_) Rebuild();
   for (const Member& m : members_)
-    if (m.drawable && m.stableFrames >= settleFrames) m.renderer->batchedStamp_ = stamp;
+    if (m.drawable && m.stableFrames >= owner_.settleFrames) m.renderer->batchedStamp_ = stamp;
 }
 
-void StaticBatch::Rebuild() {
+void StaticBatch::State::Rebuild() {
   built_ = batchable_;
   using Key = std::tuple<Material*, int, int>;
   std::map<Key, size_t> slots;
   std::vector<Mesh> meshes;
   std::vector<MergedDraw> draws;
   for (const Member& m : members_) {
-    if (!m.drawable || m.stableFrames < settleFrames) continue;
+    if (!m.drawable || m.stableFrames < owner_.settleFrames) continue;
     const MeshRenderer& r = *m.renderer;
     for (int i = 0; i < m.mesh->submeshCount(); ++i) {
       Material* material = r.MaterialFor(i);

@@ -1,4 +1,6 @@
 // CPU textures; pictures are decoded with stb_image.
+#include "platform/Texture.h"
+
 #include <stb_image.h>
 
 #include <algorithm>
@@ -9,7 +11,6 @@
 #include "engine/render/GpuResourceIds.h"
 #include "platform/App.h"
 #include "platform/Files.h"
-#include "platform/Material.h"
 
 namespace ostrel {
 

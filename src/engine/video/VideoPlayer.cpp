@@ -2,7 +2,7 @@
 
 #include "engine/video/VideoDecoder.h"
 #include "platform/App.h"
-#include "platform/Material.h"
+#include "platform/Texture.h"
 #include "platform/Video.h"
 
 namespace ostrel {

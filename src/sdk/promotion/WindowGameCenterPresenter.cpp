@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "platform/Material.h"
 #include "platform/SpritePainter.h"
 #include "sdk/common/OverlaySprites.h"
 #include "sdk/promotion/PromotionLibrary.h"
