@@ -64,6 +64,7 @@ void FloorManager::GameStateEvent(GameState gameState) {
 void FloorManager::Init() {
   landingGrades.clear();
   curGalleryNum = 0;
+  roofBonus = 0;
   _currentIndex = 0;
   _rotateTimer = 0;
   floorData02 = {};
@@ -258,7 +259,8 @@ void FloorManager::AddFloor(FloorInfo& value, FloorAnimType floorAnimType, bool 
       case FloorType::Top02: {
         const FloorPrefab* t = CurrentPrefab();
         int base = !t ? 0 : value.floorType == FloorType::Top01 ? t->normalScore : t->bestScore;
-        crane->SetScore(crane->Score() + static_cast<int>(base * widthP));
+        roofBonus = static_cast<int>(base * widthP);
+        crane->SetScore(crane->Score() + roofBonus);
         break;
       }
     }
