@@ -7,6 +7,7 @@
 #include "content/HomeDialogs.h"
 #include "content/UiKit.h"
 #include "content/WorldPin.h"
+#include "home/ComingSoonMark.h"
 #include "home/HomeBackKey.h"
 #include "home/StartPanel.h"
 #include "platform/App.h"
@@ -110,6 +111,17 @@ void BuildMarks(Transform& canvas, StartPanel& home) {
         SlicedPicture(lock.transform(), "Tag", sprites::Pill(), {{170, 56}, {0, -70}}, colors::kPink);
     Label(tag.transform(), "Caption", "Locked", {{160, 50}, {0, 0}}, Headline(34));
     home.locks.push_back(&lock);
+  }
+  // The districts past the home view's three have no lock: a sign says they come later.
+  for (int d = 4; d <= 5; ++d) {
+    SceneObject& mark = PinnedMark(marks.transform(), "ComingSoon" + std::to_string(d), d, {260, 90}, {0, 0});
+    Image& sign =
+        SlicedPicture(mark.transform(), "Sign", sprites::Pill(), {{250, 72}}, {0.16f, 0.2f, 0.36f, 0.82f});
+    sign.raycastTarget = false;  // only a sign: taps go on to the island
+    Label(sign.transform(), "Caption", "Coming soon", {{230, 60}}, Headline(36)).raycastTarget = false;
+    auto& soon = mark.AddComponent<ComingSoonMark>();
+    soon.district = d;
+    soon.sign = &sign.gameObject();
   }
   // The fingertip (the sprite's top) rests on district 1.
   SceneObject& finger = PinnedMark(marks.transform(), "Finger", 1, {130, 160}, {20, -90});

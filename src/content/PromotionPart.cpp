@@ -14,6 +14,7 @@
 #include "promotion/GameCenterManager.h"
 #include "promotion/InAppGameCenter.h"
 #include "promotion/InAppGameCenterListItem.h"
+#include "promotion/MoreGamesGate.h"
 #include "promotion/PlayerController.h"
 
 namespace ostrel {
@@ -144,6 +145,7 @@ SceneObject& BuildButtonBar(Transform& parent) {
   LoopingAnimator(button.gameObject(), Procedural("shake", 0.5f, [](SceneObject& o, float t) {
                     o.transform().SetLocalEulerAngles({0, 0, 12 * std::sin(t / 0.5f * 6.2831853f)});
                   }));
+  button.gameObject().AddComponent<GameCenter::GameCenterButton::MoreGamesGate>();
   auto& gameCenterButton = button.gameObject().AddComponent<GameCenter::GameCenterButton::GameCenterButton>();
   Ref<GameCenter::GameCenterButton::GameCenterButton> ref = &gameCenterButton;
   button.AddListener([ref] {

@@ -13,6 +13,7 @@
 #include "stacking/MenuPanel.h"
 #include "stacking/PauseKey.h"
 #include "stacking/PlayingPanel.h"
+#include "stacking/PopulationBreakdown.h"
 #include "stacking/ResultDialogAnim.h"
 #include "stacking/WinPanel.h"
 
@@ -70,6 +71,10 @@ void ResultRows(Transform& frame, float y, Ref<Text>& height, Ref<Text>& populat
   // The population picture is a blue house, like the city's population badge.
   population = &InfoRow(frame, "PopulationRow", "Population", sprites::IconSprite(Icon::Home), {80, 80},
                         colors::kBlue, y - 140);
+  // Under the caption, in small print: how the figure came about.
+  Text& from = Label(*population->transform().parent(), "PopulationFrom", "", {{300, 36}, {-40, -38}},
+                     {26, colors::kInkSoft, glm::vec4(0), FontStyle::Normal, TextAnchor::MiddleLeft});
+  from.gameObject().AddComponent<PopulationBreakdown>();
 }
 
 struct Stars {

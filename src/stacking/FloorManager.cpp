@@ -66,6 +66,7 @@ void FloorManager::GameStateEvent(GameState gameState) {
 void FloorManager::Init() {
   landingGrades.clear();
   curGalleryNum = 0;
+  roofBonus = 0;
   _currentIndex = 0;
   _rotateTimer = 0;
   floorData02 = {};
@@ -256,7 +257,10 @@ void FloorManager::AddFloor(FloorInfo& value, FloorAnimType floorAnimType, bool 
     const RoofScores roofScores = t ? RoofScores{t->normalScore, t->bestScore} : RoofScores{};
     const LandingPoints points =
         PointsOfLanding(value.floorType, getScore, n, crane->Combo(), widthP, roofScores);
-    if (!roof) crane->SetComboScore(crane->ComboScore() + points.comboScore);
+    if (roof)
+      roofBonus = points.score;
+    else
+      crane->SetComboScore(crane->ComboScore() + points.comboScore);
     crane->SetScore(crane->Score() + points.score);
   }
   SetGameInfoByFloorNum(n, true);

@@ -93,6 +93,8 @@ class FloorManager : public ostrel::Component {
   bool _isFloorTop = true;
   bool _isGallery = true;
   int curGalleryNum = 0;
+  // What the roof's landing added to the score this game (0 until it lands); shown, never used.
+  int roofBonus = 0;
   ostrel::Ref<ostrel::Transform> headPos;
   ostrel::Prefab goldenEffect;
   int _currentIndex = 0;

@@ -137,6 +137,23 @@ TEST_F(StackingScreensTest, TheResultDialogWaitsThenShowsTheStarsEarnedOneByOne)
   EXPECT_FLOAT_EQ(ScaleOf(Object(row + "Star0")), 0);
 }
 
+TEST_F(StackingScreensTest, ThePopulationFigureSaysHowMuchTheRoofAdded) {
+  const struct {
+    int score, roof;
+    const char* from;
+  } cases[] = {{38, 36, "2 stacking + 36 roof"}, {12, 0, "12 stacking"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.from);
+    crane->SetScore(c.score);
+    stack->roofBonus = c.roof;
+    win->Show(true, false);
+    EXPECT_EQ(win->_populationTxt->text(), std::to_string(c.score));
+    EXPECT_EQ(Object("Canvas/WinPanel/Bg02/PopulationRow/PopulationFrom").GetComponent<Text>()->text(),
+              c.from);
+    win->Hide();
+  }
+}
+
 TEST_F(StackingScreensTest, HidingTheResultDialogMidEntranceStopsIt) {
   crane->_starNum = 3;
   win->Show(true, false);

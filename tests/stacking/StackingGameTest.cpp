@@ -142,7 +142,11 @@ TEST_F(StackingGameTest, BestRoofScoresItsBestScoreTimesTheOverlap) {
   DropAndSettle(0.27f);  // overlap 0.73 of the width
   EXPECT_EQ(state(), GameState::Win);
   EXPECT_EQ(crane->Score(), 2 + 36);
+  EXPECT_EQ(stack->roofBonus, 36);  // the result screen's breakdown
   EXPECT_TRUE(stack->floorData02.isTop);
+  // A new game starts without the last game's roof.
+  StartGame(3, true);
+  EXPECT_EQ(stack->roofBonus, 0);
 }
 
 TEST_F(StackingGameTest, PlainRoofWhenTheScoreMissesTheBestRoofCondition) {

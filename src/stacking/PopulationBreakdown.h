@@ -1,0 +1,16 @@
+#pragma once
+// The small line under a result screen's population figure: how much of it the stacking earned
+// and how much the roof's landing added. Filled each time the result screen opens.
+#include <string>
+
+#include "platform/Scene.h"
+#include "platform/UI.h"
+
+class PopulationBreakdown : public ostrel::Component {
+ public:
+  void OnEnable() override;
+  std::string_view TypeName() const override { return "PopulationBreakdown"; }
+
+  // "120 stacking + 40 roof", or "120 stacking" while no roof has landed.
+  static std::string TextFor(int population, int roofBonus);
+};
