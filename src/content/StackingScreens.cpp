@@ -72,8 +72,8 @@ void ResultRows(Transform& frame, float y, Ref<Text>& height, Ref<Text>& populat
   population = &InfoRow(frame, "PopulationRow", "Population", sprites::IconSprite(Icon::Home), {80, 80},
                         colors::kBlue, y - 140);
   // Under the caption, in small print: how the figure came about.
-  Text& from = Label(*population->transform().parent(), "PopulationFrom", "", {{300, 36}, {-40, -38}},
-                     {26, colors::kInkSoft, glm::vec4(0), FontStyle::Normal, TextAnchor::MiddleLeft});
+  Text& from = Label(*population->transform().parent(), "PopulationFrom", "", {{300, 40}, {-40, -40}},
+                     {32, colors::kInkSoft, glm::vec4(0), FontStyle::Normal, TextAnchor::MiddleLeft});
   from.gameObject().AddComponent<PopulationBreakdown>();
 }
 

@@ -13,3 +13,7 @@ bool ComingSoonMark::NeverOpens(int district) {
 void ComingSoonMark::OnEnable() {
   if (sign) sign->SetActive(NeverOpens(district));
 }
+
+void ComingSoonMark::Describe(ostrel::FieldWriter& out) const {
+  OSTREL_FIELDS(out, district, sign);
+}

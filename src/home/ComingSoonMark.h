@@ -14,4 +14,5 @@ class ComingSoonMark : public ostrel::Component {
 
   void OnEnable() override;
   std::string_view TypeName() const override { return "ComingSoonMark"; }
+  void Describe(ostrel::FieldWriter& out) const override;
 };

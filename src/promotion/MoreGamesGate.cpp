@@ -15,10 +15,14 @@ bool MoreGamesGate::ServiceConfigured() {
 void MoreGamesGate::OnEnable() {
   auto* group = GetComponent<CanvasGroup>();
   if (!group) group = &gameObject().AddComponent<CanvasGroup>();
-  const bool shown = ServiceConfigured();
-  group->alpha = shown ? 1.f : 0.f;
-  group->interactable = shown;
-  group->blocksRaycasts = shown;
+  _shown = ServiceConfigured();
+  group->alpha = _shown ? 1.f : 0.f;
+  group->interactable = _shown;
+  group->blocksRaycasts = _shown;
+}
+
+void MoreGamesGate::Describe(FieldWriter& out) const {
+  OSTREL_FIELDS(out, _shown);
 }
 
 }  // namespace GameCenter::GameCenterButton

@@ -10,8 +10,12 @@ class MoreGamesGate : public ostrel::Component {
  public:
   void OnEnable() override;
   std::string_view TypeName() const override { return "MoreGamesGate"; }
+  void Describe(ostrel::FieldWriter& out) const override;
 
   static bool ServiceConfigured();
+
+ private:
+  bool _shown = false;  // as last decided
 };
 
 }  // namespace GameCenter::GameCenterButton

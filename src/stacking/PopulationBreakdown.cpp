@@ -16,5 +16,10 @@ void PopulationBreakdown::OnEnable() {
   if (!label) return;
   auto* crane = JORVPlayerController::Instance();
   auto* stack = FloorManager::Instance();
-  label->SetText(TextFor(crane ? crane->Score() : 0, stack ? stack->roofBonus : 0));
+  _shown = TextFor(crane ? crane->Score() : 0, stack ? stack->roofBonus : 0);
+  label->SetText(_shown);
+}
+
+void PopulationBreakdown::Describe(FieldWriter& out) const {
+  OSTREL_FIELDS(out, _shown);
 }

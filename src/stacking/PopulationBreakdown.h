@@ -10,7 +10,11 @@ class PopulationBreakdown : public ostrel::Component {
  public:
   void OnEnable() override;
   std::string_view TypeName() const override { return "PopulationBreakdown"; }
+  void Describe(ostrel::FieldWriter& out) const override;
 
   // "120 stacking + 40 roof", or "120 stacking" while no roof has landed.
   static std::string TextFor(int population, int roofBonus);
+
+ private:
+  std::string _shown;  // the line as last filled in
 };
