@@ -574,7 +574,8 @@ void AutoplayBot::DescribeScreen(std::string& s) const {
     if (Shown(ui->UIPlay)) s.append(", choosing a tower");
     if (Shown(ui->UIPlace)) s.append(", a tower in hand");
   }
-  if (StartPanel* home = HomeScreen(); home && home->gameObject().activeInHierarchy()) s.append(", home screen");
+  if (StartPanel* home = HomeScreen(); home && home->gameObject().activeInHierarchy())
+    s.append(", home screen");
 }
 
 void AutoplayBot::PrintSummary(std::FILE* out) const {

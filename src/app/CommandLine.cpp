@@ -90,47 +90,62 @@ ParseResult ParseCommandLine(int argc, char** argv) {
       return true;
     };
     bool ok = true;
-    if (flag == "--headless") o.headless = true;
-    else if (flag == "--frames") ok = atLeast(o.frames, 0L);
-    else if (flag == "--seconds") ok = atLeast(o.seconds, 0);
+    if (flag == "--headless")
+      o.headless = true;
+    else if (flag == "--frames")
+      ok = atLeast(o.frames, 0L);
+    else if (flag == "--seconds")
+      ok = atLeast(o.seconds, 0);
     else if (flag == "--seed") {
       unsigned long long s = 0;
       ok = number(s);
       o.seed = s;
-    } else if (flag == "--data-dir") ok = text(o.dataDir);
-    else if (flag == "--ads") ok = text(o.adsMode);
-    else if (flag == "--script") ok = text(o.scriptFile);
-    else if (flag == "--dump") ok = text(o.dumpFile);
-    else if (flag == "--record") ok = text(o.recordFile);
-    else if (flag == "--screenshot") ok = text(o.screenshotFile);
+    } else if (flag == "--data-dir")
+      ok = text(o.dataDir);
+    else if (flag == "--ads")
+      ok = text(o.adsMode);
+    else if (flag == "--script")
+      ok = text(o.scriptFile);
+    else if (flag == "--dump")
+      ok = text(o.dumpFile);
+    else if (flag == "--record")
+      ok = text(o.recordFile);
+    else if (flag == "--screenshot")
+      ok = text(o.screenshotFile);
     else if (flag == "--play-tower") {
       ok = number(o.playTower);
       if (ok && (o.playTower < 1 || o.playTower > 5)) {
         r.error = "--play-tower takes a tower type from 1 to 5, not " + std::to_string(o.playTower);
         ok = false;
       }
-    }
-    else if (flag == "--autoplay") o.autoplay = true;
+    } else if (flag == "--autoplay")
+      o.autoplay = true;
     else if (flag == "--bot-skill") {
       ok = number(o.botSkill);
       if (ok && !(o.botSkill >= 0 && o.botSkill <= 1)) {
         r.error = "--bot-skill must be between 0 and 1";
         ok = false;
       }
-    } else if (flag == "--games") ok = atLeast(o.games, 0);
-    else if (flag == "--towers") ok = atLeast(o.towers, 0);
-    else if (flag == "--skip-loading") o.skipLoadingAnimation = true;
-    else if (flag == "--promo-demo") o.promoDemo = true;
+    } else if (flag == "--games")
+      ok = atLeast(o.games, 0);
+    else if (flag == "--towers")
+      ok = atLeast(o.towers, 0);
+    else if (flag == "--skip-loading")
+      o.skipLoadingAnimation = true;
+    else if (flag == "--promo-demo")
+      o.promoDemo = true;
     else if (flag == "--msaa") {
       ok = text(o.multisampling);
       if (ok && o.multisampling != "auto" && o.multisampling != "on" && o.multisampling != "off") {
         r.error = "--msaa must be auto, on or off";
         ok = false;
       }
-    }
-    else if (flag == "--help" || flag == "-h") o.help = true;
-    else if (flag == "--version") o.version = true;
-    else if (flag == "--verbose") o.verbose = true;
+    } else if (flag == "--help" || flag == "-h")
+      o.help = true;
+    else if (flag == "--version")
+      o.version = true;
+    else if (flag == "--verbose")
+      o.verbose = true;
     else {
       r.error = "unknown flag: " + std::string(flag);
       ok = false;

@@ -7,8 +7,8 @@ namespace ostrel {
 
 struct Options {
   bool headless = false;
-  long frames = -1;       // stop after this many frames
-  double seconds = -1;    // stop after this many game seconds
+  long frames = -1;     // stop after this many frames
+  double seconds = -1;  // stop after this many game seconds
   std::optional<unsigned long long> seed;
   std::string dataDir;
   std::string adsMode = "fill";
@@ -16,13 +16,13 @@ struct Options {
   std::string dumpFile;
   std::string recordFile;
   std::string screenshotFile;
-  int playTower = 0;      // developer flag: straight into a stacking game of this tower type
+  int playTower = 0;  // developer flag: straight into a stacking game of this tower type
   bool autoplay = false;
   float botSkill = 0.8f;
   int games = -1;
   int towers = -1;
-  bool skipLoadingAnimation = false;  // developer flag for start-up measurements
-  bool promoDemo = false;             // loopback promotion services, to see the promotion at work
+  bool skipLoadingAnimation = false;   // developer flag for start-up measurements
+  bool promoDemo = false;              // loopback promotion services, to see the promotion at work
   std::string multisampling = "auto";  // edge smoothing: auto (hardware only), on, off
   bool help = false;
   bool version = false;

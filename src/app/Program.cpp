@@ -14,8 +14,8 @@
 #include "app/FrameLoop.h"
 #include "app/GameStart.h"
 #include "app/PromoDemo.h"
-#include "app/SessionLog.h"
 #include "app/ScriptRunner.h"
+#include "app/SessionLog.h"
 #include "app/SessionRecorder.h"
 #include "engine/core/Engine.h"
 #include "engine/core/World.h"
@@ -35,7 +35,8 @@ constexpr const char* kWindowPlacementFile = "window-placement.txt";
 
 std::string DefaultDataDir() {
   if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::string(xdg) + "/ostrel";
-  if (const char* home = std::getenv("HOME"); home && *home) return std::string(home) + "/.local/share/ostrel";
+  if (const char* home = std::getenv("HOME"); home && *home)
+    return std::string(home) + "/.local/share/ostrel";
   return "ostrel-data";
 }
 
@@ -199,13 +200,15 @@ int RunProgram(int argc, char** argv) {
   if (int code = StartEngine(engine, opt, seed, *adMode, promoDemo)) return code;
 
   SessionRecorder recorder;
-  if (!opt.recordFile.empty() &&
-      !recorder.Start(opt.recordFile, SessionRecorder::ReplayHeader(opt, seed)))
+  if (!opt.recordFile.empty() && !recorder.Start(opt.recordFile, SessionRecorder::ReplayHeader(opt, seed)))
     return 2;
   std::unique_ptr<AutoplayBot> bot;
   if (opt.autoplay)
-    bot = std::make_unique<AutoplayBot>(AutoplaySettings{
-        .skill = opt.botSkill, .games = opt.games, .towers = opt.towers, .playTower = opt.playTower, .seed = seed});
+    bot = std::make_unique<AutoplayBot>(AutoplaySettings{.skill = opt.botSkill,
+                                                         .games = opt.games,
+                                                         .towers = opt.towers,
+                                                         .playTower = opt.playTower,
+                                                         .seed = seed});
 
   bool bounded = opt.frames >= 0 || opt.seconds >= 0 || script || opt.autoplay;
   if (opt.headless && !bounded) {

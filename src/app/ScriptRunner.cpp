@@ -28,10 +28,10 @@ struct BuiltIn {
   size_t minArgs, maxArgs;
 };
 constexpr BuiltIn kBuiltIns[] = {
-    {"wait", 1, 1},       {"frames", 1, 1}, {"tap", 2, 2},    {"tap-object", 1, 1}, {"click", 1, 1},
-    {"key", 1, 1},        {"expect", 3, 3}, {"wait-until", 3, 4}, {"dump", 1, 1},
-    {"press", 2, 2},      {"release", 2, 2}, {"move", 2, 2},  {"key-down", 1, 1},   {"key-up", 1, 1},
-    {"screen", 2, 2},     {"frame-time", 1, 1},
+    {"wait", 1, 1},     {"frames", 1, 1}, {"tap", 2, 2},     {"tap-object", 1, 1},
+    {"click", 1, 1},    {"key", 1, 1},    {"expect", 3, 3},  {"wait-until", 3, 4},
+    {"dump", 1, 1},     {"press", 2, 2},  {"release", 2, 2}, {"move", 2, 2},
+    {"key-down", 1, 1}, {"key-up", 1, 1}, {"screen", 2, 2},  {"frame-time", 1, 1},
 };
 
 bool IsPointVerb(std::string_view verb) {
@@ -175,8 +175,8 @@ ScriptParse ParseScript(std::string_view text) {
     if (IsPointVerb(a.verb))
       numeric = ToNumber(a.args[0], n) && fits(n, FLT_MAX) && ToNumber(a.args[1], n) && fits(n, FLT_MAX);
     if (a.verb == "screen")
-      numeric = numeric && Number(a.args[0]) >= 1 && Number(a.args[1]) >= 1 && fits(Number(a.args[0]), INT_MAX) &&
-                fits(Number(a.args[1]), INT_MAX);
+      numeric = numeric && Number(a.args[0]) >= 1 && Number(a.args[1]) >= 1 &&
+                fits(Number(a.args[0]), INT_MAX) && fits(Number(a.args[1]), INT_MAX);
     if (a.verb == "frame-time") numeric = ToNumber(a.args[0], n) && n >= 0 && fits(n, FLT_MAX);
     if (a.verb == "wait-until" && a.args.size() == 4) numeric = ToNumber(a.args[3], n) && n > 0;
     if (!numeric) {
@@ -199,9 +199,12 @@ QueryResult QueryObject(std::string_view path, std::string_view key) {
     float c = key == "x" ? p.x : key == "y" ? p.y : p.z;
     return {JsonText(Json(c)), {}};
   }
-  if (key == "active" || key == "activeSelf") v = &d[key];
-  else if (key.find('.') == std::string_view::npos) v = d["ui"].Has(key) ? &d["ui"][key] : nullptr;
-  else v = Walk(d["components"], key);
+  if (key == "active" || key == "activeSelf")
+    v = &d[key];
+  else if (key.find('.') == std::string_view::npos)
+    v = d["ui"].Has(key) ? &d["ui"][key] : nullptr;
+  else
+    v = Walk(d["components"], key);
   if (!v) return {std::nullopt, "no " + std::string(key) + " on " + std::string(path)};
   return {JsonText(*v), {}};
 }
@@ -272,7 +275,8 @@ bool ScriptRunner::Perform(const ScriptAction& a) {
       auto& hook = a.verb == "click" ? uiElementCenter : objectScreenPoint;
       std::optional<glm::vec2> p = hook ? hook(*o) : std::nullopt;
       if (!p) {
-        Fail(a, a.verb + ": " + args[0] + " is not " + (a.verb == "click" ? "a UI element" : "seen by a camera"));
+        Fail(a, a.verb + ": " + args[0] + " is not " +
+                    (a.verb == "click" ? "a UI element" : "seen by a camera"));
         return false;
       }
       point = *p;
@@ -291,8 +295,10 @@ bool ScriptRunner::Perform(const ScriptAction& a) {
     return true;
   }
   if (a.verb == "key-down" || a.verb == "key-up") {
-    if (a.verb == "key-down") InputFeed::KeyDown(args[0]);
-    else InputFeed::KeyUp(args[0]);
+    if (a.verb == "key-down")
+      InputFeed::KeyDown(args[0]);
+    else
+      InputFeed::KeyUp(args[0]);
     return true;
   }
   if (a.verb == "screen") {

@@ -56,7 +56,9 @@ class ScriptRunner {
   explicit ScriptRunner(std::vector<ScriptAction> actions) : actions_(std::move(actions)) {}
   // Performs actions until one needs time to pass; called before each frame with its frame time.
   void BeforeFrame(float dt);
-  bool finished() const { return next_ >= actions_.size() && framesToWait_ <= 0 && secondsToWait_ <= 0 && !waitingUntil_; }
+  bool finished() const {
+    return next_ >= actions_.size() && framesToWait_ <= 0 && secondsToWait_ <= 0 && !waitingUntil_;
+  }
   bool failed() const { return !failure_.empty(); }
   // The frame time a `frame-time` action set for the coming frames, else `fallback`.
   float FrameTime(float fallback) const { return frameTime_ > 0 ? frameTime_ : fallback; }

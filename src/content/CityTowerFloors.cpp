@@ -69,7 +69,8 @@ struct Floor {
       Front(size + 0.16f, {at.x, at.y, kFrame}, p.trim);
     }
     Glass(size, {at.x, at.y, kGlass}, towers::WindowColor(seed++));
-    if (sill && !far) Ledge({size.x + 0.26f, 0.07f, 0.24f}, {at.x, at.y - size.y / 2 - 0.1f, kFrame - 0.12f}, p.trim);
+    if (sill && !far)
+      Ledge({size.x + 0.26f, 0.07f, 0.24f}, {at.x, at.y - size.y / 2 - 0.1f, kFrame - 0.12f}, p.trim);
   }
   // A thin slab as one face sloping from its front's bottom to its top's back: lit from above
   // like the top, as tall on screen as the front and top together.
@@ -158,7 +159,8 @@ void BuildGround(Floor& f, int colorType) {
 void BuildGallery(Floor& f) {
   f.Box({W, 0.26f, D}, {0, -H / 2 + 0.13f, 0}, f.p.trim, f.far ? kFrontFace : kAllFaces);
   f.Box({W, 0.26f, D}, {0, H / 2 - 0.13f, 0}, f.p.trim, f.Trim());
-  f.Box({W - 1.0f, H - 0.52f, D - 0.9f}, {0, 0, 0.2f}, Shade(f.p.body, 0.8f), f.far ? kFrontFace : kFrontFace | kSideFaces);
+  f.Box({W - 1.0f, H - 0.52f, D - 0.9f}, {0, 0, 0.2f}, Shade(f.p.body, 0.8f),
+        f.far ? kFrontFace : kFrontFace | kSideFaces);
   f.Glass({W - 1.4f, 1.2f}, {0, 0.15f, 0.2f - (D - 0.9f) / 2 - 0.04f}, towers::kWarmLight);
   for (float x : {-1.75f, -0.6f, 0.6f, 1.75f}) {
     if (f.far)
@@ -168,7 +170,8 @@ void BuildGallery(Floor& f) {
   }
   // Balustrade along the open front.
   f.Ledge({W, 0.1f, 0.14f}, {0, -0.42f, kFront + 0.05f}, f.p.trim);
-  for (int i = 0; i < (f.far ? 0 : 7); ++i) f.Front({0.08f, 0.5f}, {-1.8f + i * 0.6f, -0.72f, kFront + 0.01f}, f.p.trim);
+  for (int i = 0; i < (f.far ? 0 : 7); ++i)
+    f.Front({0.08f, 0.5f}, {-1.8f + i * 0.6f, -0.72f, kFront + 0.01f}, f.p.trim);
   // Banners between the columns.
   for (float x : {-1.17f, 1.17f}) f.Front({0.5f, 0.7f}, {x, 0.62f, kFront + 0.08f}, f.p.accent);
 }
@@ -186,7 +189,8 @@ void BuildPlainRoof(Floor& f) {
   const glm::vec3 rim(W + 0.15f, 0.325f, 0.14f), flank(0.14f, 0.325f, D + 0.15f);
   f.Box(rim, {0, roof + 0.2625f, -D / 2}, c, kFrontFace | kTopFace);
   f.Box(rim, {0, roof + 0.2625f, D / 2}, c, f.far ? kTopFace : kFrontFace | kTopFace);
-  for (float x : {-W / 2, W / 2}) f.Box(flank, {x, roof + 0.2625f, 0}, c, f.far ? kTopFace : kSideFaces | kTopFace);
+  for (float x : {-W / 2, W / 2})
+    f.Box(flank, {x, roof + 0.2625f, 0}, c, f.far ? kTopFace : kSideFaces | kTopFace);
   // Water tank on legs and an antenna.
   if (f.far) return f.Box({0.8f, 1.05f, 0.8f}, {1.0f, roof + 1.1f, 0.5f}, c, kFrontFace | kTopFace);
   Column(f.out.body, f.At({1.0f, roof + 0.95f, 0.5f}), 0.45f, 0.75f, c);
@@ -243,8 +247,8 @@ void AddParts(Mesh& out, const std::vector<towers::MeshPart>& parts) {
 void FinishCityFloors(TowerSheets& out) {
   TowerSheets::WallRun& run = out.farWalls;
   if (!run.open) return;
-  AddBlock(out.body, {W - 0.2f, run.top - run.bottom, D - 0.2f}, {0, (run.bottom + run.top) / 2, 0}, run.color,
-           kFrontFace | kSideFaces | kTopFace);
+  AddBlock(out.body, {W - 0.2f, run.top - run.bottom, D - 0.2f}, {0, (run.bottom + run.top) / 2, 0},
+           run.color, kFrontFace | kSideFaces | kTopFace);
   run.open = false;
 }
 

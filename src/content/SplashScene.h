@@ -2,4 +2,4 @@
 namespace ostrel {
 // Build index 0: the splash scene.
 void BuildSplashScene();
-}
+}  // namespace ostrel

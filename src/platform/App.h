@@ -9,9 +9,9 @@ namespace ostrel {
 
 // Frame clock. Read during a frame; values change only between frames.
 struct Time {
-  static float deltaTime();          // seconds of this frame (clamped at 1/3 s in a window)
-  static float fixedDeltaTime();     // 0.02 s, the physics step
-  static double time();              // game seconds since start
+  static float deltaTime();       // seconds of this frame (clamped at 1/3 s in a window)
+  static float fixedDeltaTime();  // 0.02 s, the physics step
+  static double time();           // game seconds since start
   static double realtimeSinceStartup();
   static int64_t frameCount();
 };
@@ -51,9 +51,9 @@ struct Log {
 
 // Identity of the app and device, and the device-facing requests the game can make.
 struct App {
-  static std::string DeviceId();        // stable per data folder
-  static std::string PackageName();     // "com.orbis.ostrel"
-  static std::string ProductName();     // "Ostrel"
+  static std::string DeviceId();     // stable per data folder
+  static std::string PackageName();  // "com.orbis.ostrel"
+  static std::string ProductName();  // "Ostrel"
   static std::string Version();
   static bool IsHeadless();
   static void SetScreenSleepTimeout(int seconds);  // negative = never sleep

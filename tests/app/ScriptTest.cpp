@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "app/ScriptRunner.h"
-#include "platform/Input.h"
 #include "platform/App.h"
+#include "platform/Input.h"
 #include "platform/Scene.h"
 #include "support/WorldFixture.h"
 

@@ -50,7 +50,8 @@ TEST_F(LifecycleTest, SceneLoadCreatesEverythingBeforeAnyStart) {
   EXPECT_EQ(g_log, (std::vector<std::string>{"a.create", "a.enable", "b.create", "b.enable"}));
   g_log.clear();
   Step();
-  EXPECT_EQ(g_log, (std::vector<std::string>{"a.start", "b.start", "a.update", "b.update", "a.late", "b.late"}));
+  EXPECT_EQ(g_log,
+            (std::vector<std::string>{"a.start", "b.start", "a.update", "b.update", "a.late", "b.late"}));
 }
 
 TEST_F(LifecycleTest, ObjectCreatedMidFrameStartsNextFrame) {
@@ -173,7 +174,8 @@ TEST_F(LifecycleTest, FrameTimeIsClampedSoFixedStepsCannotPileUp) {
   Counter* counter = nullptr;
   LoadScene([&] { counter = &SceneObject::Create("c").AddComponent<Counter>(); });
   Step();  // starts
-  for (float dt : {1e6f, std::numeric_limits<float>::infinity(), std::numeric_limits<float>::quiet_NaN(), -5.0f}) {
+  for (float dt :
+       {1e6f, std::numeric_limits<float>::infinity(), std::numeric_limits<float>::quiet_NaN(), -5.0f}) {
     counter->fixed = 0;
     const double before = Time::time();
     Step(1, dt);

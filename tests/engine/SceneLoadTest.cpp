@@ -29,9 +29,7 @@ TEST_F(SceneLoadTest, BackgroundLoadHoldsAtNinetyPercentUntilAllowed) {
   int prepared = 0;
   Scenes::Register({"loading", [] { SceneObject::Create("bar"); }, {}});
   Scenes::Register({"main", [] { SceneObject::Create("city"); },
-                    [&] {
-                      return std::vector<std::function<void()>>(4, [&] { ++prepared; });
-                    }});
+                    [&] { return std::vector<std::function<void()>>(4, [&] { ++prepared; }); }});
   Scenes::Load(0);
   World::Get().FlushSceneSwitch();
   auto op = Scenes::LoadAsync("main");

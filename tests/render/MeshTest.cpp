@@ -138,7 +138,8 @@ TEST(MeshBuilders, PlaneAndDiscFaceUpAndQuadFacesTheCamera) {
     const auto& ix = ring.indices();
     const glm::vec3 n = glm::cross(p[ix[i + 1]] - p[ix[i]], p[ix[i + 2]] - p[ix[i]]);
     const glm::vec3 centre = (p[ix[i]] + p[ix[i + 1]] + p[ix[i + 2]]) / 3.0f;
-    EXPECT_TRUE(n.y > 0 || glm::dot(glm::vec2(n.x, n.z), glm::vec2(centre.x, centre.z)) > 0) << "triangle " << i / 3;
+    EXPECT_TRUE(n.y > 0 || glm::dot(glm::vec2(n.x, n.z), glm::vec2(centre.x, centre.z)) > 0)
+        << "triangle " << i / 3;
   }
   for (const glm::vec3& v : ring.positions()) EXPECT_GE(glm::length(glm::vec2(v.x, v.z)), 0.5f - 1e-4f);
   EXPECT_NEAR(faceNormal(quad).z, -1, 1e-5f);

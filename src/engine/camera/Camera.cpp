@@ -58,7 +58,8 @@ const std::vector<Camera*>& Camera::allCameras() {
   sorted = Enabled();
   // Insertion sort: stable like std::stable_sort, without its buffer (this runs every frame).
   for (size_t i = 1; i < sorted.size(); ++i)
-    for (size_t j = i; j > 0 && sorted[j]->depth < sorted[j - 1]->depth; --j) std::swap(sorted[j], sorted[j - 1]);
+    for (size_t j = i; j > 0 && sorted[j]->depth < sorted[j - 1]->depth; --j)
+      std::swap(sorted[j], sorted[j - 1]);
   return sorted;
 }
 

@@ -43,7 +43,9 @@ void Animator::Play(std::string_view state) {
   Log::Warn("animator on " + gameObject().Path() + " has no state \"" + std::string(state) + "\"");
 }
 
-bool Animator::isPlaying() const { return clip_ && (clip_->loop || time_ < clip_->length); }
+bool Animator::isPlaying() const {
+  return clip_ && (clip_->loop || time_ < clip_->length);
+}
 
 void Animator::OnStart() {
   if (!defaultState.empty() && current_.empty()) Play(defaultState);
@@ -57,7 +59,8 @@ void Animator::OnUpdate() {
 
 void Animator::Apply() {
   if (!clip_) return;
-  float t = clip_->loop && clip_->length > 0 ? std::fmod(time_, clip_->length) : std::min(time_, clip_->length);
+  float t =
+      clip_->loop && clip_->length > 0 ? std::fmod(time_, clip_->length) : std::min(time_, clip_->length);
   if (clip_->procedural) clip_->procedural(gameObject(), t);
   for (const AnimationTrack& track : clip_->tracks) {
     Transform* target = track.path.empty() ? &transform() : transform().Find(track.path);

@@ -1,10 +1,10 @@
 // Input snapshot: raw events queue up between frames and become one frame's state.
+#include "platform/Input.h"
+
 #include <algorithm>
 #include <set>
 #include <string>
 #include <vector>
-
-#include "platform/Input.h"
 
 namespace ostrel {
 
@@ -30,10 +30,18 @@ State& S() {
 }
 }  // namespace
 
-bool Input::GetMouseButtonDown(int button) { return button == 0 && S().down; }
-bool Input::GetMouseButton(int button) { return button == 0 && S().held; }
-bool Input::GetMouseButtonUp(int button) { return button == 0 && S().up; }
-glm::vec2 Input::mousePosition() { return S().pointer; }
+bool Input::GetMouseButtonDown(int button) {
+  return button == 0 && S().down;
+}
+bool Input::GetMouseButton(int button) {
+  return button == 0 && S().held;
+}
+bool Input::GetMouseButtonUp(int button) {
+  return button == 0 && S().up;
+}
+glm::vec2 Input::mousePosition() {
+  return S().pointer;
+}
 int Input::touchCount() {
   return std::ssize(S().touches);
 }
@@ -41,16 +49,34 @@ Touch Input::GetTouch(int index) {
   auto& t = S().touches;
   return index >= 0 && index < std::ssize(t) ? t[index] : Touch{};
 }
-bool Input::GetKeyDown(std::string_view name) { return S().keysDown.count(name) > 0; }
-bool Input::GetKey(std::string_view name) { return S().keysHeld.count(name) > 0; }
-glm::ivec2 Input::screenSize() { return S().screen; }
+bool Input::GetKeyDown(std::string_view name) {
+  return S().keysDown.count(name) > 0;
+}
+bool Input::GetKey(std::string_view name) {
+  return S().keysHeld.count(name) > 0;
+}
+glm::ivec2 Input::screenSize() {
+  return S().screen;
+}
 
-void InputFeed::PointerDown(glm::vec2 p) { S().queue.push_back({Event::Kind::Down, p, {}}); }
-void InputFeed::PointerUp(glm::vec2 p) { S().queue.push_back({Event::Kind::Up, p, {}}); }
-void InputFeed::PointerMove(glm::vec2 p) { S().queue.push_back({Event::Kind::Move, p, {}}); }
-void InputFeed::KeyDown(std::string_view n) { S().queue.push_back({Event::Kind::KeyDown, {}, std::string(n)}); }
-void InputFeed::KeyUp(std::string_view n) { S().queue.push_back({Event::Kind::KeyUp, {}, std::string(n)}); }
-void InputFeed::SetScreenSize(glm::ivec2 size) { S().screen = size; }
+void InputFeed::PointerDown(glm::vec2 p) {
+  S().queue.push_back({Event::Kind::Down, p, {}});
+}
+void InputFeed::PointerUp(glm::vec2 p) {
+  S().queue.push_back({Event::Kind::Up, p, {}});
+}
+void InputFeed::PointerMove(glm::vec2 p) {
+  S().queue.push_back({Event::Kind::Move, p, {}});
+}
+void InputFeed::KeyDown(std::string_view n) {
+  S().queue.push_back({Event::Kind::KeyDown, {}, std::string(n)});
+}
+void InputFeed::KeyUp(std::string_view n) {
+  S().queue.push_back({Event::Kind::KeyUp, {}, std::string(n)});
+}
+void InputFeed::SetScreenSize(glm::ivec2 size) {
+  S().screen = size;
+}
 
 void InputFeed::Snapshot() {
   State& s = S();
@@ -91,6 +117,8 @@ void InputFeed::Snapshot() {
   }
 }
 
-void InputFeed::Reset() { S() = State{}; }
+void InputFeed::Reset() {
+  S() = State{};
+}
 
 }  // namespace ostrel

@@ -18,14 +18,18 @@ void Routine::promise_type::unhandled_exception() {
   }
 }
 
-int64_t WaitBase::CurrentFrame() { return World::Get().frameCount(); }
+int64_t WaitBase::CurrentFrame() {
+  return World::Get().frameCount();
+}
 
 std::function<bool()>& WaitUntil::HandOver() {
   static std::function<bool()> slot;  // main thread only, like every routine
   return slot;
 }
 
-bool RoutineHandle::running() const { return alive_ && *alive_; }
+bool RoutineHandle::running() const {
+  return alive_ && *alive_;
+}
 void RoutineHandle::Stop() {
   if (running()) *alive_ = false;  // the scheduler drops it on its next pass
 }
@@ -38,7 +42,9 @@ RoutineScheduler& RoutineScheduler::Get() {
 RoutineHandle StartRoutine(Component& owner, Routine routine) {
   return RoutineScheduler::Get().Start(owner, std::move(routine));
 }
-void StopAllRoutines(Component& owner) { RoutineScheduler::Get().StopAll(owner); }
+void StopAllRoutines(Component& owner) {
+  RoutineScheduler::Get().StopAll(owner);
+}
 
 RoutineHandle RoutineScheduler::Start(Component& owner, Routine routine) {
   Routine::Handle h = routine.Release();

@@ -95,9 +95,13 @@ std::vector<SceneObject*> SceneObject::FindAllWithTag(std::string_view tag) {
   return out;
 }
 
-const std::vector<SceneObject*>& RootObjects() { return World::Get().roots(); }
+const std::vector<SceneObject*>& RootObjects() {
+  return World::Get().roots();
+}
 
-Transform& Component::transform() const { return owner_->transform(); }
+Transform& Component::transform() const {
+  return owner_->transform();
+}
 
 void Component::SetEnabled(bool enabled) {
   if (enabled == enabled_) return;
@@ -136,8 +140,12 @@ SceneObject& Prefab::Instantiate(glm::vec3 position, glm::quat rotation, Transfo
   return object;
 }
 
-CreationBatch::CreationBatch() { World::Get().BeginBatch(); }
-CreationBatch::~CreationBatch() { World::Get().EndBatch(); }
+CreationBatch::CreationBatch() {
+  World::Get().BeginBatch();
+}
+CreationBatch::~CreationBatch() {
+  World::Get().EndBatch();
+}
 
 void FieldWriter::Field(std::string_view name, const SceneObject* object) {
   target_.Set(name, object ? Json(object->Path()) : Json());
@@ -149,6 +157,8 @@ void FieldWriter::Field(std::string_view name, glm::vec3 v) {
   a.Push(v.z);
   target_.Set(name, std::move(a));
 }
-void FieldWriter::Field(std::string_view name, glm::quat q) { Field(name, QuatToEuler(q)); }
+void FieldWriter::Field(std::string_view name, glm::quat q) {
+  Field(name, QuatToEuler(q));
+}
 
 }  // namespace ostrel

@@ -45,7 +45,9 @@ glm::vec3 QuatToEuler(glm::quat q) {
   return {Wrap360(x / kDeg), Wrap360(y / kDeg), Wrap360(z / kDeg)};
 }
 
-const std::shared_ptr<Liveness>& Transform::liveness() const { return owner_->liveness(); }
+const std::shared_ptr<Liveness>& Transform::liveness() const {
+  return owner_->liveness();
+}
 
 // A transform only turns clean after its parent did, so the descendants of a dirty transform are
 // dirty already, and nobody has read their version since (reading it cleans them): no need to
@@ -92,15 +94,23 @@ void Transform::SetLocalScale(glm::vec3 s) {
   localScale_ = s;
   MarkDirty();
 }
-void Transform::SetLocalEulerAngles(glm::vec3 d) { SetLocalRotation(EulerToQuat(d)); }
-glm::vec3 Transform::localEulerAngles() const { return QuatToEuler(localRotation_); }
+void Transform::SetLocalEulerAngles(glm::vec3 d) {
+  SetLocalRotation(EulerToQuat(d));
+}
+glm::vec3 Transform::localEulerAngles() const {
+  return QuatToEuler(localRotation_);
+}
 
-glm::vec3 Transform::position() const { return glm::vec3(localToWorld()[3]); }
+glm::vec3 Transform::position() const {
+  return glm::vec3(localToWorld()[3]);
+}
 glm::quat Transform::rotation() const {
   localToWorld();
   return worldRotation_;
 }
-glm::vec3 Transform::eulerAngles() const { return QuatToEuler(rotation()); }
+glm::vec3 Transform::eulerAngles() const {
+  return QuatToEuler(rotation());
+}
 glm::vec3 Transform::lossyScale() const {
   localToWorld();
   return worldScale_;
@@ -112,9 +122,13 @@ void Transform::SetPosition(glm::vec3 p) {
 void Transform::SetRotation(glm::quat q) {
   SetLocalRotation(parent_ ? glm::inverse(parent_->rotation()) * q : q);
 }
-void Transform::SetEulerAngles(glm::vec3 d) { SetRotation(EulerToQuat(d)); }
+void Transform::SetEulerAngles(glm::vec3 d) {
+  SetRotation(EulerToQuat(d));
+}
 
-void Transform::Rotate(glm::vec3 eulerDegrees) { SetLocalRotation(localRotation_ * EulerToQuat(eulerDegrees)); }
+void Transform::Rotate(glm::vec3 eulerDegrees) {
+  SetLocalRotation(localRotation_ * EulerToQuat(eulerDegrees));
+}
 
 void Transform::LookAt(glm::vec3 target, glm::vec3 worldUp) {
   glm::vec3 f = target - position();
@@ -200,6 +214,8 @@ void Transform::SetSiblingIndex(int index) {
   s.insert(s.begin() + index, this);
 }
 
-void Transform::SetAsLastSibling() { SetSiblingIndex(1 << 30); }
+void Transform::SetAsLastSibling() {
+  SetSiblingIndex(1 << 30);
+}
 
 }  // namespace ostrel

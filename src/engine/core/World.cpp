@@ -94,7 +94,9 @@ void World::CreateComponent(Component& c) {
   }
 }
 
-void World::BeginBatch() { ++batchDepth_; }
+void World::BeginBatch() {
+  ++batchDepth_;
+}
 
 void World::EndBatch() {
   if (--batchDepth_ > 0) return;
@@ -260,8 +262,12 @@ void World::CompactComponents() {
 
 // --- scenes --------------------------------------------------------------------------------
 
-void World::RegisterScene(SceneDefinition def) { scenes_.push_back(std::move(def)); }
-void World::ClearScenes() { scenes_.clear(); }
+void World::RegisterScene(SceneDefinition def) {
+  scenes_.push_back(std::move(def));
+}
+void World::ClearScenes() {
+  scenes_.clear();
+}
 
 int World::SceneIndexOf(std::string_view name) const {
   for (size_t i = 0; i < scenes_.size(); ++i)
@@ -470,10 +476,18 @@ Json World::Dump() const {
 
 // --- Scenes facade -------------------------------------------------------------------------
 
-void Scenes::Register(SceneDefinition d) { World::Get().RegisterScene(std::move(d)); }
-void Scenes::ClearRegistry() { World::Get().ClearScenes(); }
-int Scenes::Count() { return World::Get().SceneCount(); }
-int Scenes::IndexOf(std::string_view name) { return World::Get().SceneIndexOf(name); }
+void Scenes::Register(SceneDefinition d) {
+  World::Get().RegisterScene(std::move(d));
+}
+void Scenes::ClearRegistry() {
+  World::Get().ClearScenes();
+}
+int Scenes::Count() {
+  return World::Get().SceneCount();
+}
+int Scenes::IndexOf(std::string_view name) {
+  return World::Get().SceneIndexOf(name);
+}
 void Scenes::Load(std::string_view name) {
   int i = IndexOf(name);
   if (i < 0) {
@@ -482,14 +496,22 @@ void Scenes::Load(std::string_view name) {
   }
   World::Get().RequestLoad(i);
 }
-void Scenes::Load(int index) { World::Get().RequestLoad(index); }
+void Scenes::Load(int index) {
+  World::Get().RequestLoad(index);
+}
 std::shared_ptr<SceneLoad> Scenes::LoadAsync(std::string_view name) {
   int i = IndexOf(name);
   if (i < 0) Log::Error("no scene named \"" + std::string(name) + "\"");
   return World::Get().RequestLoadAsync(i);
 }
-std::shared_ptr<SceneLoad> Scenes::LoadAsync(int index) { return World::Get().RequestLoadAsync(index); }
-const std::string& Scenes::ActiveName() { return World::Get().activeSceneName(); }
-int Scenes::ActiveIndex() { return World::Get().activeSceneIndex(); }
+std::shared_ptr<SceneLoad> Scenes::LoadAsync(int index) {
+  return World::Get().RequestLoadAsync(index);
+}
+const std::string& Scenes::ActiveName() {
+  return World::Get().activeSceneName();
+}
+int Scenes::ActiveIndex() {
+  return World::Get().activeSceneIndex();
+}
 
 }  // namespace ostrel

@@ -16,9 +16,9 @@ namespace ostrel {
 class EngineSystem {
  public:
   virtual ~EngineSystem() = default;
-  virtual void BeginFrame() {}             // after the input snapshot, before start handlers
-  virtual void FixedStep(float dt) {}      // after the fixed handlers of one step
-  virtual void AfterFrame() {}             // after destruction and scene switch: rendering
+  virtual void BeginFrame() {}                            // after the input snapshot, before start handlers
+  virtual void FixedStep(float dt) {}                     // after the fixed handlers of one step
+  virtual void AfterFrame() {}                            // after destruction and scene switch: rendering
   virtual void ObjectDeactivated(SceneObject& object) {}  // left the active hierarchy
   virtual void ObjectDestroyed(SceneObject& object) {}
 };

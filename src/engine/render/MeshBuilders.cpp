@@ -181,8 +181,8 @@ Mesh Mesh::Ring(float inner, float outer, float height, int segments, glm::vec4 
     const glm::vec3 i0(c0.x * inner, hh, c0.y * inner), i1(c1.x * inner, hh, c1.y * inner);
     out.OutwardFace({b0, t0, t1, b1}, {{u0, 0}, {u0, 1}, {u1, 1}, {u1, 0}});
     const float k = inner / std::max(outer, 1e-6f);
-    out.OutwardFace({i0, t0, t1, i1}, {c0 * (0.5f * k) + 0.5f, c0 * 0.5f + 0.5f, c1 * 0.5f + 0.5f,
-                                       c1 * (0.5f * k) + 0.5f});
+    out.OutwardFace({i0, t0, t1, i1},
+                    {c0 * (0.5f * k) + 0.5f, c0 * 0.5f + 0.5f, c1 * 0.5f + 0.5f, c1 * (0.5f * k) + 0.5f});
   }
   return out.Finish();
 }

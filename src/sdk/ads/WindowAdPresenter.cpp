@@ -3,8 +3,8 @@
 #include <string>
 
 #include "platform/SpritePainter.h"
-#include "sdk/common/OverlaySprites.h"
 #include "sdk/ads/AdLibrary.h"
+#include "sdk/common/OverlaySprites.h"
 
 namespace ostrel::sdk {
 
