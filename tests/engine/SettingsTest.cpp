@@ -146,10 +146,13 @@ TEST_F(SettingsTest, CorruptFileIsMovedAsideAndAFreshOneWorks) {
   std::string readOnly = ReadAll(path_);
   ASSERT_GT(readOnly.size(), 19u);
   readOnly[18] = 3;
+  std::string unknownSchema = ReadAll(path_);
+  unknownSchema[47] = '\xfd';  // schema format number: no reader knows 253
   const Case cases[] = {
       {"garbage", std::string(4096, '\x5a')},
       {"damaged header", std::string("SQLite format 3\0", 16) + std::string(8000, '\xff')},
       {"newer write format", readOnly},
+      {"unsupported schema format", unknownSchema},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

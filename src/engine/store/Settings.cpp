@@ -131,7 +131,13 @@ OpenError TryOpen(const std::string& path, State& state, Mode mode = Mode::ReadW
   sqlite3_stmt* check = nullptr;
   // integrity_check, not quick_check: a file can pass the quick one and still fail every write.
   rc = sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &check, nullptr);
-  if (rc != SQLITE_OK) return fail(rc);
+  if (rc != SQLITE_OK) {
+    // Reading the schema needs no space and no write: a plain error here is the file's own
+    // (an unsupported schema format, say), not the disk's.
+    OpenError e = fail(rc);
+    if ((rc & 0xff) == SQLITE_ERROR) e.damage = true;
+    return e;
+  }
   rc = sqlite3_step(check);
   std::string verdict;
   if (rc == SQLITE_ROW) {
