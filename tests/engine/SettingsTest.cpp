@@ -148,11 +148,16 @@ TEST_F(SettingsTest, CorruptFileIsMovedAsideAndAFreshOneWorks) {
   readOnly[18] = 3;
   std::string unknownSchema = ReadAll(path_);
   unknownSchema[47] = '\xfd';  // schema format number: no reader knows 253
+  std::string otherTable = ReadAll(path_);
+  const size_t column = otherTable.find("int_value INTEGER");
+  ASSERT_NE(column, std::string::npos);
+  otherTable.replace(column, 17, "int_va eluINTEGER");  // the table lost its column
   const Case cases[] = {
       {"garbage", std::string(4096, '\x5a')},
       {"damaged header", std::string("SQLite format 3\0", 16) + std::string(8000, '\xff')},
       {"newer write format", readOnly},
       {"unsupported schema format", unknownSchema},
+      {"a settings table of another shape", otherTable},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

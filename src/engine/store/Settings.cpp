@@ -124,6 +124,13 @@ OpenError TryOpen(const std::string& path, State& state, Mode mode = Mode::ReadW
     state.Release();
     return e;
   };
+  // Preparing a statement reads only the schema and needs no space or write: a plain error there
+  // is the file's own (a schema format no reader knows, a table of another shape), not the disk's.
+  auto schemaFail = [&](int code) {
+    OpenError e = fail(code);
+    if ((code & 0xff) == SQLITE_ERROR) e.damage = true;
+    return e;
+  };
   if (rc != SQLITE_OK) return fail(rc);
   sqlite3_busy_timeout(db, 2000);
 
@@ -131,13 +138,7 @@ OpenError TryOpen(const std::string& path, State& state, Mode mode = Mode::ReadW
   sqlite3_stmt* check = nullptr;
   // integrity_check, not quick_check: a file can pass the quick one and still fail every write.
   rc = sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &check, nullptr);
-  if (rc != SQLITE_OK) {
-    // Reading the schema needs no space and no write: a plain error here is the file's own
-    // (an unsupported schema format, say), not the disk's.
-    OpenError e = fail(rc);
-    if ((rc & 0xff) == SQLITE_ERROR) e.damage = true;
-    return e;
-  }
+  if (rc != SQLITE_OK) return schemaFail(rc);
   rc = sqlite3_step(check);
   std::string verdict;
   if (rc == SQLITE_ROW) {
@@ -181,7 +182,7 @@ OpenError TryOpen(const std::string& path, State& state, Mode mode = Mode::ReadW
   };
   for (const auto& p : prepared) {
     rc = sqlite3_prepare_v3(db, p.sql, -1, SQLITE_PREPARE_PERSISTENT, p.slot, nullptr);
-    if (rc != SQLITE_OK) return fail(rc);
+    if (rc != SQLITE_OK) return schemaFail(rc);
   }
   state.path = path;
   state.readOnly = mode != Mode::ReadWrite;
