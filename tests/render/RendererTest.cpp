@@ -1,6 +1,7 @@
 // Renders small scenes through a real GL context from SDL's offscreen driver and checks pixels.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -68,6 +69,13 @@ class RendererTest : public ::testing::Test {
   void Frame() {
     pixels_.clear();
     renderer_->BeginFrame(size_);
+  }
+  // A white square of `side` target pixels at the bottom-left corner, the whole texture on it.
+  static std::array<render::UiVertex, 4> CornerQuad(float side) {
+    return {{{{0, 0}, {0, 0}, glm::vec4(1)},
+             {{0, side}, {0, 1}, glm::vec4(1)},
+             {{side, side}, {1, 1}, glm::vec4(1)},
+             {{side, 0}, {1, 0}, glm::vec4(1)}}};
   }
   static void ExpectNear(glm::ivec3 actual, glm::ivec3 expected, int tolerance = 3) {
     for (int i = 0; i < 3; ++i) EXPECT_NEAR(actual[i], expected[i], tolerance) << "channel " << i;
@@ -145,12 +153,7 @@ TEST_F(RendererTest, SmallSceneFillsTheFrameUnderAnInterfaceAtFullResolution) {
   Mesh box = Mesh::Box({2, 2, 2}, {1, 0, 0, 1});
   Material unlit("Unlit");
   const DrawItem item{&box, 0, &unlit};
-  const render::UiVertex vertices[] = {
-      {{0, 0}, {0, 0}, glm::vec4(1)},
-      {{0, 41}, {0, 1}, glm::vec4(1)},
-      {{41, 41}, {1, 1}, glm::vec4(1)},
-      {{41, 0}, {1, 0}, glm::vec4(1)},
-  };
+  const auto vertices = CornerQuad(41);
   const uint32_t indices[] = {0, 1, 2, 0, 2, 3};
   const render::UiBatch batch{nullptr, 0, 6};
   Frame();
@@ -268,12 +271,7 @@ TEST_F(RendererTest, UiQuadsDrawTexturedOverTheSceneAndScreenshotsArePng) {
   auto circle = std::make_shared<Texture>(32, 32);
   SpritePainter(*circle).FillCircle({16, 16}, 14, {1, 1, 0, 1});
   // A 40 x 40 pixel quad at the bottom-left corner: in picture rows, the bottom 40.
-  const render::UiVertex vertices[] = {
-      {{0, 0}, {0, 0}, glm::vec4(1)},
-      {{0, 40}, {0, 1}, glm::vec4(1)},
-      {{40, 40}, {1, 1}, glm::vec4(1)},
-      {{40, 0}, {1, 0}, glm::vec4(1)},
-  };
+  const auto vertices = CornerQuad(40);
   const uint32_t indices[] = {0, 1, 2, 0, 2, 3};
   const render::UiBatch batch{circle.get(), 0, 6};
   Frame();
