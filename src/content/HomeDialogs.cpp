@@ -1,5 +1,6 @@
 #include "content/HomeDialogs.h"
 
+#include <bit>
 #include <optional>
 #include <vector>
 
@@ -111,40 +112,46 @@ void BuildMissionPanel(Transform& canvas, StartPanel& home) {
 }
 
 // [Settings] ----------------------------------------------------------------------------------
-// Closes the gap a hidden row leaves: the card loses the row's height, the rows above keep their
-// distance from the top and the rows below move up by the row's height.
+// Closes the gaps hidden rows leave: the card loses each hidden row's height, what lies above a
+// hidden row moves down and what lies below it moves up by half of it, so the card stays centred.
 class RowsCloseUp : public Component {
  public:
   struct Placed {
     Ref<RectTransform> rect;
     float y = 0;
   };
-  Ref<SceneObject> row;
+  std::vector<Placed> rows;  // the rows that may hide, at their full-card places
   float rowHeight = 0;
   std::vector<Ref<RectTransform>> frames;  // the body and its card, which shrink
   std::vector<float> frameHeights;
-  std::vector<Placed> above, below;
+  std::vector<Placed> placed;  // everything that moves, rows included
 
   void OnLateUpdate() override {
-    const bool shown = row && row->activeSelf();
-    if (applied_ && *applied_ == shown) return;
-    applied_ = shown;
-    const float gap = shown ? 0 : rowHeight;
+    uint32_t hidden = 0;
+    for (size_t i = 0; i < rows.size(); ++i)
+      if (!rows[i].rect || !rows[i].rect->gameObject().activeSelf()) hidden |= 1u << i;
+    if (applied_ && *applied_ == hidden) return;
+    applied_ = hidden;
+    const int closed = std::popcount(hidden);
     for (size_t i = 0; i < frames.size(); ++i)
-      if (frames[i]) frames[i]->sizeDelta.y = frameHeights[i] - gap;
-    for (const Placed& p : above)
-      if (p.rect) p.rect->anchoredPosition.y = p.y - gap / 2;
-    for (const Placed& p : below)
-      if (p.rect) p.rect->anchoredPosition.y = p.y + gap / 2;
+      if (frames[i]) frames[i]->sizeDelta.y = frameHeights[i] - closed * rowHeight;
+    for (const Placed& p : placed) {
+      if (!p.rect) continue;
+      float shift = 0;
+      for (size_t i = 0; i < rows.size(); ++i)
+        if ((hidden >> i) & 1u && p.y != rows[i].y) shift += p.y > rows[i].y ? -rowHeight / 2 : rowHeight / 2;
+      p.rect->anchoredPosition.y = p.y + shift;
+    }
   }
   std::string_view TypeName() const override { return "RowsCloseUp"; }
   void Describe(FieldWriter& out) const override {
-    OSTREL_FIELDS(out, row, rowHeight);
-    out.Field("closed", applied_ && !*applied_);
+    OSTREL_FIELDS(out, rowHeight);
+    out.Field("closed", applied_.value_or(0) != 0);
+    out.Field("hiddenRows", static_cast<int>(std::popcount(applied_.value_or(0))));
   }
 
  private:
-  std::optional<bool> applied_;
+  std::optional<uint32_t> applied_;
 };
 
 struct Switch {
@@ -170,7 +177,7 @@ Switch SettingRow(Transform& body, const char* name, const char* caption, Icon o
   Image& badge = Picture(t, "Badge", sprites::Disc(), {{112, 112}, {-318, 0}}, colors::kBlue);
   Image& iconOn = Picture(badge.transform(), "IconOn", sprites::IconSprite(onIcon), {{64, 64}, {0, 2}});
   Image& iconOff = Picture(badge.transform(), "IconOff", sprites::IconSprite(offIcon), {{64, 64}, {0, 2}});
-  Label(t, "Caption", caption, {{360, 80}, {-60, 0}},
+  Label(t, "Caption", caption, {{390, 80}, {-55, 0}},
         {50, colors::kInk, glm::vec4(0), FontStyle::Bold, TextAnchor::MiddleLeft});
   SceneObject& switchRoot = Rect(t, "Switch", {{220, 104}, {260, 0}});
   s.on = {&SwitchFace(switchRoot.transform(), "On", true), &iconOn.gameObject()};
@@ -206,9 +213,9 @@ void BuildSettingPanel(Transform& canvas, StartPanel& home) {
   home.prvAD02 = &ads.button->transform().Find("Switch")->gameObject();
   OnClick(*ads.button, home, [](StartPanel& h) { h.OnPrivADBtnClick(); });
 
-  Button& privacy = Link(t, "PrivacyPolicy", "Privacy Policy", {{360, 100}, {-190, -90}});
+  Button& privacy = Link(t, "PrivacyPolicy", "Privacy Policy", {{400, 100}, {-205, -90}});
   OnClick(privacy, home, [](StartPanel& h) { h.OnPrivBtnClick(); });
-  Button& user = Link(t, "UserAgreement", "User Agreement", {{360, 100}, {190, -90}});
+  Button& user = Link(t, "UserAgreement", "User Agreement", {{400, 100}, {205, -90}});
   OnClick(user, home, [](StartPanel& h) { h.OnUserBtnClick(); });
 
   Button& erase = TextButton(t, "EmptyAllData", "Erase all data", {{620, 140}, {0, -240}}, colors::kPink, 54);
@@ -220,8 +227,10 @@ void BuildSettingPanel(Transform& canvas, StartPanel& home) {
                         {32, colors::kInkSoft, glm::vec4(0), FontStyle::Normal, TextAnchor::LowerRight});
   LeaveOutOfDump(version.gameObject());
 
+  // Only a device with a vibration motor has a use for its switch.
+  vibrate.button->gameObject().SetActive(App::CanVibrate());
+
   RowsCloseUp& closeUp = d.body->AddComponent<RowsCloseUp>();
-  closeUp.row = home.prvAD01;
   closeUp.rowHeight = 160;  // the spacing of the switch rows
   auto place = [](Transform& o) {
     RectTransform* r = o.gameObject().GetComponent<RectTransform>();
@@ -230,8 +239,9 @@ void BuildSettingPanel(Transform& canvas, StartPanel& home) {
   closeUp.frames = {d.body->GetComponent<RectTransform>(),
                     t.Find("Card")->gameObject().GetComponent<RectTransform>()};
   for (const auto& f : closeUp.frames) closeUp.frameHeights.push_back(f->sizeDelta.y);
-  closeUp.above = {place(sound.button->transform()), place(vibrate.button->transform())};
-  for (Button* b : {&privacy, &user, &erase, &quit}) closeUp.below.push_back(place(b->transform()));
+  closeUp.rows = {place(vibrate.button->transform()), place(ads.button->transform())};
+  for (Button* b : {sound.button, vibrate.button, ads.button, &privacy, &user, &erase, &quit})
+    closeUp.placed.push_back(place(b->transform()));
 }
 
 // [Confirmation and consent] ------------------------------------------------------------------

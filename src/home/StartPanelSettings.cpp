@@ -5,6 +5,7 @@
 #include "home/AudioManager.h"
 #include "home/PrivacyPolicy.h"
 #include "home/StartPanel.h"
+#include "home/UserAgreement.h"
 #include "platform/App.h"
 #include "platform/Scenes.h"
 #include "platform/Settings.h"
@@ -103,6 +104,7 @@ void StartPanel::OnPrivADBtnClick() {
 void StartPanel::OnUserBtnClick() {
   PlayClick();
   ClickManager::Click("1012 Setting User Agreement");
+  App::OpenURL(UserAgreement::Url());
 }
 
 void StartPanel::OnPrivBtnClick() {

@@ -1,5 +1,6 @@
 #include "engine/desktop/DesktopHost.h"
 
+#include <SDL.h>
 #include <spawn.h>
 #include <sys/wait.h>
 
@@ -34,6 +35,18 @@ void OpenWithSystemBrowser(const std::string& url) {
   // Reap it in the background so no zombie is left.
   std::thread([pid] { waitpid(pid, nullptr, 0); }).detach();
 }
+
+// Asked once: haptic devices of a desktop are game pads with rumble, rarely plugged in and out
+// during a game. A phone's vibration motor counts as one too.
+bool HasHapticDevice() {
+  static const bool has = [] {
+    if (SDL_InitSubSystem(SDL_INIT_HAPTIC) != 0) return false;
+    const bool any = SDL_NumHaptics() > 0;
+    SDL_QuitSubSystem(SDL_INIT_HAPTIC);
+    return any;
+  }();
+  return has;
+}
 }  // namespace
 
 void SetSceneDrawer(SceneDrawer drawer) {
@@ -57,6 +70,8 @@ bool DesktopHost::Open(const WindowOptions& options) {
   window_.SetIcon(*PaintAppIcon(64));
   InputFeed::SetScreenSize(window_.drawableSize());
   if (!options.hidden) AppState::Get().openUrl = OpenWithSystemBrowser;
+  // A hidden window plays a headless run, where no device is there to ask.
+  if (!options.hidden) AppState::Get().canVibrate = HasHapticDevice;
   return true;
 }
 
@@ -64,6 +79,7 @@ void DesktopHost::Close() {
   renderer_.Shutdown();
   window_.Destroy();
   AppState::Get().openUrl = nullptr;
+  AppState::Get().canVibrate = nullptr;
 }
 
 void DesktopHost::PumpInput() {
