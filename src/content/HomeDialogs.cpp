@@ -69,19 +69,41 @@ Button& Link(Transform& parent, const char* name, const char* caption, const Pla
 }
 
 // [Bubble] ------------------------------------------------------------------------------------
-DialogTip& BuildBubble(Transform& canvas) {
+// The bubble talks over the home view and over a district. Over the home view it sits low, over
+// the sea, clear of the district marks, the finger and the hint pill; over a district it sits
+// high, clear of the tower cards and the build button at the bottom.
+class BubblePlace : public Component {
+ public:
+  static constexpr float kOverHome = -450, kOverDistrict = 300;
+  Ref<StartPanel> home;
+  Ref<RectTransform> body;
+  void OnEnable() override { Place(); }
+  void OnLateUpdate() override { Place(); }
+  std::string_view TypeName() const override { return "BubblePlace"; }
+  void Describe(FieldWriter& out) const override { OSTREL_FIELDS(out, home, body); }
+
+ private:
+  void Place() {
+    if (body && home) body->anchoredPosition.y = home->isBack ? kOverDistrict : kOverHome;
+  }
+};
+
+DialogTip& BuildBubble(Transform& canvas, StartPanel& home) {
   SceneObject& root = Fill(canvas, "HomeDialogTip");
   DialogTip& tip = root.AddComponent<DialogTip>();
   tip.bg01 = &Backdrop(root.transform(), "bg01");
-  Image& body =
-      SlicedPicture(root.transform(), "bg02", sprites::Panel(), {{900, 440}, {0, 300}}, colors::kCream);
+  Image& body = SlicedPicture(root.transform(), "bg02", sprites::Panel(),
+                              {{900, 400}, {0, BubblePlace::kOverDistrict}}, colors::kCream);
   tip.bg02 = body.GetComponent<RectTransform>();
+  BubblePlace& place = root.AddComponent<BubblePlace>();
+  place.home = &home;
+  place.body = tip.bg02;
   Image& guide =
-      Picture(body.transform(), "Guide", sprites::Disc(), {{150, 150}, {-380, 190}}, colors::kOrange);
+      Picture(body.transform(), "Guide", sprites::Disc(), {{150, 150}, {-380, 170}}, colors::kOrange);
   Picture(guide.transform(), "Icon", sprites::IconSprite(Icon::Home), {{80, 80}, {0, 2}});
-  tip.content = &Paragraph(body.transform(), "content", "", {{760, 230}, {20, 30}}, 44);
+  tip.content = &Paragraph(body.transform(), "content", "", {{760, 220}, {20, 40}}, 44);
   tip.content->color = colors::kInk;
-  Button& ok = TextButton(body.transform(), "OK", "OK", {{280, 120}, {0, -160}}, colors::kGreen, 52);
+  Button& ok = TextButton(body.transform(), "OK", "OK", {{280, 120}, {0, -140}}, colors::kGreen, 52);
   Ref<DialogTip> self = &tip;
   ok.AddListener([self] {
     if (self) self->OnBtnOk();
@@ -104,7 +126,7 @@ void BuildMissionPanel(Transform& canvas, StartPanel& home) {
   home.missionImage->preserveAspect = true;
   home.missionStreetImage = &Picture(t, "missionStreetImage", nullptr, {{440, 330}, {0, 170}});
   home.missionStreetImage->preserveAspect = true;
-  home.describeTxt01 = &Label(t, "describeTxt01", "", {{800, 90}, {0, -70}}, OnPanel(58));
+  home.describeTxt01 = &Label(t, "describeTxt01", "", {{800, 90}, {0, -70}}, PanelTitle(58));
   home.describeTxt02 = &Paragraph(t, "describeTxt02", "", {{780, 170}, {0, -200}});
   Button& ok = TextButton(t, "Great", "Great!", Icon::Check, {{460, 150}, {0, -400}}, colors::kGreen, 60);
   OnClick(ok, home, [](StartPanel& h) { h.MissionPanelHide(); });
@@ -246,7 +268,9 @@ void BuildSettingPanel(Transform& canvas, StartPanel& home) {
 
 // [Confirmation and consent] ------------------------------------------------------------------
 void BuildEmptyDataPanel(Transform& canvas, StartPanel& home) {
-  Dialog d = DialogFrame(canvas, "EmptyDataPanel", {840, 720});
+  // Opens over the settings panel: smaller and lower, so that its ribbon sits inside the settings
+  // card instead of stacked on the settings ribbon.
+  Dialog d = DialogFrame(canvas, "EmptyDataPanel", {780, 600}, -120);
   home._emptyDataPanel = d.root;
   home.emptyDataBg01 = d.background;
   home.emptyDataBg02 = d.body;
@@ -254,10 +278,10 @@ void BuildEmptyDataPanel(Transform& canvas, StartPanel& home) {
   Ribbon(t, "Erase all data?", colors::kPink);
   Paragraph(t, "Message",
             "Your city, your towers and your missions will be gone for good. This cannot be undone.",
-            {{740, 260}, {0, 60}});
-  Button& cancel = TextButton(t, "Cancel", "Cancel", {{330, 140}, {-185, -230}}, colors::kBlue, 54);
+            {{700, 220}, {0, 50}});
+  Button& cancel = TextButton(t, "Cancel", "Cancel", {{310, 140}, {-175, -190}}, colors::kBlue, 54);
   OnClick(cancel, home, [](StartPanel& h) { h.EmptyDataPanelHide(); });
-  Button& yes = TextButton(t, "Erase", "Erase", {{330, 140}, {185, -230}}, colors::kPink, 54);
+  Button& yes = TextButton(t, "Erase", "Erase", {{310, 140}, {175, -190}}, colors::kPink, 54);
   OnClick(yes, home, [](StartPanel& h) { h.OnEmptyDataYesButtonClick(); });
 }
 
@@ -279,7 +303,7 @@ void BuildConsentPanel(Transform& canvas, StartPanel& home) {
 }  // namespace
 
 void BuildHomeDialogs(Transform& canvas, StartPanel& home) {
-  home.mDialogTip = &BuildBubble(canvas);
+  home.mDialogTip = &BuildBubble(canvas, home);
   BuildMissionPanel(canvas, home);
   BuildSettingPanel(canvas, home);
   BuildEmptyDataPanel(canvas, home);

@@ -52,7 +52,7 @@ void BuildTopBar(Transform& screen, StartPanel& home) {
                                {{640, 170}, {0, -30}, {0.5f, 1}, {0.5f, 1}}, {1, 1, 1, 0.94f});
   Picture(plate.transform(), "Flag", sprites::IconSprite(Icon::Home), {{72, 72}, {-230, 0}}, colors::kBlue);
   home.islandNameTxt =
-      &Label(plate.transform(), "islandNameTxt", "Ostrel Island", {{460, 90}, {40, 0}}, OnPanel(60));
+      &Label(plate.transform(), "islandNameTxt", "Ostrel Island", {{460, 90}, {40, 0}}, PanelTitle(60));
   Button& settings = IconButton(top.transform(), "SettingButton", Icon::Settings,
                                 {{150, 150}, {-100, -115}, {1, 1}}, colors::kBlue);
   OnClick(settings, home, [](StartPanel& h) { h.SettingPanelShow(); });
@@ -85,8 +85,9 @@ void BuildMissionCard(Transform& canvas, StartPanel& home) {
                               {{720, 150}, {0, -250}, {0.5f, 1}, {0.5f, 1}}, {1, 1, 1, 0.94f});
   Transform& t = card.transform();
   Picture(t, "Person", citysprites::Person(), {{64, 64}, {-290, 0}}, colors::kInkSoft);
-  home.populationNumTxt = &Label(t, "populationNumTxt", "0", {{200, 80}, {-150, 0}},
-                                 {56, colors::kInk, glm::vec4(0), FontStyle::Bold, TextAnchor::MiddleLeft});
+  home.populationNumTxt =
+      &Label(t, "populationNumTxt", "0", {{200, 80}, {-150, 0}},
+             {56, colors::kInk, glm::vec4(0), FontStyle::Bold, TextAnchor::MiddleLeft, FontFace::Display});
   Slider& bar = Bar(t, "missionSlider", {{330, 52}, {120, 0}}, colors::kTrack, colors::kGold);
   bar.SetValue(0);
   home.missionSlider = &bar;

@@ -229,19 +229,20 @@ void BuildGameCenter() {
       SlicedPicture(panel.transform(), "Card", sprites::Panel(), {{960, 1560}, {0, -20}}, colors::kWhite);
   card.raycastTarget = true;
   Transform& c = card.transform();
-  Label(c, "Title", "More Games", {{700, 110}, {0, 690}}, OnPanel(72));
+  Label(c, "Title", "More Games", {{700, 110}, {0, 690}}, PanelTitle(72));
   Button& close = IconButton(c, "CloseButton", Icon::Close, {{120, 120}, {400, 690}}, colors::kPink);
 
   Text& status = Label(c, "StatusText", "Loading...", {{800, 100}, {0, 0}}, OnPanel(52, colors::kInkSoft));
 
   SceneObject& content = Fill(c, "GameCenterObject");
   // The picture and text keep the list entries' margin inside the card's face.
+  // The picture leaves room below it for the name, the description and the Get pill.
   const EntryLayout featured{{880, 560},
-                             {830, 386},
-                             {0, 62},
-                             {{600, 60}, {-90, -165}},
-                             {{600, 84}, {-90, -232}},
-                             {{180, 100}, {320, -200}},
+                             {830, 340},
+                             {0, 85},
+                             {{600, 60}, {-90, -122}},
+                             {{600, 92}, {-90, -196}},
+                             {{180, 100}, {320, -165}},
                              50,
                              34};
   InAppGameCenterListItem& hot = BuildEntry(&content.transform(), "HotRecommend", featured);
