@@ -9,8 +9,7 @@
 #include "data/Global.h"
 #include "engine/core/AppState.h"
 #include "engine/core/World.h"
-#include "home/PrivacyPolicy.h"
-#include "home/UserAgreement.h"
+#include "home/HostedPage.h"
 #include "platform/App.h"
 #include "platform/Files.h"
 #include "platform/Settings.h"
@@ -156,13 +155,11 @@ TEST_F(SettingsTest, ThePanelRecordsTheWholeSecondsItWasOpen) {
 TEST_F(SettingsTest, EachLinkOpensItsPageOnItsOwnStoredHost) {
   const struct {
     const char* link;
-    std::string_view hostKey, otherKey;
-    std::string page;
+    const HostedPage& page;
+    const HostedPage& other;
   } links[] = {
-      {"PrivacyPolicy", PrivacyPolicy::HostKey, UserAgreement::HostKey,
-       std::string(PrivacyPolicy::Path) + "?" + std::string(PrivacyPolicy::Query)},
-      {"UserAgreement", UserAgreement::HostKey, PrivacyPolicy::HostKey,
-       std::string(UserAgreement::Path) + "?" + std::string(UserAgreement::Query)},
+      {"PrivacyPolicy", pages::PrivacyPolicy, pages::UserAgreement},
+      {"UserAgreement", pages::UserAgreement, pages::PrivacyPolicy},
   };
   const struct {
     const char* stored;  // null: nothing stored
@@ -176,19 +173,20 @@ TEST_F(SettingsTest, EachLinkOpensItsPageOnItsOwnStoredHost) {
   CloseGuide();
   OpenSettings();
   for (const auto& l : links) {
-    Settings::SetString(l.otherKey, "other.example.net");
+    Settings::SetString(l.other.hostKey, "other.example.net");
     for (const auto& c : cases) {
       if (c.stored)
-        Settings::SetString(l.hostKey, c.stored);
+        Settings::SetString(l.page.hostKey, c.stored);
       else
-        Settings::DeleteKey(l.hostKey);
+        Settings::DeleteKey(l.page.hostKey);
       Log::SetMuted(true);
       TapUI(std::string(kBody) + "/" + l.link);
       Log::SetMuted(false);
-      EXPECT_EQ(App::LastOpenedURL(), "https://" + std::string(c.host) + l.page)
+      const std::string page = std::string(l.page.path) + "?" + std::string(l.page.query);
+      EXPECT_EQ(App::LastOpenedURL(), "https://" + std::string(c.host) + page)
           << l.link << " " << (c.stored ? c.stored : "(none)");
     }
-    Settings::DeleteKey(l.otherKey);
+    Settings::DeleteKey(l.other.hostKey);
   }
 }
 
