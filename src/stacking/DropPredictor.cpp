@@ -65,16 +65,18 @@ SwayForecast& Forecast(float dt) {
   return forecast;
 }
 
-DropPrediction Landing(SwayForecast& sway, float dt, int framesAhead) {
+// The landing of a tap in the frame `swing` has reached.
+DropPrediction Landing(SwayForecast& sway, const JORVPlayerController::SwingForecast& swing) {
   DropPrediction result;
+  const float dt = swing.dt;
+  const int framesAhead = swing.framesAhead;
   auto* crane = JORVPlayerController::Instance();
   auto* stack = FloorManager::Instance();
   const Floor& floor = *stack->_currentFloor;
   const FloorInfo& info = floor._info;
 
   float step = 0;
-  if (framesAhead < 1) framesAhead = 1;
-  const glm::vec3 release = crane->PredictHead(dt, framesAhead, step);
+  const glm::vec3 release = crane->HeadIn(swing, step);
   // The same push as the floor's drop: a velocity change for one physics step.
   float c = stack->addForceXValue * step;
   float side = std::fabs(c) >= stack->limitForceXValue
@@ -141,7 +143,10 @@ DropPrediction Landing(SwayForecast& sway, float dt, int framesAhead) {
 
 DropPrediction DropPredictor::Predict(float dt, int framesAhead) {
   if (!CanDrop()) return {};
-  return Landing(Forecast(dt), dt, framesAhead);
+  auto* crane = JORVPlayerController::Instance();
+  auto swing = crane->StartSwingForecast(dt);
+  for (int k = 0; k < std::max(framesAhead, 1); ++k) crane->StepSwingForecast(swing);
+  return Landing(Forecast(dt), swing);
 }
 
 int DropPredictor::FramesUntil(float offset, float dt, float tolerance, int maxFrames, float* error) {
@@ -151,9 +156,12 @@ int DropPredictor::FramesUntil(float offset, float dt, float tolerance, int maxF
     if (error) *error = bestError;
     return 0;
   }
+  auto* crane = JORVPlayerController::Instance();
   SwayForecast& sway = Forecast(dt);
+  auto swing = crane->StartSwingForecast(dt);
   for (int k = 1; k <= maxFrames; ++k) {
-    DropPrediction p = Landing(sway, dt, k);
+    crane->StepSwingForecast(swing);
+    DropPrediction p = Landing(sway, swing);
     if (!p.valid) continue;
     float e = std::fabs(p.offset - offset);
     if (e < bestError) {
