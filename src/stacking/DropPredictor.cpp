@@ -66,7 +66,7 @@ SwayForecast& Forecast(float dt) {
 }
 
 // The landing of a tap in the frame `swing` has reached.
-DropPrediction Landing(SwayForecast& sway, const JORVPlayerController::SwingForecast& swing) {
+DropPrediction Landing(SwayForecast& sway, JORVPlayerController::SwingForecast& swing) {
   DropPrediction result;
   const float dt = swing.dt;
   const int framesAhead = swing.framesAhead;

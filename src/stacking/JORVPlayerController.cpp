@@ -192,18 +192,24 @@ void JORVPlayerController::StepSwingForecast(SwingForecast& swing) const {
   ++swing.framesAhead;
 }
 
-glm::vec3 JORVPlayerController::HeadIn(const SwingForecast& swing, float& step) {
+glm::vec3 JORVPlayerController::HeadIn(SwingForecast& swing, float& step) {
   step = 0;
   if (!headPos) return transform().position();
   // Pose the arm as those frames will, read the points, and put everything back.
   const glm::vec3 armPos = _rotate360 ? _rotate360->localPosition() : glm::vec3(0);
   const glm::quat armRot = _rotate360 ? _rotate360->localRotation() : glm::quat(1, 0, 0, 0);
   const glm::quat objRot = _rotateObj ? _rotateObj->localRotation() : glm::quat(1, 0, 0, 0);
-  if (swing.framesAhead > 1) PoseArm(swing.phaseBefore, _yR * std::cos(swing.phaseBefore), swing.angleBefore);
-  const float x0 = _pointPos ? _pointPos->position().x : 0.0f;
+  float x0 = swing.pointX;
+  if (swing.framesAhead <= 1 || swing.pointFrame != swing.framesAhead - 1) {
+    if (swing.framesAhead > 1)
+      PoseArm(swing.phaseBefore, _yR * std::cos(swing.phaseBefore), swing.angleBefore);
+    x0 = _pointPos ? _pointPos->position().x : 0.0f;
+  }
   PoseArm(swing.phase, _yR * std::cos(swing.phase), swing.angle);
   const glm::vec3 head = headPos->position();
   const float x1 = _pointPos ? _pointPos->position().x : 0.0f;
+  swing.pointFrame = swing.framesAhead;
+  swing.pointX = x1;
   if (_rotate360) {
     _rotate360->SetLocalPosition(armPos);
     _rotate360->SetLocalRotation(armRot);

@@ -46,6 +46,9 @@ class JORVPlayerController : public ostrel::Component {
     float dt = 0;
     int framesAhead = 0;  // the frame the values below are of (1 = the coming frame)
     float timer = 0, phase = 0, phaseBefore = 0, angle = 0, angleBefore = 0;
+    // The swing point's x in frame `pointFrame`, kept by HeadIn: the next frame's step starts there.
+    int pointFrame = -1;
+    float pointX = 0;
   };
   SwingForecast StartSwingForecast(float dt) const;
   // Moves `swing` on to the next frame.
@@ -53,7 +56,7 @@ class JORVPlayerController : public ostrel::Component {
   // The crane head's world position in the swing of the frame `swing` has reached, and the
   // horizontal step a tap in that frame would pass on, with the easing of a new swing tuning on
   // its way; the scene is left as it was.
-  glm::vec3 HeadIn(const SwingForecast& swing, float& step);
+  glm::vec3 HeadIn(SwingForecast& swing, float& step);
 
   void OnCreate() override;
   std::string_view TypeName() const override { return "JORVPlayerController"; }
