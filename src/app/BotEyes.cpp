@@ -40,7 +40,7 @@ std::optional<glm::vec2> BotEyes::Pressable(std::string_view path) {
   glm::vec2 centre;
   if (!button || !button->isActiveAndEnabled() || !button->interactable || !UI::ScreenCenterOf(*o, centre) ||
       !OnScreen(centre) || !IsOrUnder(UI::Raycast(centre), *o)) {
-    seen_.erase(std::string(path));
+    if (auto gone = seen_.find(path); gone != seen_.end()) seen_.erase(gone);
     return std::nullopt;
   }
   auto it = seen_.find(path);
