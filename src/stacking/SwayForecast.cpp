@@ -16,6 +16,7 @@ void SwayForecast::Reset(const FloorManager& stack, float dt) {
   const int c = static_cast<int>(floors.size());
   known_ = 0;
   settled_ = false;
+  poses_.clear();
   timer_.assign(1, stack._rotateTimer);
   phase_.assign(1, stack._rotateTimer * stack.rotateSpeed);
   if (c == 0 || !floors[0]._obj) {
@@ -93,6 +94,11 @@ void SwayForecast::TopPose(int frames, glm::vec3& position, glm::quat& rotation)
     rotation = topRotation_;
     return;
   }
+  if (frames < std::ssize(poses_) && poses_[frames].known) {
+    position = poses_[frames].position;
+    rotation = poses_[frames].rotation;
+    return;
+  }
   StepTo(frames);
   const float* amplitude = AmplitudesAt(frames);
   const float swing = std::cos(phase_[frames]);
@@ -107,4 +113,6 @@ void SwayForecast::TopPose(int frames, glm::vec3& position, glm::quat& rotation)
     position = pivot + turn * (pos - pivot);
     rotation = turn * rot;
   }
+  if (frames >= std::ssize(poses_)) poses_.resize(frames + 1);
+  poses_[frames] = {true, position, rotation};
 }

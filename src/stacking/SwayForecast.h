@@ -41,4 +41,11 @@ class SwayForecast {
   std::vector<float> amplitudes_;
   int known_ = 0;  // frames stepped
   bool settled_ = false;
+  // The poses worked out so far, by frame; a prediction asks for most frames more than once.
+  struct Pose {
+    bool known = false;
+    glm::vec3 position{0};
+    glm::quat rotation{1, 0, 0, 0};
+  };
+  std::vector<Pose> poses_;
 };

@@ -92,8 +92,8 @@ TEST_F(SwayTest, ForecastGivesThePosesTheComingFramesShow) {
   SwayForecast forecast;
   forecast.Reset(*stack, 1.0f / 60);
   // Asked out of order, across the swing clock's wrap (pi s at speed 2) and past the frame where
-  // the amplitudes stop changing.
-  const int asked[] = {400, 3, 0, 190, 1, 188, 900, 60};
+  // the amplitudes stop changing, and again for a frame already asked for.
+  const int asked[] = {400, 3, 0, 190, 1, 188, 900, 60, 190};
   struct Pose {
     glm::vec3 position;
     glm::quat rotation;
