@@ -7,6 +7,7 @@
 #include "content/CityLayout.h"
 #include "content/CityShapes.h"
 #include "content/EffectBurst.h"
+#include "content/TouchDownPuff.h"
 #include "content/TowerModels.h"
 #include "platform/MeshRenderer.h"
 
@@ -133,6 +134,9 @@ Prefab PlaceEffectTemplate() {
     auto& burst = v.AddComponent<EffectBurst>();
     burst.duration = 1.4f;
     burst.drag = 2.2f;
+    burst.destroyWhenDone = true;
+    v.SetActive(false);
+    root.AddComponent<TouchDownPuff>().puff = &v;
     for (int i = 0; i < 10; ++i) {
       const float a = i * 0.6283f;
       SceneObject& p = MeshObject(v.transform(), "Puff" + std::to_string(i), puff, towers::PuffMaterial());

@@ -12,6 +12,7 @@
 #include "city/ResManager.h"
 #include "city/UIManager.h"
 #include "content/CityPart.h"
+#include "content/EffectBurst.h"
 #include "content/UiKit.h"
 #include "data/Global.h"
 #include "data/LoadData.h"
@@ -187,6 +188,81 @@ TEST_F(CityLook, RestoredTowersStandUprightOnTheirCellsWithMarkersOnTheGround) {
   EXPECT_NEAR(marker.lossyScale().x, 1, 1e-3);
   EXPECT_LT(marker.position().y, cell.transform().position().y);
   EXPECT_GT(marker.position().y, 0);
+}
+
+// The screen rectangle of a model's drawn parts, as the district camera sees it.
+RectTransform::Rect ScreenBox(const Camera& camera, const SceneObject& model) {
+  RectTransform::Rect box{glm::vec2(1e9f), glm::vec2(-1e9f)};
+  for (const MeshRenderer* r : model.GetComponentsInChildren<MeshRenderer>()) {
+    const Bounds b = r->worldBounds();
+    for (int k = 0; k < 8; ++k) {
+      const glm::vec3 corner{k & 1 ? b.max.x : b.min.x, k & 2 ? b.max.y : b.min.y, k & 4 ? b.max.z : b.min.z};
+      const glm::vec3 p = camera.WorldToScreenPoint(corner);
+      box.min = glm::min(box.min, glm::vec2(p));
+      box.max = glm::max(box.max, glm::vec2(p));
+    }
+  }
+  return box;
+}
+
+TEST_F(CityLook, ThePopupOfATowerInHandClearsTheTowerAndItsCellAsItHovers) {
+  View(1);
+  ui->Type1BtnClick();
+  FloorData02 result;
+  result.floorNum = 12;  // a tall tower reaches furthest up the screen
+  game->SetCurBuidData(result, 64, 2);
+  ui->ShowQ_Scene();
+  Global::Instance().FinishBuildAction();
+  Step(40);
+  ASSERT_TRUE(res->CurBuildMode);
+  ASSERT_TRUE(game->CurAreaItem);
+  const Camera& camera = *game->MainCamera;
+  const float cellTop = camera.WorldToScreenPoint(game->CurAreaItem->transform().position()).y;
+  // Over a whole bob of the hover, the tower's top stays under the popup's bottom edge.
+  for (int frame = 0; frame < 90; ++frame) {
+    const RectTransform::Rect popup = ui->areaPopPos->screenRect();
+    ASSERT_GT(popup.min.y, ScreenBox(camera, *res->CurBuildMode).max.y) << "frame " << frame;
+    ASSERT_GT(popup.min.y, cellTop);
+    Step();
+  }
+}
+
+TEST_F(CityLook, ThePlacementPuffPlaysWhenTheTowerTouchesItsCell) {
+  View(1);
+  ui->Type1BtnClick();
+  FloorData02 result;
+  result.floorNum = 6;
+  game->SetCurBuidData(result, 64, 2);
+  ui->ShowQ_Scene();
+  Global::Instance().FinishBuildAction();
+  Step(40);
+  AreaItem* cell = game->CurAreaItem.get();
+  ASSERT_NE(cell, nullptr);
+  game->PlaceBuild();
+  ASSERT_TRUE(game->effect);
+  auto puffShown = [&] {
+    for (EffectBurst* burst : cell->gameObject().GetComponentsInChildren<EffectBurst>())
+      if (!burst->loop && !burst->gameObject().destroyQueued()) return true;
+    return false;
+  };
+  const Transform& model = cell->curBuidObj->transform();
+  bool sawFallWithoutPuff = false;
+  for (int frame = 0; frame < 60 * 6; ++frame) {
+    const float above = model.position().y - cell->transform().position().y;
+    if (above > 0.5f) {
+      ASSERT_FALSE(puffShown()) << "smoke before the tower is down, " << above << " over the cell";
+      sawFallWithoutPuff = true;
+    } else if (above < 0.01f) {
+      // Down: the puff plays, and outlives the effect object for its own length.
+      EXPECT_TRUE(puffShown());
+      break;
+    }
+    Step();
+  }
+  EXPECT_TRUE(sawFallWithoutPuff);
+  Step(60 * 2);
+  EXPECT_FALSE(game->effect);
+  EXPECT_FALSE(puffShown()) << "the puff stays after it has played";
 }
 
 TEST_F(CityLook, Pictures) {
