@@ -140,7 +140,7 @@ Prefab PlaceEffectTemplate() {
     for (int i = 0; i < 10; ++i) {
       const float a = i * 0.6283f;
       SceneObject& p = MeshObject(v.transform(), "Puff" + std::to_string(i), puff, towers::PuffMaterial());
-      AddPiece(burst, p.transform(), {std::cos(a) * 6, 0.6f, std::sin(a) * 6}, 1.3f + Hash(i) * 0.6f);
+      AddPiece(burst, p.transform(), {std::cos(a) * 9, 0.6f, std::sin(a) * 9}, 2.0f + Hash(i) * 0.8f);
     }
     for (int i = 0; i < 14; ++i) {
       const float a = i * 0.4488f;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 
 #include "city/AreaManager.h"
@@ -263,6 +264,74 @@ TEST_F(CityLook, ThePlacementPuffPlaysWhenTheTowerTouchesItsCell) {
   Step(60 * 2);
   EXPECT_FALSE(game->effect);
   EXPECT_FALSE(puffShown()) << "the puff stays after it has played";
+}
+
+// Makes the process's local clock read `hour` o'clock now.
+void LocalHourIs(int hour) {
+  const std::time_t now = std::time(nullptr);
+  std::tm utc{};
+  gmtime_r(&now, &utc);
+  int ahead = ((hour - utc.tm_hour) % 24 + 24) % 24;
+  if (ahead > 12) ahead -= 24;
+  setenv("TZ", ("XXX" + std::to_string(-ahead)).c_str(), 1);
+  tzset();
+}
+
+TEST_F(CityLook, TheCityLivesAndItsDuskGoesWithTheCityView) {
+  SceneObject* lifeObject = SceneObject::Find("IslandMap/startStreet/CityLife");
+  ASSERT_NE(lifeObject, nullptr);
+  const char* oldTz = std::getenv("TZ");
+  const std::string keptTz = oldTz ? oldTz : "";
+  const RenderSettings day = RenderSettings::Current();
+  struct Case {
+    int hour;
+    bool dusk;
+  };
+  for (Case c : {Case{12, false}, Case{21, true}, Case{5, true}}) {
+    SCOPED_TRACE(c.hour);
+    LocalHourIs(c.hour);
+    lifeObject->SetActive(false);
+    lifeObject->SetActive(true);
+    EXPECT_EQ(RenderSettings::Current().skyHorizon != day.skyHorizon, c.dusk);
+    // The stacking view hides the city: the day's light comes back whole.
+    lifeObject->SetActive(false);
+    EXPECT_EQ(RenderSettings::Current().skyHorizon, day.skyHorizon);
+    EXPECT_EQ(RenderSettings::Current().lightColor, day.lightColor);
+    EXPECT_EQ(RenderSettings::Current().fogEnd, day.fogEnd);
+  }
+  if (oldTz)
+    setenv("TZ", keptTz.c_str(), 1);
+  else
+    unsetenv("TZ");
+  tzset();
+
+  // Boats sail without ever touching the land; people and birds move too.
+  lifeObject->SetActive(true);
+  struct Mover {
+    Transform* t;
+    glm::vec3 start;
+    float furthest = 0;
+  };
+  std::vector<Mover> movers;
+  for (int k = 0; k < lifeObject->transform().childCount(); ++k) {
+    Transform* t = lifeObject->transform().GetChild(k);
+    const std::string& name = t->gameObject().name();
+    if (name.rfind("Sailing", 0) == 0 || name.rfind("Walkers", 0) == 0 || name == "Birds")
+      movers.push_back({t, t->position()});
+  }
+  ASSERT_EQ(movers.size(), 7u);
+  // Two minutes in quarter seconds: every boat goes all the way round its course.
+  for (int frame = 0; frame < 4 * 120; ++frame) {
+    Step(1, 0.25f);
+    for (Mover& m : movers) {
+      const glm::vec3 p = m.t->position();
+      m.furthest = std::max(m.furthest, glm::length(p - m.start));
+      if (m.t->gameObject().name().rfind("Sailing", 0) != 0) continue;
+      const float land = (p.x / 96) * (p.x / 96) + ((p.z - 8) / (96 * 0.86f)) * ((p.z - 8) / (96 * 0.86f));
+      ASSERT_GT(land, 1.0f) << m.t->gameObject().name() << " at " << p.x << ", " << p.z;
+    }
+  }
+  for (const Mover& m : movers) EXPECT_GT(m.furthest, 1.0f) << m.t->gameObject().name();
 }
 
 TEST_F(CityLook, Pictures) {
