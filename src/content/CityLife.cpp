@@ -8,7 +8,6 @@
 #include "content/CityMaterials.h"
 #include "content/CityShapes.h"
 #include "platform/App.h"
-#include "platform/Material.h"
 
 namespace ostrel::city {
 
@@ -18,15 +17,30 @@ using towers::Assemble;
 using towers::MeshPart;
 
 constexpr float kTurn = glm::two_pi<float>();
-constexpr glm::vec4 kLampOff{0.82f, 0.82f, 0.78f, 1};
-constexpr glm::vec4 kLampOn{1.0f, 0.86f, 0.48f, 1};
-constexpr glm::vec4 kGlowOn{1.0f, 0.72f, 0.3f, 0.4f};
+// The island's oval: land and beach within these half-axes round its centre.
+constexpr glm::vec3 kIslandCentre{0, 0, 8};
+constexpr float kOval = 0.86f;
+constexpr float kFleetRadius = 99;  // in the shallows, 85 units off the centre at the south shore
 
 float Yaw(glm::vec3 heading) {
   return glm::degrees(std::atan2(heading.x, heading.z));
 }
 
-// A gull seen from above: two swept wings and a body, about three units across.
+// Boats spread round the ring, bows along the way they go.
+std::shared_ptr<const Mesh> Fleet(std::vector<glm::vec3>& spots) {
+  std::vector<MeshPart> p;
+  const float angles[] = {0, 0.09f, 0.3f, 0.47f, 0.63f, 0.8f};
+  for (int i = 0; i < 6; ++i) {
+    const float a = angles[i] * kTurn;
+    const glm::vec3 at{std::cos(a) * kFleetRadius, 0, std::sin(a) * kFleetRadius};
+    spots.push_back(at);
+    // Turning with a positive yaw, a boat at angle a moves along (sin a, 0, -cos a).
+    p.push_back({Mesh(*BoatMesh(i)), at, {0, Yaw({std::sin(a), 0, -std::cos(a)}), 0}});
+  }
+  return Assemble(p);
+}
+
+// Gulls seen from above: two swept wings and a body each, about three units across.
 std::shared_ptr<const Mesh> Flock() {
   std::vector<MeshPart> p;
   const glm::vec3 spots[] = {
@@ -46,44 +60,33 @@ std::shared_ptr<const Mesh> Flock() {
   return Assemble(p);
 }
 
-// Three people side by side, big enough to read as people from the home view.
-std::shared_ptr<const Mesh> Group(int seed) {
+// People in twos and threes along a pavement, big enough to read as people from the home view.
+std::shared_ptr<const Mesh> Walkers() {
   const glm::vec4 clothes[4] = {
       {0.3f, 0.55f, 0.9f, 1}, {0.95f, 0.42f, 0.55f, 1}, {1.0f, 0.78f, 0.25f, 1}, {0.45f, 0.75f, 0.4f, 1}};
   const glm::vec4 skin{0.98f, 0.8f, 0.66f, 1};
+  const glm::vec3 spots[] = {
+      {-0.5f, 0, 0}, {0.5f, 0, 0.4f}, {0.2f, 0, -7}, {-0.4f, 0, -13}, {0.5f, 0, -13.6f}};
   std::vector<MeshPart> p;
-  for (int k = 0; k < 3; ++k) {
-    const glm::vec3 at{(k - 1) * 0.9f, 0, (k % 2) * 0.5f};
-    p.push_back({Mesh::Cylinder(0.38f, 1.3f, 8, clothes[(seed + k) % 4]), at + glm::vec3(0, 0.65f, 0)});
-    p.push_back({Mesh::Sphere(0.34f, 8, 5, skin), at + glm::vec3(0, 1.6f, 0)});
+  for (int k = 0; k < 5; ++k) {
+    p.push_back({Mesh::Cylinder(0.38f, 1.3f, 8, clothes[k % 4]), spots[k] + glm::vec3(0, 0.65f, 0)});
+    p.push_back({Mesh::Sphere(0.34f, 8, 5, skin), spots[k] + glm::vec3(0, 1.6f, 0)});
   }
   return Assemble(p);
 }
 
-std::shared_ptr<Material> Unlit(const char* name, glm::vec4 color, bool glow) {
-  auto m = Material::Create("Unlit", name);
-  m->SetColor(color);
-  if (glow) {
-    m->SetRenderQueue(RenderQueue::Transparent);
-    m->blendMode = BlendMode::Additive;
-  }
-  return m;
-}
-
-void BuildLamps(CityLife& life, Transform& parent) {
-  std::vector<MeshPart> posts, heads, glows;
-  const glm::vec4 dark{0.3f, 0.32f, 0.38f, 1};
+// Lamps on both pavements of the main road. The heads are in the windows' glowing material, so
+// they draw with the towers' windows and light up against the dusk as the windows do.
+void BuildLamps(Transform& parent) {
+  std::vector<MeshPart> posts, heads;
+  const glm::vec4 dark{0.3f, 0.32f, 0.38f, 1}, warm{1.0f, 0.86f, 0.5f, 1};
   for (float x : {-26.0f, -14.0f, 12.0f, 24.0f, 40.0f, 56.0f})
     for (float z : {-8.4f, -3.6f}) {
       posts.push_back({Mesh::Cylinder(0.16f, 4.0f, 6, dark), {x, 2.0f, z}});
-      heads.push_back({Mesh::Sphere(0.55f, 8, 5), {x, 4.2f, z}});
-      glows.push_back({Mesh::Sphere(1.1f, 8, 5), {x, 4.2f, z}});
+      heads.push_back({Mesh::Sphere(0.8f, 8, 5, warm), {x, 4.3f, z}});
     }
   MeshObject(parent, "LampPosts", Assemble(posts), Materials().nature);
-  life.lampHeads = Unlit("LampHeads", kLampOff, false);
-  life.lampGlow = Unlit("LampGlow", glm::vec4(0), true);
-  MeshObject(parent, "LampHeads", Assemble(heads), life.lampHeads);
-  MeshObject(parent, "LampGlow", Assemble(glows), life.lampGlow);
+  MeshObject(parent, "LampHeads", Assemble(heads), towers::WindowMaterial());
 }
 
 }  // namespace
@@ -126,8 +129,6 @@ void CityLife::Light(bool dusk) {
     RenderSettings::Current() = day_;
   }
   dusk_ = dusk;
-  if (lampHeads) lampHeads->SetColor(dusk ? kLampOn : kLampOff);
-  if (lampGlow) lampGlow->SetColor(dusk ? kGlowOn : glm::vec4(0));
 }
 
 void CityLife::OnUpdate() {
@@ -135,63 +136,48 @@ void CityLife::OnUpdate() {
 }
 
 void CityLife::Pose(float t) {
-  for (const Circler& c : circlers) {
-    if (!c.transform) continue;
-    const float a = (c.phase + c.speed * t) * kTurn;
-    const glm::vec3 at = c.centre + glm::vec3(std::cos(a) * c.radii.x, 0, std::sin(a) * c.radii.y);
-    const float dir = c.speed >= 0 ? 1.0f : -1.0f;
-    c.transform->SetPosition(at);
-    c.transform->SetEulerAngles(
-        {0, Yaw(glm::vec3(-std::sin(a) * c.radii.x, 0, std::cos(a) * c.radii.y) * dir), 0});
+  if (fleet) fleet->SetLocalEulerAngles({0, std::fmod(fleetSpeed * t, 1.0f) * 360, 0});
+  if (flock) {
+    const float a = std::fmod(flockSpeed * t, 1.0f) * kTurn;
+    flock->SetPosition(flockCentre + glm::vec3(std::cos(a) * flockRadii.x, 0, std::sin(a) * flockRadii.y));
+    flock->SetEulerAngles({0, Yaw({-std::sin(a) * flockRadii.x, 0, std::cos(a) * flockRadii.y}), 0});
+    flock->SetLocalScale({1, 0.6f + 0.4f * std::abs(std::sin(t * 5)), 1});
   }
-  for (const Walker& w : walkers) {
-    if (!w.transform) continue;
-    const float length = std::max(glm::length(w.to - w.from), 1e-3f);
-    float s = std::fmod(w.phase + t * w.speed / (2 * length), 1.0f);
+  if (walkers) {
+    const float length = std::max(glm::length(walkTo - walkFrom), 1e-3f);
+    float s = std::fmod(t * walkSpeed / (2 * length), 1.0f);
     const bool back = s > 0.5f;
     s = back ? 2 - 2 * s : 2 * s;
-    w.transform->SetPosition(w.from + (w.to - w.from) * s);
-    w.transform->SetEulerAngles({0, Yaw(back ? w.from - w.to : w.to - w.from), 0});
+    walkers->SetPosition(walkFrom + (walkTo - walkFrom) * s);
+    walkers->SetEulerAngles({0, Yaw(back ? walkFrom - walkTo : walkTo - walkFrom), 0});
   }
-  if (flock) flock->SetLocalScale({1, 0.6f + 0.4f * std::abs(std::sin(t * 5)), 1});
 }
 
 void CityLife::Describe(FieldWriter& out) const {
-  out.Field("circlers", static_cast<int>(circlers.size()));
-  out.Field("walkers", static_cast<int>(walkers.size()));
+  OSTREL_FIELDS(out, fleet, fleetSpeed, flock, flockSpeed, walkers, walkSpeed);
 }
 
 CityLife& BuildCityLife(Transform& parent) {
   SceneObject& root = SceneObject::Create("CityLife", &parent);
   CityLife& life = root.AddComponent<CityLife>();
   Transform& t = root.transform();
-  // Boats in the shallows off the south shore, the strip of sea the home view shows above its bar.
-  struct Sail {
-    glm::vec3 centre;
-    glm::vec2 radii;
-    float speed, phase;
-  };
-  const Sail sails[] = {{{-30, -1.2f, -77.5f}, {12, 0.8f}, 0.02f, 0.1f},
-                        {{28, -1.2f, -77.5f}, {12, 0.8f}, -0.022f, 0.6f},
-                        {{-48, -1.2f, -74}, {5, 1.5f}, 0.03f, 0.3f}};
-  for (int i = 0; i < 3; ++i) {
-    SceneObject& boat = MeshObject(t, "SailingBoat" + std::to_string(i), BoatMesh(i), Materials().nature);
-    life.circlers.push_back(
-        {&boat.transform(), sails[i].centre, sails[i].radii, sails[i].speed, sails[i].phase});
-  }
-  // A flock wheeling over the middle of the island.
+  SceneObject& oval = SceneObject::Create("Shallows", &t);
+  oval.transform().SetLocalPosition(kIslandCentre + glm::vec3(0, -1.2f, 0));
+  oval.transform().SetLocalScale({1, 1, kOval});
+  SceneObject& fleet = MeshObject(oval.transform(), "Fleet", Fleet(life.boatSpots), Materials().nature);
+  life.fleet = &fleet.transform();
+
   SceneObject& birds = MeshObject(t, "Birds", Flock(), Materials().nature);
-  life.circlers.push_back({&birds.transform(), {-4, 34, -14}, {34, 22}, 0.025f, 0});
-  life.flock = &birds.transform();  // the flap scales its height: the wings' V opens and closes
-  // People on the main road's pavements, walking between the districts.
-  const glm::vec3 walks[][2] = {{{-28, 0.1f, -8.3f}, {24, 0.1f, -8.3f}},
-                                {{22, 0.1f, -3.7f}, {-26, 0.1f, -3.7f}},
-                                {{30, 0.1f, -8.3f}, {70, 0.1f, -8.3f}}};
-  for (int i = 0; i < 3; ++i) {
-    SceneObject& group = MeshObject(t, "Walkers" + std::to_string(i), Group(i), Materials().nature);
-    life.walkers.push_back({&group.transform(), walks[i][0], walks[i][1], 1.6f, Hash(i + 950)});
-  }
-  BuildLamps(life, t);
+  life.flock = &birds.transform();
+  life.flockCentre = {-4, 34, -14};
+  life.flockRadii = {34, 22};
+
+  SceneObject& people = MeshObject(t, "Walkers", Walkers(), Materials().nature);
+  life.walkers = &people.transform();
+  life.walkFrom = {-26, 0.1f, -8.3f};
+  life.walkTo = {70, 0.1f, -8.3f};
+
+  BuildLamps(t);
   return life;
 }
 

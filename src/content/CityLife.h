@@ -1,11 +1,10 @@
 #pragma once
-// Small life over the island while the city is shown: boats sail off the shore, a flock of birds
-// wheels overhead, people walk the main road, and in the player's evening the street lamps and the
-// light of dusk come on. Only transforms move (no allocation, a few draws); nothing here touches the
-// game's state.
+// Small life over the island while the city is shown: boats sail round it in the shallows, a flock
+// of birds wheels overhead, people walk the main road, and in the player's evening the light turns
+// to dusk, against which the lit windows and street lamps stand out. Only three transforms move
+// (three draws, no allocation); nothing here touches the game's state.
 #include <vector>
 
-#include "platform/Material.h"
 #include "platform/RenderSettings.h"
 #include "platform/Scene.h"
 
@@ -13,25 +12,20 @@ namespace ostrel::city {
 
 class CityLife : public Component {
  public:
-  // Goes round an ellipse in the xz plane, facing where it goes.
-  struct Circler {
-    Ref<Transform> transform;
-    glm::vec3 centre{0};
-    glm::vec2 radii{1};
-    float speed = 0.1f;  // turns per second; negative goes the other way
-    float phase = 0;     // turns
-  };
-  // Walks from `from` to `to` and back, turning at the ends.
-  struct Walker {
-    Ref<Transform> transform;
-    glm::vec3 from{0}, to{0};
-    float speed = 1;  // units per second
-    float phase = 0;  // share of the way there and back
-  };
-  std::vector<Circler> circlers;
-  std::vector<Walker> walkers;
-  Ref<Transform> flock;                           // flaps by its height scale
-  std::shared_ptr<Material> lampHeads, lampGlow;  // lit at dusk
+  // The fleet turns about the island's centre under a parent squashed to the island's oval, so the
+  // boats keep to the shallows all the way round.
+  Ref<Transform> fleet;
+  float fleetSpeed = 0.004f;         // turns per second
+  std::vector<glm::vec3> boatSpots;  // the boats' places in the fleet's own space
+  // The flock goes round an oval over the island, facing where it flies, flapping by its height.
+  Ref<Transform> flock;
+  glm::vec3 flockCentre{0};
+  glm::vec2 flockRadii{1};
+  float flockSpeed = 0.02f;  // turns per second
+  // The walkers go from `walkFrom` to `walkTo` and back, turning at the ends.
+  Ref<Transform> walkers;
+  glm::vec3 walkFrom{0}, walkTo{0};
+  float walkSpeed = 1.6f;  // units per second
 
   // Evening and night of the player's clock: 18:00 to 6:59.
   static bool IsDusk(int hour) { return hour >= 18 || hour < 7; }

@@ -12,6 +12,7 @@
 #include "city/Q_GameManager.h"
 #include "city/ResManager.h"
 #include "city/UIManager.h"
+#include "content/CityLife.h"
 #include "content/CityPart.h"
 #include "content/EffectBurst.h"
 #include "content/UiKit.h"
@@ -305,30 +306,28 @@ TEST_F(CityLook, TheCityLivesAndItsDuskGoesWithTheCityView) {
     unsetenv("TZ");
   tzset();
 
-  // Boats sail without ever touching the land; people and birds move too.
+  // Boats sail round without ever touching the land; people and birds move too.
   lifeObject->SetActive(true);
+  auto* life = lifeObject->GetComponent<city::CityLife>();
+  ASSERT_TRUE(life && life->fleet && life->flock && life->walkers);
+  ASSERT_FALSE(life->boatSpots.empty());
   struct Mover {
     Transform* t;
     glm::vec3 start;
     float furthest = 0;
   };
   std::vector<Mover> movers;
-  for (int k = 0; k < lifeObject->transform().childCount(); ++k) {
-    Transform* t = lifeObject->transform().GetChild(k);
-    const std::string& name = t->gameObject().name();
-    if (name.rfind("Sailing", 0) == 0 || name.rfind("Walkers", 0) == 0 || name == "Birds")
-      movers.push_back({t, t->position()});
-  }
-  ASSERT_EQ(movers.size(), 7u);
-  // Two minutes in quarter seconds: every boat goes all the way round its course.
-  for (int frame = 0; frame < 4 * 120; ++frame) {
+  for (Transform* t : {life->fleet.get(), life->flock.get(), life->walkers.get()})
+    movers.push_back({t, t->TransformPoint(glm::vec3(0, 0, 10))});
+  // Five minutes in quarter seconds: the fleet goes more than a turn round the island.
+  for (int frame = 0; frame < 4 * 300; ++frame) {
     Step(1, 0.25f);
-    for (Mover& m : movers) {
-      const glm::vec3 p = m.t->position();
-      m.furthest = std::max(m.furthest, glm::length(p - m.start));
-      if (m.t->gameObject().name().rfind("Sailing", 0) != 0) continue;
+    for (Mover& m : movers)
+      m.furthest = std::max(m.furthest, glm::length(m.t->TransformPoint(glm::vec3(0, 0, 10)) - m.start));
+    for (glm::vec3 spot : life->boatSpots) {
+      const glm::vec3 p = life->fleet->TransformPoint(spot);
       const float land = (p.x / 96) * (p.x / 96) + ((p.z - 8) / (96 * 0.86f)) * ((p.z - 8) / (96 * 0.86f));
-      ASSERT_GT(land, 1.0f) << m.t->gameObject().name() << " at " << p.x << ", " << p.z;
+      ASSERT_GT(land, 1.0f) << "a boat on the land at " << p.x << ", " << p.z;
     }
   }
   for (const Mover& m : movers) EXPECT_GT(m.furthest, 1.0f) << m.t->gameObject().name();
