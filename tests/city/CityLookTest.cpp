@@ -83,6 +83,15 @@ class CityLook : public test::WorldFixture {
     cam.SetPosition(marker->transform().position());
     cam.SetRotation(marker->transform().rotation());
   }
+  // Comes back from a won stacking game of `floors` floors: a red tower hovers over a cell.
+  void BringTower(int floors) {
+    FloorData02 result;
+    result.floorNum = floors;
+    game->SetCurBuidData(result, 64, 2);
+    ui->ShowQ_Scene();
+    Global::Instance().FinishBuildAction();
+    Step(40);
+  }
   AreaManager* area = nullptr;
   ResManager* res = nullptr;
   UIManager* ui = nullptr;
@@ -210,12 +219,7 @@ RectTransform::Rect ScreenBox(const Camera& camera, const SceneObject& model) {
 TEST_F(CityLook, ThePopupOfATowerInHandClearsTheTowerAndItsCellAsItHovers) {
   View(1);
   ui->Type1BtnClick();
-  FloorData02 result;
-  result.floorNum = 12;  // a tall tower reaches furthest up the screen
-  game->SetCurBuidData(result, 64, 2);
-  ui->ShowQ_Scene();
-  Global::Instance().FinishBuildAction();
-  Step(40);
+  BringTower(12);  // a tall tower reaches furthest up the screen
   ASSERT_TRUE(res->CurBuildMode);
   ASSERT_TRUE(game->CurAreaItem);
   const Camera& camera = *game->MainCamera;
@@ -232,12 +236,7 @@ TEST_F(CityLook, ThePopupOfATowerInHandClearsTheTowerAndItsCellAsItHovers) {
 TEST_F(CityLook, ThePlacementPuffPlaysWhenTheTowerTouchesItsCell) {
   View(1);
   ui->Type1BtnClick();
-  FloorData02 result;
-  result.floorNum = 6;
-  game->SetCurBuidData(result, 64, 2);
-  ui->ShowQ_Scene();
-  Global::Instance().FinishBuildAction();
-  Step(40);
+  BringTower(6);
   AreaItem* cell = game->CurAreaItem.get();
   ASSERT_NE(cell, nullptr);
   game->PlaceBuild();
@@ -381,12 +380,7 @@ TEST_F(CityLook, Pictures) {
   shot("city_build_screen.png");
 
   // A finished tower in hand over a cell, with its popup.
-  FloorData02 result;
-  result.floorNum = 6;
-  game->SetCurBuidData(result, 64, 2);
-  ui->ShowQ_Scene();
-  Global::Instance().FinishBuildAction();
-  Step(40);
+  BringTower(6);
   shot("city_tower_in_hand.png");
   ui->BtnDelete();
 
