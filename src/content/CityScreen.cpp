@@ -153,6 +153,7 @@ DialogTip& BuildBubble(Transform& screen) {
 SceneObject& BuildClouds(Transform& canvas, std::string name) {
   SceneObject& root = kit::Fill(canvas, std::move(name));
   CloudCover& cover = root.AddComponent<CloudCover>();
+  cover.thin = 0.4f;  // hidden 0.5 s after it comes on
   const glm::vec2 spots[] = {{-300, 600},  {250, 500},  {-150, 0}, {320, -200},
                              {-280, -650}, {200, -700}, {0, 300}};
   for (size_t i = 0; i < std::size(spots); ++i) {

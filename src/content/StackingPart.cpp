@@ -443,7 +443,8 @@ SceneObject& BuildTapHint(Transform& canvas) {
 SceneObject& BuildCloudEffect(Transform& canvas, const char* name) {
   SceneObject& root = kit::Fill(canvas, name);
   CloudCover& cover = root.AddComponent<CloudCover>();
-  cover.swell = 0.25f;  // the flow hides the clouds 0.5 s after showing them
+  // The flow hides the clouds 0.5 s after showing them: a cover that takes over must be clear by then.
+  cover.swell = 0.25f;
   cover.thin = 0.25f;
   const glm::vec2 spots[] = {{-320, 640},  {280, 520},  {-160, 20}, {330, -220},
                              {-290, -660}, {220, -720}, {0, 320}};

@@ -16,10 +16,12 @@ void NPCModel::SetInfo(const Prefab& effect, glm::vec3 pos, Transform& targetPos
     _effect = &copy;
   }
   const glm::vec3 s = transform().localScale();
-  transform().SetPosition(pos);
+  const Transform* ground = transform().parent();
+  groundY = ground ? ground->position().y : 0.0f;
+  transform().SetPosition({pos.x, groundY, pos.z});
   isMove = true;
   _targetPos = &targetPos;
-  transform().LookAt(targetPos.position());
+  transform().LookAt(WalkTarget());
   transform().SetLocalScale(glm::vec3(0));
   Tweens::Scale(transform(), s, 0.9f);
 }
@@ -32,20 +34,25 @@ void NPCModel::OnUpdate() {
     ShrinkAway();
     return;
   }
-  const glm::vec3 target = _targetPos->position();
-  transform().LookAt(target);
-  glm::vec3 d = (target - glm::vec3(0, 1, 0)) - transform().position();
+  const glm::vec3 target = WalkTarget();
+  glm::vec3 d = target - transform().position();
   float len = glm::length(d);
   float step = Time::deltaTime() * 2.5f;
   if (len <= step) {
-    // Reached the floor without its trigger firing (a floor without a collider): arrive anyway.
-    transform().SetPosition(target - glm::vec3(0, 1, 0));
+    // Reached the tower without its trigger firing (a floor without a collider): arrive anyway.
+    transform().SetPosition(target);
     isMove = false;
     isEnd = true;
     ShrinkAway();
     return;
   }
+  transform().LookAt(target);
   transform().Translate(d / len * step);
+}
+
+glm::vec3 NPCModel::WalkTarget() const {
+  const glm::vec3 floor = _targetPos ? _targetPos->position() : transform().position();
+  return {floor.x, groundY, floor.z};
 }
 
 void NPCModel::OnTriggerEnter(Collider& other) {
@@ -59,7 +66,11 @@ void NPCModel::ShrinkAway() {
   Tweens::Kill(transform());
   Ref<NPCModel> self(this);
   Tweens::Scale(transform(), glm::vec3(0), 0.3f).OnComplete([self] {
-    if (self) StartRoutine(*self, self->VanishAfterEffect());
+    if (!self) return;
+    if (self->gameObject().activeInHierarchy()) return void(StartRoutine(*self, self->VanishAfterEffect()));
+    // The stacking view closed while the figure walked: no one sees the effect any more.
+    if (self->_effect) Destroy(self->_effect.get());
+    Destroy(&self->gameObject());
   });
 }
 
@@ -77,5 +88,5 @@ Routine NPCModel::VanishAfterEffect() {
 }
 
 void NPCModel::Describe(FieldWriter& out) const {
-  OSTREL_FIELDS(out, isMove, isEnd, _targetPos, _effect);
+  OSTREL_FIELDS(out, isMove, isEnd, _targetPos, _effect, groundY);
 }
