@@ -547,8 +547,7 @@ void FloorManager::CreateNPC(int num, Transform& targetPos) {
   if (num <= 0 || npcModelList.empty()) return;
   std::erase_if(_crowd, [](const Ref<NPCModel>& figure) { return !figure; });
   for (int i = 0; i < num; ++i) {
-    // The draws keep this order so a seed replays the same crowd; the height is drawn for that
-    // alone, as figures keep to the ground.
+    // The draws keep this order so a seed replays the same crowd.
     int t = Random::Range(0, 2);
     if (t >= std::ssize(npcModelList)) t = std::ssize(npcModelList) - 1;
     SceneObject& copy = npcModelList[t].Instantiate(&transform(), false);

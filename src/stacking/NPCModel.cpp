@@ -16,12 +16,10 @@ void NPCModel::SetInfo(const Prefab& effect, glm::vec3 pos, Transform& targetPos
     _effect = &copy;
   }
   const glm::vec3 s = transform().localScale();
-  const Transform* ground = transform().parent();
-  groundY = ground ? ground->position().y : 0.0f;
-  transform().SetPosition({pos.x, groundY, pos.z});
+  transform().SetPosition(pos);
   isMove = true;
   _targetPos = &targetPos;
-  transform().LookAt(WalkTarget());
+  transform().LookAt(targetPos.position());
   transform().SetLocalScale(glm::vec3(0));
   Tweens::Scale(transform(), s, 0.9f);
 }
@@ -34,25 +32,20 @@ void NPCModel::OnUpdate() {
     ShrinkAway();
     return;
   }
-  const glm::vec3 target = WalkTarget();
-  glm::vec3 d = target - transform().position();
+  const glm::vec3 target = _targetPos->position();
+  transform().LookAt(target);
+  glm::vec3 d = (target - glm::vec3(0, 1, 0)) - transform().position();
   float len = glm::length(d);
   float step = Time::deltaTime() * 2.5f;
   if (len <= step) {
-    // Reached the tower without its trigger firing (a floor without a collider): arrive anyway.
-    transform().SetPosition(target);
+    // Reached the floor without its trigger firing (a floor without a collider): arrive anyway.
+    transform().SetPosition(target - glm::vec3(0, 1, 0));
     isMove = false;
     isEnd = true;
     ShrinkAway();
     return;
   }
-  transform().LookAt(target);
   transform().Translate(d / len * step);
-}
-
-glm::vec3 NPCModel::WalkTarget() const {
-  const glm::vec3 floor = _targetPos ? _targetPos->position() : transform().position();
-  return {floor.x, groundY, floor.z};
 }
 
 void NPCModel::OnTriggerEnter(Collider& other) {
@@ -88,5 +81,5 @@ Routine NPCModel::VanishAfterEffect() {
 }
 
 void NPCModel::Describe(FieldWriter& out) const {
-  OSTREL_FIELDS(out, isMove, isEnd, _targetPos, _effect, groundY);
+  OSTREL_FIELDS(out, isMove, isEnd, _targetPos, _effect);
 }
