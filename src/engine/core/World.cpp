@@ -211,7 +211,7 @@ void World::FreeDoomed() {
   for (const auto& o : owned_)
     if (!o->life_->alive) o->transform_.children_.clear();
   // Freed in creation order, after the pass above no longer reads them.
-  std::vector<std::unique_ptr<SceneObject>> doomed;
+  std::vector<std::unique_ptr<SceneObject>>& doomed = doomed_;
   auto keep = owned_.begin();
   for (auto it = owned_.begin(); it != owned_.end(); ++it) {
     if ((*it)->life_->alive) {
@@ -221,6 +221,7 @@ void World::FreeDoomed() {
     }
   }
   owned_.erase(keep, owned_.end());
+  doomed.clear();  // keeps the capacity for the next time
 }
 
 void World::DestroyQueued() {
