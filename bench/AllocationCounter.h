@@ -86,7 +86,7 @@ inline void PrintStacks() {
   for (TracedStack& s : g_stacks)
     if (s.count.load() > 0) used.push_back(&s);
   std::sort(used.begin(), used.end(), [](auto* a, auto* b) { return a->count.load() > b->count.load(); });
-  if (used.size() > 40) used.resize(40);
+  if (used.size() > 80) used.resize(80);
   for (TracedStack* s : used) {
     const std::string head = std::to_string(s->count.load()) + " allocations from:\n";
     (void)!write(STDERR_FILENO, head.data(), head.size());
