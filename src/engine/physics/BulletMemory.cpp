@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <mutex>
 
 namespace ostrel {
 
@@ -26,16 +27,21 @@ static_assert(sizeof(Header) == kGranule);
 struct FreeBlock {
   FreeBlock* next;
 };
-// Per thread, so no lock is needed; a block freed on another thread joins that thread's list.
-thread_local FreeBlock* t_free[kClasses];
+// Shared by every thread (physics runs on the main thread, so the lock is never contended); held
+// in a global, the kept blocks stay reachable for leak checkers.
+std::mutex g_lock;
+FreeBlock* g_free[kClasses];
 
 void* Allocate(size_t size, int alignment) {
   const size_t align = alignment > 0 ? static_cast<size_t>(alignment) : kGranule;
   if (align <= kGranule && size <= kClasses * kGranule) {
     const size_t cls = size == 0 ? 0 : (size - 1) / kGranule;
-    if (FreeBlock* b = t_free[cls]) {
-      t_free[cls] = b->next;
-      return b;
+    {
+      std::lock_guard<std::mutex> hold(g_lock);
+      if (FreeBlock* b = g_free[cls]) {
+        g_free[cls] = b->next;
+        return b;
+      }
     }
     auto* h = static_cast<Header*>(std::malloc(sizeof(Header) + (cls + 1) * kGranule));
     if (!h) return nullptr;
@@ -55,8 +61,9 @@ void Free(void* p) {
   const Header& h = static_cast<Header*>(p)[-1];
   if (h.kind == kPooled && h.info < kClasses) {
     auto* b = static_cast<FreeBlock*>(p);
-    b->next = t_free[h.info];
-    t_free[h.info] = b;
+    std::lock_guard<std::mutex> hold(g_lock);
+    b->next = g_free[h.info];
+    g_free[h.info] = b;
   } else if (h.kind == kLarge) {
     std::free(reinterpret_cast<void*>(h.info));
   } else {
