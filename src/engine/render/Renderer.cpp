@@ -2,7 +2,7 @@
 // Front faces are clockwise on screen: the engine is left-handed and its projections keep that.
 #include "engine/render/Renderer.h"
 
-#include <epoxy/gl.h>
+#include "engine/render/Gl.h"
 
 #include <algorithm>
 #include <glm/gtc/matrix_transform.hpp>
@@ -476,7 +476,7 @@ Renderer::~Renderer() {
 bool Renderer::Init(Multisampling multisampling) {
   if (initialized_) return true;
   Impl& r = *impl_;
-  r.gles = !epoxy_is_desktop_gl();
+  r.gles = !IsDesktopGl();
   r.multisampling = multisampling;
   r.msaaSamples = 0;
   const char* const variants[kPrograms][2] = {{"Lit", "#define LIT\n"},

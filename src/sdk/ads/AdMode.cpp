@@ -1,7 +1,8 @@
 #include "sdk/ads/AdMode.h"
 
-#include <charconv>
 #include <cmath>
+
+#include "engine/java/ShortestText.h"
 
 namespace ostrel::sdk {
 
@@ -46,9 +47,7 @@ std::string AdMode::ToString() const {
     case Kind::ClosedEarly:
       return "closed-early";
     case Kind::CloseThenReward: {
-      char buf[32];
-      auto end = std::to_chars(buf, buf + sizeof buf, rewardDelay).ptr;
-      return "close-then-reward " + std::string(buf, end);
+      return "close-then-reward " + java::ShortestText(rewardDelay);
     }
   }
   return "fill";

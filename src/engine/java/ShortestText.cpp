@@ -1,0 +1,83 @@
+#include "engine/java/ShortestText.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+namespace ostrel::java {
+namespace {
+
+template <class F>
+F ReadBack(const char* text) {
+  if constexpr (sizeof(F) == sizeof(float)) {
+    return std::strtof(text, nullptr);
+  } else {
+    return std::strtod(text, nullptr);
+  }
+}
+
+// Finite values only.
+template <class F>
+std::string Searched(F v) {
+  constexpr int kMaxDigits = sizeof(F) == sizeof(float) ? 9 : 17;
+  char buf[64];
+  std::string digits;
+  int exponent = 0;
+  for (int n = 1; n <= kMaxDigits; ++n) {
+    std::snprintf(buf, sizeof buf, "%.*e", n - 1, static_cast<double>(v));
+    if (n < kMaxDigits && ReadBack<F>(buf) != v) continue;
+    const char* p = buf + (buf[0] == '-');
+    for (; *p != 'e'; ++p)
+      if (*p != '.') digits += *p;
+    exponent = std::atoi(p + 1);
+    break;
+  }
+  while (digits.size() > 1 && digits.back() == '0') digits.pop_back();
+  const std::string sign = std::signbit(v) ? "-" : "";
+  if (digits == "0") return sign + "0";
+
+  std::string scientific = digits.substr(0, 1);
+  if (digits.size() > 1) scientific += "." + digits.substr(1);
+  std::snprintf(buf, sizeof buf, "e%c%02d", exponent < 0 ? '-' : '+', std::abs(exponent));
+  scientific += buf;
+
+  std::string fixed;
+  const int count = static_cast<int>(digits.size());
+  if (exponent < 0) {
+    fixed = "0." + std::string(static_cast<size_t>(-exponent - 1), '0') + digits;
+  } else if (exponent + 1 >= count) {
+    fixed = digits + std::string(static_cast<size_t>(exponent + 1 - count), '0');
+  } else {
+    fixed = digits.substr(0, static_cast<size_t>(exponent + 1)) + "." +
+            digits.substr(static_cast<size_t>(exponent + 1));
+  }
+  return sign + (fixed.size() <= scientific.size() ? fixed : scientific);
+}
+
+template <class F>
+std::string Shortest(F v) {
+#ifdef __EMSCRIPTEN__
+  return Searched(v);
+#else
+  char buf[64];
+  return std::string(buf, std::to_chars(buf, buf + sizeof buf, v).ptr);
+#endif
+}
+
+}  // namespace
+
+std::string ShortestText(double v) {
+  return Shortest(v);
+}
+std::string ShortestText(float v) {
+  return Shortest(v);
+}
+std::string SearchedText(double v) {
+  return Searched(v);
+}
+std::string SearchedText(float v) {
+  return Searched(v);
+}
+
+}  // namespace ostrel::java
