@@ -6,6 +6,10 @@
 // Drives every HTTP request: a network thread runs them all on one libcurl multi handle, and the
 // main thread's Poll takes the finished ones back and completes them. It registers itself with the
 // world on first use, so the frame loop polls it at the start of every frame. Engine-internal.
+// In the browser, fetch moves the requests on instead: engine/web/WebHttp.h.
+#ifdef __EMSCRIPTEN__
+#include "engine/web/WebHttp.h"
+#else
 #include <curl/curl.h>
 
 #include <condition_variable>
