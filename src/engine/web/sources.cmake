@@ -9,10 +9,11 @@ set(OSTREL_WEB_REPLACED_SOURCES
     engine/net/HttpDriver.cpp
     engine/net/HttpTransfer.cpp
     engine/video/VideoDecoder.cpp)
-# The page script first: it sets the arguments the data folder's script adds to.
+# The program links as ostrel.js beside web/index.html, which loads it (Debian's emcc fails to
+# minify a --shell-file page at -O2). The page script first: it sets the arguments the data
+# folder's script adds to.
 get_filename_component(OSTREL_WEB_PAGE_DIR ${CMAKE_CURRENT_LIST_DIR}/../../../web ABSOLUTE)
 set(OSTREL_WEB_LINK_OPTIONS
-    "SHELL:--shell-file ${OSTREL_WEB_PAGE_DIR}/shell.html"
     "SHELL:--pre-js ${OSTREL_WEB_PAGE_DIR}/page.js"
     "SHELL:--pre-js ${CMAKE_CURRENT_LIST_DIR}/DataFolder.js"
     -lidbfs.js
