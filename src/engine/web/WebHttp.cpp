@@ -4,6 +4,8 @@
 // atomic write, so a file never holds part of a download. Not here: connect timeouts of their own
 // (the browser has none to set; the whole-transfer deadline holds) and a User-Agent of our own
 // (the browser sends its own).
+// The desktop build's source glob takes this folder too; only the web build compiles it.
+#ifdef __EMSCRIPTEN__
 #include "engine/web/WebHttp.h"
 
 #include <emscripten.h>
@@ -309,3 +311,5 @@ void HttpDriver::Notify(HttpRequest& request) {
 }
 
 }  // namespace ostrel
+
+#endif  // __EMSCRIPTEN__

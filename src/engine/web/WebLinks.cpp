@@ -1,3 +1,5 @@
+// The desktop build's source glob takes this folder too; only the web build compiles it.
+#ifdef __EMSCRIPTEN__
 #include "engine/web/WebLinks.h"
 
 #include <emscripten.h>
@@ -37,3 +39,5 @@ void InstallLinkOpener() {
 }
 
 }  // namespace ostrel::web
+
+#endif  // __EMSCRIPTEN__

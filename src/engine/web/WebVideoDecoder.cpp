@@ -4,6 +4,8 @@
 // more than a few frames (a stall, a paused game, a new pass). The picture on show is drawn into
 // a canvas of its own and read back. Not here: the file's sound (the desktop decoder shows only
 // pictures too).
+// The desktop build's source glob takes this folder too; only the web build compiles it.
+#ifdef __EMSCRIPTEN__
 #include "engine/web/WebVideoDecoder.h"
 
 #include <emscripten.h>
@@ -158,3 +160,5 @@ bool VideoDecoder::ended() const {
 }
 
 }  // namespace ostrel
+
+#endif  // __EMSCRIPTEN__
