@@ -20,6 +20,7 @@ foreach(link "glm;/usr/include/glm" "nlohmann;/usr/include/nlohmann"
   file(CREATE_LINK ${target} ${host_headers}/${name} SYMBOLIC)
 endforeach()
 
+include_directories(SYSTEM ${host_headers})
 add_library(ostrel_web_stb STATIC ${CMAKE_SOURCE_DIR}/cmake/web/stb.c)
 target_include_directories(ostrel_web_stb PRIVATE ${host_headers})
 target_compile_options(ostrel_web_stb PRIVATE -O2)
@@ -35,6 +36,8 @@ target_link_libraries(ostrel_web_libraries INTERFACE ${deps_lib}/libSDL2_mixer.a
 target_link_options(ostrel_web_libraries INTERFACE -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2)
 
 set(OSTREL_ENGINE_DEPS ostrel_web_libraries)
+# The folder a static host serves: the page, the program, its packed resources.
+set(OSTREL_SITE ${CMAKE_BINARY_DIR}/site)
 set(OSTREL_ENGINE_INCLUDES ${OSTREL_WEB_DEPS}/include/bullet)
 
 # The build-time generators (sounds, promotional clips) run on this machine: a native build of

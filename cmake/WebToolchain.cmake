@@ -5,3 +5,7 @@ set(OSTREL_WEB ON CACHE BOOL "Build for the browser" FORCE)
 set(CMAKE_CXX_FLAGS_INIT "-isystem ${CMAKE_CURRENT_LIST_DIR}/web -Wno-deprecated-experimental-coroutine -fexceptions")
 set(CMAKE_C_FLAGS_INIT "-fexceptions")
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-fexceptions")
+# Emscripten's JavaScript tools load Debian's node modules, which a node from elsewhere does not
+# look in.
+set(CMAKE_CXX_LINKER_LAUNCHER ${CMAKE_COMMAND} -E env NODE_PATH=/usr/share/nodejs)
+set(CMAKE_C_LINKER_LAUNCHER ${CMAKE_COMMAND} -E env NODE_PATH=/usr/share/nodejs)

@@ -2,7 +2,7 @@
 #include <cmath>
 
 #include "engine/java/Internal.h"
-#include "engine/java/ShortestText.h"
+#include "engine/java/NumberText.h"
 #include "engine/java/Text.h"
 
 namespace ostrel::java {

@@ -1,8 +1,4 @@
 #pragma once
-#ifdef __EMSCRIPTEN__
-// In the browser the page's fetch runs the requests, polled the same way.
-#include "engine/web/WebHttp.h"
-#else
 // Drives every HTTP request: a network thread runs them all on one libcurl multi handle, and the
 // main thread's Poll takes the finished ones back and completes them. It registers itself with the
 // world on first use, so the frame loop polls it at the start of every frame. Engine-internal.

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "engine/java/ShortestText.h"
+#include "engine/java/NumberText.h"
 
 namespace ostrel::sdk {
 
@@ -29,9 +29,7 @@ std::optional<AdMode> AdMode::Parse(std::string_view text) {
   if (rest.front() != ' ' && rest.front() != '=' && rest.front() != ':') return std::nullopt;
   rest = Trim(rest.substr(1));
   double delay = 0;
-  auto [end, ec] = std::from_chars(rest.data(), rest.data() + rest.size(), delay);
-  if (ec != std::errc() || end != rest.data() + rest.size() || !std::isfinite(delay) || delay < 0)
-    return std::nullopt;
+  if (!java::ReadDouble(rest, delay) || !std::isfinite(delay) || delay < 0) return std::nullopt;
   mode.rewardDelay = delay;
   return mode;
 }

@@ -1,6 +1,8 @@
-#include "engine/java/ShortestText.h"
+#include "engine/java/NumberText.h"
 
 #include <charconv>
+#include <cctype>
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -78,6 +80,28 @@ std::string SearchedText(double v) {
 }
 std::string SearchedText(float v) {
   return Searched(v);
+}
+
+bool ReadDoubleWithStrtod(std::string_view text, double& out) {
+  if (text.empty() || text.front() == '+' || std::isspace(static_cast<unsigned char>(text.front())) ||
+      text.find_first_of("xX") != std::string_view::npos)
+    return false;
+  const std::string copy(text);
+  char* end = nullptr;
+  errno = 0;
+  const double v = std::strtod(copy.c_str(), &end);
+  if (end != copy.c_str() + copy.size() || errno == ERANGE) return false;
+  out = v;
+  return true;
+}
+
+bool ReadDouble(std::string_view text, double& out) {
+#ifdef __EMSCRIPTEN__
+  return ReadDoubleWithStrtod(text, out);
+#else
+  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+  return ec == std::errc() && end == text.data() + text.size();
+#endif
 }
 
 }  // namespace ostrel::java
