@@ -193,7 +193,12 @@ void BrowserFrame(void* arg) {
   const int code = FinishRun(*run);
   delete run;
   // The page learns that the run is over, and how it went.
-  EM_ASM({ Module["ostrelExitCode"] = $0; if (Module["onOstrelExit"]) Module["onOstrelExit"]($0); }, code);
+  EM_ASM(
+      {
+        Module["ostrelExitCode"] = $0;
+        if (Module["onOstrelExit"]) Module["onOstrelExit"]($0);
+      },
+      code);
 }
 #endif
 }  // namespace

@@ -37,7 +37,8 @@ TEST(Md5, MatchesOpenSslAtEveryLengthAroundTheBlockEdgesInAnyPieces) {
   for (size_t length : {55u, 56u, 57u, 63u, 64u, 65u, 119u, 120u, 128u, 200u}) {
     const std::string_view input(bytes.data(), length);
     const std::string expected = Hash::Md5Hex(input);
-    for (size_t piece : {1u, 7u, 64u, 1000u}) EXPECT_EQ(Digest(input, piece), expected) << length << " / " << piece;
+    for (size_t piece : {1u, 7u, 64u, 1000u})
+      EXPECT_EQ(Digest(input, piece), expected) << length << " / " << piece;
   }
 }
 

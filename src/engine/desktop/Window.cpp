@@ -3,12 +3,12 @@
 #include "engine/desktop/Window.h"
 
 #include <SDL.h>
-#include "engine/render/Gl.h"
 
 #include <algorithm>
 #include <cctype>
 #include <string>
 
+#include "engine/render/Gl.h"
 #include "platform/App.h"
 #include "platform/Input.h"
 #include "platform/Texture.h"

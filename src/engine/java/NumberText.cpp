@@ -1,8 +1,8 @@
 #include "engine/java/NumberText.h"
 
-#include <charconv>
 #include <cctype>
 #include <cerrno>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -49,7 +49,10 @@ std::string Searched(F v) {
   if (exponent < 0) {
     fixed = "0." + std::string(static_cast<size_t>(-exponent - 1), '0') + digits;
   } else if (exponent + 1 >= count) {
-    fixed = digits + std::string(static_cast<size_t>(exponent + 1 - count), '0');
+    // A whole number: every digit of it, as long as the shortest digits padded with zeros and
+    // nearer the value (to_chars chooses the nearer of texts of equal length).
+    std::snprintf(buf, sizeof buf, "%.0f", std::fabs(static_cast<double>(v)));
+    fixed = buf;
   } else {
     fixed = digits.substr(0, static_cast<size_t>(exponent + 1)) + "." +
             digits.substr(static_cast<size_t>(exponent + 1));

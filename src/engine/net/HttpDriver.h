@@ -37,7 +37,7 @@ class HttpDriver : public EngineSystem {
   // Queues the request's completion handlers for the next Poll.
   void Notify(HttpRequest& request);
 
-  std::map<std::string, std::string, std::less<>> serviceBases;
+  std::map<std::string, std::string, std::less<> > serviceBases;
 
   void BeginFrame() override { Poll(); }
 

@@ -39,7 +39,7 @@ struct HttpTransfer {
 
   // Written by the network thread while the transfer runs.
   std::string statusLine;
-  std::vector<std::pair<std::string, std::string>> replyHeaders;
+  std::vector<std::pair<std::string, std::string> > replyHeaders;
   std::string body;
   std::optional<Json> json;
   std::shared_ptr<void> jsonValue;

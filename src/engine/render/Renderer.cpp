@@ -2,13 +2,12 @@
 // Front faces are clockwise on screen: the engine is left-handed and its projections keep that.
 #include "engine/render/Renderer.h"
 
-#include "engine/render/Gl.h"
-
 #include <algorithm>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
 #include "engine/desktop/DesktopHost.h"
+#include "engine/render/Gl.h"
 #include "engine/render/GpuCache.h"
 #include "engine/render/GpuResourceIds.h"
 #include "engine/render/PngWriter.h"

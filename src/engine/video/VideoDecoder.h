@@ -68,7 +68,7 @@ class VideoDecoder {
   mutable std::mutex mutex_;
   std::condition_variable wake_;
   std::deque<Frame> queue_;
-  std::vector<std::vector<uint8_t>> spare_;
+  std::vector<std::vector<uint8_t> > spare_;
   std::string error_;
   bool fileDone_ = false;  // reached the end without looping
   double endTime_ = 0;
