@@ -106,20 +106,27 @@ bool RunOneReady(const std::shared_ptr<Looper::Impl>& impl) {
 
 // Runs ready tasks (and those they post) until none is left or `limit` have run.
 bool DrainLoopers(int limit) {
+  // Runs several times a frame: the list keeps its room, so a steady frame allocates nothing.
+  static std::vector<std::shared_ptr<Looper::Impl>> live;
   for (int ran = 0;;) {
-    std::vector<std::shared_ptr<Looper::Impl>> live;
+    live.clear();
     {
       std::lock_guard listLock(g_loopersMutex);
       for (const auto& weak : Loopers())
         if (auto impl = weak.lock()) live.push_back(std::move(impl));
     }
     bool any = false;
-    for (const auto& impl : live) {
+    for (size_t i = 0; i < live.size(); ++i) {
+      const std::shared_ptr<Looper::Impl> impl = live[i];  // a task may drain again, reusing the list
       while (RunOneReady(impl)) {
         any = true;
-        if (++ran >= limit) return false;
+        if (++ran >= limit) {
+          live.clear();
+          return false;
+        }
       }
     }
+    live.clear();
     if (!any) return true;
   }
 }
