@@ -1,6 +1,8 @@
 #include "engine/desktop/DesktopHost.h"
 
 #include <SDL.h>
+
+#ifndef __EMSCRIPTEN__
 #include <spawn.h>
 #include <sys/wait.h>
 
@@ -8,6 +10,7 @@
 #include <thread>
 
 extern char** environ;
+#endif
 
 #include "engine/core/AppState.h"
 #include "engine/desktop/AppIcon.h"
@@ -19,6 +22,7 @@ namespace ostrel::desktop {
 namespace {
 SceneDrawer g_drawer = nullptr;
 
+#ifndef __EMSCRIPTEN__
 void OpenWithSystemBrowser(const std::string& url) {
   // Only web addresses, handed over as one argument with no shell in between.
   if (url.rfind("http://", 0) != 0 && url.rfind("https://", 0) != 0) {
@@ -35,6 +39,7 @@ void OpenWithSystemBrowser(const std::string& url) {
   // Reap it in the background so no zombie is left.
   std::thread([pid] { waitpid(pid, nullptr, 0); }).detach();
 }
+#endif
 
 // Asked once: haptic devices of a desktop are game pads with rumble, rarely plugged in and out
 // during a game. A phone's vibration motor counts as one too.
@@ -69,7 +74,10 @@ bool DesktopHost::Open(const WindowOptions& options) {
   // 64 pixels: sharp in task bars and window switchers without a large upload.
   window_.SetIcon(*PaintAppIcon(64));
   InputFeed::SetScreenSize(window_.drawableSize());
+#ifndef __EMSCRIPTEN__
+  // In the browser the page opens links (in a new tab).
   if (!options.hidden) AppState::Get().openUrl = OpenWithSystemBrowser;
+#endif
   // A hidden window plays a headless run, where no device is there to ask.
   if (!options.hidden) AppState::Get().canVibrate = HasHapticDevice;
   return true;

@@ -2,13 +2,12 @@
 // Front faces are clockwise on screen: the engine is left-handed and its projections keep that.
 #include "engine/render/Renderer.h"
 
-#include <epoxy/gl.h>
-
 #include <algorithm>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
 #include "engine/desktop/DesktopHost.h"
+#include "engine/render/Gl.h"
 #include "engine/render/GpuCache.h"
 #include "engine/render/GpuResourceIds.h"
 #include "engine/render/PngWriter.h"
@@ -476,7 +475,7 @@ Renderer::~Renderer() {
 bool Renderer::Init(Multisampling multisampling) {
   if (initialized_) return true;
   Impl& r = *impl_;
-  r.gles = !epoxy_is_desktop_gl();
+  r.gles = !IsDesktopGl();
   r.multisampling = multisampling;
   r.msaaSamples = 0;
   const char* const variants[kPrograms][2] = {{"Lit", "#define LIT\n"},
