@@ -1,81 +1,190 @@
 #pragma once
-// Counts the main thread's heap allocations by replacing the global allocator (worker threads of
-// the desktop libraries are not the frame). Include it in exactly one file per benchmark program
-// (each program is one file); read the count around the code to measure.
+// Counts heap allocations by defining the C allocator's entry points in the benchmark program
+// itself. The dynamic linker binds every library's calls to them (the physics library, SQLite,
+// FreeType, the C++ runtime's operator new), so nothing allocates unseen; each counts and hands
+// on to glibc's own allocator. Counts are kept per thread: a thread takes a slot on its first
+// allocation. Include it in exactly one file per benchmark program (each program is one file).
 #include <execinfo.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
+#include <cerrno>
+#include <cstddef>
 #include <cstdlib>
-#include <new>
-#include <thread>
+#include <fstream>
+#include <string>
+#include <vector>
+
+extern "C" {
+void* __libc_malloc(size_t size);
+void* __libc_calloc(size_t count, size_t size);
+void* __libc_realloc(void* p, size_t size);
+void* __libc_memalign(size_t align, size_t size);
+void* __libc_valloc(size_t size);
+void* __libc_pvalloc(size_t size);
+void __libc_free(void* p);
+}
 
 namespace bench {
-inline std::atomic<long> g_allocations{0};
-inline std::atomic<bool> g_trace{false};
-inline const std::thread::id g_mainThread = std::this_thread::get_id();  // static start-up runs there
-inline long Allocations() {
-  return g_allocations.load(std::memory_order_relaxed);
+
+struct ThreadAllocations {
+  std::atomic<long> tid{0};
+  std::atomic<long> count{0};
+};
+inline constexpr int kMaxThreads = 256;  // later threads share the last slot
+inline ThreadAllocations g_threads[kMaxThreads];
+inline std::atomic<int> g_threadsSeen{0};
+inline thread_local ThreadAllocations* t_slot = nullptr;
+inline thread_local bool t_tracing = false;  // inside a trace: its own allocations are not traced
+inline long CurrentTid() {
+  return static_cast<long>(syscall(SYS_gettid));
 }
-// While on (and OSTREL_BENCH_TRACE_ALLOCATIONS is set), every allocation prints its call stack
-// to stderr: to find the allocation that a steady frame should not make.
+
+inline ThreadAllocations& Slot() {
+  if (!t_slot) {
+    const int i = g_threadsSeen.fetch_add(1, std::memory_order_relaxed);
+    t_slot = &g_threads[i < kMaxThreads ? i : kMaxThreads - 1];
+    t_slot->tid.store(CurrentTid(), std::memory_order_relaxed);
+  }
+  return *t_slot;
+}
+
+// While on (and OSTREL_BENCH_TRACE_ALLOCATIONS is set), the main thread's allocations are
+// grouped by call stack; turning it off prints the commonest stacks to stderr, most frequent
+// first: to find the allocations that a steady frame should not make. The table is fixed, so
+// tracing allocates nothing itself.
+struct TracedStack {
+  std::atomic<long> count{0};
+  int depth = 0;
+  void* frames[24];
+};
+inline constexpr int kTracedStacks = 4096;
+inline TracedStack g_stacks[kTracedStacks];
+
+inline void RecordStack() {
+  void* frames[24];
+  const int depth = backtrace(frames, 24);
+  size_t hash = 1469598103934665603ull;
+  for (int i = 0; i < depth; ++i) hash = (hash ^ reinterpret_cast<size_t>(frames[i])) * 1099511628211ull;
+  for (int probe = 0; probe < kTracedStacks; ++probe) {
+    TracedStack& s = g_stacks[(hash + probe) % kTracedStacks];
+    if (s.count.load() == 0) {
+      s.depth = depth;
+      std::copy(frames, frames + depth, s.frames);
+    } else if (s.depth != depth || !std::equal(frames, frames + depth, s.frames)) {
+      continue;
+    }
+    s.count.fetch_add(1);
+    return;
+  }
+}
+
+inline void PrintStacks() {
+  std::vector<TracedStack*> used;
+  for (TracedStack& s : g_stacks)
+    if (s.count.load() > 0) used.push_back(&s);
+  std::sort(used.begin(), used.end(), [](auto* a, auto* b) { return a->count.load() > b->count.load(); });
+  if (used.size() > 80) used.resize(80);
+  for (TracedStack* s : used) {
+    const std::string head = std::to_string(s->count.load()) + " allocations from:\n";
+    (void)!write(STDERR_FILENO, head.data(), head.size());
+    backtrace_symbols_fd(s->frames, s->depth, STDERR_FILENO);
+    (void)!write(STDERR_FILENO, "--\n", 3);
+  }
+  for (TracedStack& s : g_stacks) s.count.store(0);
+}
+
+inline std::atomic<bool> g_trace{false};
 inline void TraceAllocations(bool on) {
   static const bool wanted = std::getenv("OSTREL_BENCH_TRACE_ALLOCATIONS") != nullptr;
-  if (on && wanted) {
+  if (!wanted) return;
+  if (on) {
     void* warm[1];
     backtrace(warm, 1);  // loads the unwinder before tracing starts
   }
-  g_trace.store(on && wanted);
+  const bool was = g_trace.exchange(on);
+  if (was && !on) PrintStacks();
 }
+
 inline void Count() {
-  if (std::this_thread::get_id() != g_mainThread) return;
-  g_allocations.fetch_add(1, std::memory_order_relaxed);
-  if (g_trace.exchange(false)) {
-    void* frames[32];
-    const int n = backtrace(frames, 32);
-    backtrace_symbols_fd(frames, n, STDERR_FILENO);
-    (void)!write(STDERR_FILENO, "--\n", 3);
-    g_trace.store(true);
-  }
+  ThreadAllocations& slot = Slot();
+  slot.count.fetch_add(1, std::memory_order_relaxed);
+  if (!g_trace.load(std::memory_order_relaxed) || t_tracing) return;
+  if (slot.tid.load(std::memory_order_relaxed) != static_cast<long>(getpid())) return;
+  t_tracing = true;
+  RecordStack();
+  t_tracing = false;
 }
+
+// The main thread's allocations so far.
+inline long Allocations() {
+  for (int i = 0; i < std::min(g_threadsSeen.load(), kMaxThreads); ++i)
+    if (g_threads[i].tid.load() == static_cast<long>(getpid())) return g_threads[i].count.load();
+  return 0;
+}
+
+// Every thread's allocations so far, by thread id, with the thread's name while it runs.
+struct ThreadCount {
+  long tid;
+  long count;
+  std::string name;
+};
+inline std::vector<ThreadCount> AllocationsByThread() {
+  std::vector<ThreadCount> out;
+  const int seen = std::min(g_threadsSeen.load(), kMaxThreads);
+  out.reserve(seen);
+  for (int i = 0; i < seen; ++i) {
+    const long tid = g_threads[i].tid.load();
+    std::string name;
+    std::ifstream comm("/proc/self/task/" + std::to_string(tid) + "/comm");
+    if (!std::getline(comm, name)) name = "(ended)";
+    out.push_back({tid, g_threads[i].count.load(), name});
+  }
+  return out;
+}
+
 }  // namespace bench
 
-void* operator new(std::size_t size) {
+extern "C" {
+void* malloc(size_t size) noexcept {
   bench::Count();
-  if (void* p = std::malloc(size ? size : 1)) return p;
-  throw std::bad_alloc();
+  return __libc_malloc(size);
 }
-void* operator new[](std::size_t size) {
-  return operator new(size);
-}
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
+void* calloc(size_t count, size_t size) noexcept {
   bench::Count();
-  return std::malloc(size ? size : 1);
+  return __libc_calloc(count, size);
 }
-void* operator new[](std::size_t size, const std::nothrow_t& tag) noexcept {
-  return operator new(size, tag);
+void* realloc(void* p, size_t size) noexcept {
+  if (size != 0 || !p) bench::Count();  // growing may move the block: counted as allocating
+  return __libc_realloc(p, size);
 }
-void* operator new(std::size_t size, std::align_val_t align) {
+void free(void* p) noexcept {
+  __libc_free(p);
+}
+void* memalign(size_t align, size_t size) noexcept {
   bench::Count();
-  const std::size_t a = static_cast<std::size_t>(align);
-  if (void* p = std::aligned_alloc(a, (size + a - 1) / a * a)) return p;
-  throw std::bad_alloc();
+  return __libc_memalign(align, size);
 }
-void operator delete(void* p) noexcept {
-  std::free(p);
+void* aligned_alloc(size_t align, size_t size) noexcept {
+  bench::Count();
+  return __libc_memalign(align, size);
 }
-void operator delete[](void* p) noexcept {
-  std::free(p);
+int posix_memalign(void** out, size_t align, size_t size) noexcept {
+  if (align % sizeof(void*) != 0 || (align & (align - 1)) != 0) return EINVAL;
+  bench::Count();
+  void* p = __libc_memalign(align, size);
+  if (!p && size) return ENOMEM;
+  *out = p;
+  return 0;
 }
-void operator delete(void* p, std::size_t) noexcept {
-  std::free(p);
+void* valloc(size_t size) noexcept {
+  bench::Count();
+  return __libc_valloc(size);
 }
-void operator delete[](void* p, std::size_t) noexcept {
-  std::free(p);
+void* pvalloc(size_t size) noexcept {
+  bench::Count();
+  return __libc_pvalloc(size);
 }
-void operator delete(void* p, std::align_val_t) noexcept {
-  std::free(p);
-}
-void operator delete(void* p, std::size_t, std::align_val_t) noexcept {
-  std::free(p);
 }

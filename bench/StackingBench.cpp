@@ -1,7 +1,8 @@
-// The stacking game: the tower's sway alone over 10, 30 and 60 floors; one whole frame of the game
-// in play (crane, sway, physics step, tweens, screens) with a tower type of 10, 100 and 1000
-// floors stacked up to its roof; and, with a display, the stacking view drawn at 540 x 960 and
-// 1080 x 1920. Each with the heap allocations of a steady frame (goal: none).
+// The stacking game: the tower's sway alone over 10, 30 and 60 floors, and its forecast for one
+// drop decision; one whole frame of the game in play (crane, sway, physics step, tweens, screens)
+// with a tower type of 10, 100 and 1000 floors stacked up to its roof; and, with a display, the
+// stacking view drawn at 540 x 960 and 1080 x 1920. Each with the heap allocations of a steady
+// frame (goal: none).
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -15,6 +16,7 @@
 #include "stacking/FloorManager.h"
 #include "stacking/JORVPlayerController.h"
 #include "stacking/PlayingPanel.h"
+#include "stacking/SwayForecast.h"
 
 namespace {
 using namespace ostrel;
@@ -70,6 +72,35 @@ void BM_TowerSway(benchmark::State& state) {
   World::Reset();
 }
 BENCHMARK(BM_TowerSway)->Arg(10)->Arg(30)->Arg(60);
+
+// One drop decision of the bot: the top floor's pose asked for every frame of a 20 s look-ahead,
+// with the touch about 40 frames after each tap, as the drop prediction asks for it.
+void BM_SwayForecast(benchmark::State& state) {
+  FloorManager& stack = BuildTower(static_cast<int>(state.range(0)));
+  SwayForecast forecast;
+  glm::vec3 position;
+  glm::quat rotation;
+  auto decide = [&] {
+    forecast.Reset(stack, 1.0f / 60);
+    for (int k = 1; k <= 1200; ++k) {
+      forecast.TopPose(k, position, rotation);
+      forecast.TopPose(k + 39, position, rotation);
+      forecast.TopPose(k + 38, position, rotation);
+    }
+  };
+  decide();
+  long before = bench::Allocations();
+  long decisions = 0;
+  for (auto _ : state) {
+    decide();
+    ++decisions;
+  }
+  state.counters["allocs_per_decision"] =
+      static_cast<double>(bench::Allocations() - before) / std::max(decisions, 1L);
+  benchmark::DoNotOptimize(position);
+  World::Reset();
+}
+BENCHMARK(BM_SwayForecast)->Arg(10)->Arg(30)->Arg(60)->Unit(benchmark::kMicrosecond);
 
 // [Whole game] --------------------------------------------------------------------------------
 

@@ -203,7 +203,7 @@ void AutoplayBot::NewGame() {
 
 bool AutoplayBot::Stacking() {
   Z_GameManager* flow = Z_GameManager::Instance();
-  if (!flow || !BotEyes::Visible(kPlayingPanel)) return false;
+  if (!flow || !eyes_.Visible(kPlayingPanel)) return false;
   if (!inGame_) NewGame();
   if (flow->_gameState != GameState::Playing || !DropPredictor::CanDrop()) {
     if (drop_ != Drop::Scheduled) drop_ = Drop::Waiting;
@@ -272,7 +272,7 @@ void AutoplayBot::EndGame(bool abandoned) {
 }
 
 bool AutoplayBot::ResultScreens() {
-  if (BotEyes::Visible(kMenuPanel)) {
+  if (eyes_.Visible(kMenuPanel)) {
     if (resumeAt_ < 0) resumeAt_ = now_ + 1 + 1.5 * Chance();
     if (now_ < resumeAt_) {
       lastAction_ = now_;
@@ -286,7 +286,7 @@ bool AutoplayBot::ResultScreens() {
     }
     return true;
   }
-  if (BotEyes::Visible(kGameOverPanel)) {
+  if (eyes_.Visible(kGameOverPanel)) {
     // A player cannot tap the screen behind the video; its answer decides what comes next.
     if (videoPending_) {
       lastAction_ = std::max(lastAction_, now_ - 1);
@@ -315,7 +315,7 @@ bool AutoplayBot::ResultScreens() {
   }
   reviveDecided_ = false;
   videoPending_ = false;
-  if (BotEyes::Visible(kWinPanel)) {
+  if (eyes_.Visible(kWinPanel)) {
     if (auto p = eyes_.Pressable(kWinContinue)) {
       EndGame(false);
       Act(*p);
@@ -328,7 +328,7 @@ bool AutoplayBot::ResultScreens() {
 // [Dialogs and settings] -----------------------------------------------------------------------
 
 bool AutoplayBot::Advertisement() {
-  if (!BotEyes::Visible(kAdOverlay)) return false;
+  if (!eyes_.Visible(kAdOverlay)) return false;
   // Watched to the end, as a patient player does: while the countdown shows its seconds
   // ("Reward in 3 s"), nothing is pressed; then the close button.
   SceneObject* line = SceneObject::Find(kAdCountdown);
@@ -343,7 +343,7 @@ bool AutoplayBot::Dialogs() {
   // Whichever is on top takes the press; one covered by another waits its turn.
   bool any = false;
   for (const char* path : kDismiss) {
-    if (!BotEyes::Visible(path)) continue;
+    if (!eyes_.Visible(path)) continue;
     any = true;
     if (auto p = eyes_.Pressable(path)) return Act(*p);
   }
@@ -351,7 +351,7 @@ bool AutoplayBot::Dialogs() {
 }
 
 bool AutoplayBot::Settings() {
-  if (!BotEyes::Visible(kSettingsPanel)) return false;
+  if (!eyes_.Visible(kSettingsPanel)) return false;
   // Sound off and on again, then close; a panel found open by surprise is just closed.
   if (settingsStep_ < 0) settingsStep_ = 2;
   const char* path = settingsStep_ < 2 ? kSettingsSound : kSettingsClose;
@@ -493,7 +493,7 @@ bool AutoplayBot::Home() {
   StartPanel* home = HomeScreen();
   Q_GameManager* q = Q_GameManager::Instance();
   // The home bars are up and no flight is under way; the city camera shows the island.
-  if (!home || !home->gameObject().activeInHierarchy() || home->isClickButton || !BotEyes::Visible(kHomeBars))
+  if (!home || !home->gameObject().activeInHierarchy() || home->isClickButton || !eyes_.Visible(kHomeBars))
     return false;
   if (!q || !q->MainCamera) return false;
   if (!homeRolled_) {
@@ -567,9 +567,9 @@ void AutoplayBot::DescribeScreen(std::string& s) const {
   }
   const char* panels[] = {kPlayingPanel, kMenuPanel, kWinPanel, kGameOverPanel, kSettingsPanel};
   for (const char* p : panels)
-    if (BotEyes::Visible(p)) s.append(", ").append(p).append(" shown");
+    if (eyes_.Visible(p)) s.append(", ").append(p).append(" shown");
   for (const char* p : kDismiss)
-    if (BotEyes::Visible(p)) s.append(", ").append(p).append(" shown");
+    if (eyes_.Visible(p)) s.append(", ").append(p).append(" shown");
   if (UIManager* ui = Screen()) {
     if (Shown(ui->UIPlay)) s.append(", choosing a tower");
     if (Shown(ui->UIPlace)) s.append(", a tower in hand");

@@ -23,9 +23,15 @@ bool IsOrUnder(const SceneObject* hit, const SceneObject& target) {
 }
 }  // namespace
 
-SceneObject* BotEyes::Visible(std::string_view path) {
+SceneObject* BotEyes::Visible(std::string_view path) const {
+  for (size_t i = 0; i < looked_; ++i)
+    if (answers_[i].path == path) return answers_[i].object;
   SceneObject* o = SceneObject::Find(path);
-  return o && o->activeInHierarchy() ? o : nullptr;
+  if (o && !o->activeInHierarchy()) o = nullptr;
+  if (looked_ == answers_.size()) answers_.emplace_back();
+  answers_[looked_].path.assign(path);
+  answers_[looked_++].object = o;
+  return o;
 }
 
 std::optional<glm::vec2> BotEyes::Pressable(std::string_view path) {
@@ -34,7 +40,7 @@ std::optional<glm::vec2> BotEyes::Pressable(std::string_view path) {
   glm::vec2 centre;
   if (!button || !button->isActiveAndEnabled() || !button->interactable || !UI::ScreenCenterOf(*o, centre) ||
       !OnScreen(centre) || !IsOrUnder(UI::Raycast(centre), *o)) {
-    seen_.erase(std::string(path));
+    if (auto gone = seen_.find(path); gone != seen_.end()) seen_.erase(gone);
     return std::nullopt;
   }
   auto it = seen_.find(path);

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace ostrel {
 
@@ -16,10 +17,14 @@ class SceneObject;
 class BotEyes {
  public:
   // Once per frame, before looking.
-  void NewFrame(long frame) { frame_ = frame; }
+  void NewFrame(long frame) {
+    frame_ = frame;
+    looked_ = 0;
+  }
 
-  // The object at `path` when it is active in the hierarchy, else null.
-  static SceneObject* Visible(std::string_view path);
+  // The object at `path` when it is active in the hierarchy, else null. The answer stands until
+  // the next frame: looking and tapping leave the scene as it is until the frame runs.
+  SceneObject* Visible(std::string_view path) const;
   // Where to press the button at `path`: it is visible, interactable, nothing covers its centre,
   // and it has stood still for a few frames (a player waits for a sliding panel to stop).
   std::optional<glm::vec2> Pressable(std::string_view path);
@@ -42,6 +47,13 @@ class BotEyes {
   };
   std::map<std::string, Seen, std::less<>> seen_;
   long frame_ = 0;
+  struct Looked {
+    std::string path;
+    SceneObject* object = nullptr;
+  };
+  // This frame's answers of Visible, the first `looked_` of them; the rest keep their room.
+  mutable std::vector<Looked> answers_;
+  mutable size_t looked_ = 0;
 };
 
 }  // namespace ostrel

@@ -32,6 +32,11 @@ void LoopbackServer::Serve(std::string path, std::string body, std::string conte
 }
 
 bool LoopbackServer::Start() {
+#ifdef __EMSCRIPTEN__
+  // A page cannot take connections: the demo's services need the desktop program.
+  Log::Error("loopback server: a browser page cannot listen for connections");
+  return false;
+#endif
   listenFd_ = ::socket(AF_INET, SOCK_STREAM, 0);
   sockaddr_in addr{};
   addr.sin_family = AF_INET;

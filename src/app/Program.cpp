@@ -7,6 +7,10 @@
 #include <optional>
 #include <random>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 #include "app/AutoplayBot.h"
 #include "app/BuildInfo.h"
 #include "app/CommandLine.h"
@@ -39,6 +43,12 @@ std::string DefaultDataDir() {
     return std::string(home) + "/.local/share/ostrel";
   return "ostrel-data";
 }
+
+#ifdef __EMSCRIPTEN__
+constexpr bool kDisplayAlways = true;  // the page's canvas
+#else
+constexpr bool kDisplayAlways = false;
+#endif
 
 bool HasDisplay() {
   const char* x = std::getenv("DISPLAY");
@@ -85,6 +95,17 @@ std::optional<desktop::WindowOptions> WindowFor(const Options& opt, const std::s
                                                   : render::Multisampling::Auto;
   return wo;
 }
+
+// Everything one run of the program holds from start-up to its last frame.
+struct Run {
+  Options opt;
+  std::unique_ptr<ScriptRunner> script;
+  PromoDemo promoDemo;
+  Engine engine;
+  SessionRecorder recorder;
+  std::unique_ptr<AutoplayBot> bot;
+  std::optional<FrameLoop> loop;
+};
 
 // The engine's start-up with the program's steps; 0 or the exit code.
 int StartEngine(Engine& engine, const Options& opt, unsigned long long seed, sdk::AdMode adMode,
@@ -135,8 +156,12 @@ int StartEngine(Engine& engine, const Options& opt, unsigned long long seed, sdk
 
 // After the last frame: the bot's summary, the recording, the app-quit handlers, the picture, the
 // dump, the window's place, then the engine's shutdown. Returns the exit code.
-int FinishRun(Engine& engine, const Options& opt, const FrameLoop& loop, AutoplayBot* bot,
-              SessionRecorder& recorder) {
+int FinishRun(Run& run) {
+  Engine& engine = run.engine;
+  const Options& opt = run.opt;
+  const FrameLoop& loop = *run.loop;
+  AutoplayBot* bot = run.bot.get();
+  SessionRecorder& recorder = run.recorder;
   int exitCode = 0;
   if (!loop.failure().empty()) {
     std::fprintf(stderr, "ostrel: %s\n", loop.failure().c_str());
@@ -159,6 +184,23 @@ int FinishRun(Engine& engine, const Options& opt, const FrameLoop& loop, Autopla
   Log::CloseFile();
   return exitCode;
 }
+
+#ifdef __EMSCRIPTEN__
+void BrowserFrame(void* arg) {
+  auto* run = static_cast<Run*>(arg);
+  if (run->loop->Step()) return;
+  emscripten_cancel_main_loop();
+  const int code = FinishRun(*run);
+  delete run;
+  // The page learns that the run is over, and how it went.
+  EM_ASM(
+      {
+        Module["ostrelExitCode"] = $0;
+        if (Module["onOstrelExit"]) Module["onOstrelExit"]($0);
+      },
+      code);
+}
+#endif
 }  // namespace
 
 int RunProgram(int argc, char** argv) {
@@ -177,7 +219,7 @@ int RunProgram(int argc, char** argv) {
     return 0;
   }
   Log::SetTerminalVerbose(opt.verbose);
-  if (!opt.headless && !HasDisplay()) {
+  if (!opt.headless && !HasDisplay() && !kDisplayAlways) {
     std::fprintf(stderr,
                  "ostrel: no display found; run with --headless (with --frames, --seconds, --script or "
                  "--autoplay), or under xvfb-run\n");
@@ -195,34 +237,41 @@ int RunProgram(int argc, char** argv) {
   if (int code = LoadScript(opt, script)) return code;
 
   const unsigned long long seed = opt.seed.value_or(static_cast<unsigned long long>(std::random_device{}()));
-  PromoDemo promoDemo;
-  Engine engine;
-  if (int code = StartEngine(engine, opt, seed, *adMode, promoDemo)) return code;
+  // On the heap: in the browser the run outlives this function, which returns to the page.
+  auto run = std::make_unique<Run>();
+  run->opt = opt;
+  run->script = std::move(script);
+  if (int code = StartEngine(run->engine, opt, seed, *adMode, run->promoDemo)) return code;
 
-  SessionRecorder recorder;
-  if (!opt.recordFile.empty() && !recorder.Start(opt.recordFile, SessionRecorder::ReplayHeader(opt, seed)))
+  if (!opt.recordFile.empty() &&
+      !run->recorder.Start(opt.recordFile, SessionRecorder::ReplayHeader(opt, seed)))
     return 2;
-  std::unique_ptr<AutoplayBot> bot;
   if (opt.autoplay)
-    bot = std::make_unique<AutoplayBot>(AutoplaySettings{.skill = opt.botSkill,
-                                                         .games = opt.games,
-                                                         .towers = opt.towers,
-                                                         .playTower = opt.playTower,
-                                                         .seed = seed});
+    run->bot = std::make_unique<AutoplayBot>(AutoplaySettings{.skill = opt.botSkill,
+                                                              .games = opt.games,
+                                                              .towers = opt.towers,
+                                                              .playTower = opt.playTower,
+                                                              .seed = seed});
 
-  bool bounded = opt.frames >= 0 || opt.seconds >= 0 || script || opt.autoplay;
+  bool bounded = opt.frames >= 0 || opt.seconds >= 0 || run->script || opt.autoplay;
   if (opt.headless && !bounded) {
     Log::Warn("headless run without --frames, --seconds, --script or --autoplay: stopping after 600 frames");
   }
-  FrameLoop loop({.window = opt.headless ? nullptr : engine.host(),
-                  .script = script.get(),
-                  .bot = bot.get(),
-                  .recorder = &recorder,
-                  .maxFrames = opt.headless && !bounded ? 600 : opt.frames,
-                  .seconds = opt.seconds});
-  while (loop.Step()) {
+  run->loop.emplace(FrameLoopParts{.window = opt.headless ? nullptr : run->engine.host(),
+                                   .script = run->script.get(),
+                                   .bot = run->bot.get(),
+                                   .recorder = &run->recorder,
+                                   .maxFrames = opt.headless && !bounded ? 600 : opt.frames,
+                                   .seconds = opt.seconds});
+#ifdef __EMSCRIPTEN__
+  // One frame per animation frame of the page; the run ends inside the last one.
+  emscripten_set_main_loop_arg(BrowserFrame, run.release(), 0, false);
+  return 0;
+#else
+  while (run->loop->Step()) {
   }
-  return FinishRun(engine, opt, loop, bot.get(), recorder);
+  return FinishRun(*run);
+#endif
 }
 
 }  // namespace ostrel

@@ -5,6 +5,7 @@
 #include "analytics/ClickManager.h"
 #include "city/AreaManager.h"
 #include "city/BuildDataMgr.h"
+#include "city/PopupLift.h"
 #include "city/Q_GameManager.h"
 #include "city/ResManager.h"
 #include "data/Global.h"
@@ -457,9 +458,14 @@ void UIManager::SetIsLandName(const std::string& _name) {
   if (IsLandName) IsLandName->SetText(_name);
 }
 
-void UIManager::PlacePopupAt(glm::vec3 world) {
+void UIManager::PlacePopupAt(glm::vec3 world, const SceneObject* tower, float rise) {
   glm::vec2 pixel;
-  if (areaPopPos && ScreenPointOf(world, pixel)) PlaceAtScreen(*areaPopPos, pixel);
+  if (!areaPopPos || !ScreenPointOf(world, pixel)) return;
+  PlaceAtScreen(*areaPopPos, pixel);
+  Q_GameManager* game = Q_GameManager::Instance();
+  const Camera* camera = game && game->MainCamera ? game->MainCamera.get() : Camera::main();
+  const float top = (tower ? city_popup::TopOf(*tower) : world.y) + rise;
+  if (camera) city_popup::LiftAbove(*areaPopPos, *camera, world, top);
 }
 
 void UIManager::ShowTxtAreaPop(int curAreapop, int curStarNum) {
@@ -469,7 +475,8 @@ void UIManager::ShowTxtAreaPop(int curAreapop, int curStarNum) {
     txtAreaPop->SetText(deltaPop >= 0 ? "+" + std::to_string(deltaPop) : std::to_string(deltaPop));
   SetStarImage(curStarNum);
   ResManager* res = ResManager::Instance();
-  if (res && res->CurBuildMode) PlacePopupAt(res->CurBuildMode->transform().position());
+  if (res && res->CurBuildMode)
+    PlacePopupAt(res->CurBuildMode->transform().position(), res->CurBuildMode.get(), ResManager::kHoverBob);
   if (!areaPopPos) return;
   areaPopPos->gameObject().SetActive(true);
   Tweens::Kill(areaPopPos->transform());
@@ -483,7 +490,10 @@ void UIManager::ShowTxtAreaPop(bool _show) {
 void UIManager::ShowCurTxtAreaPop(int curAreapop, int curStarNum, SceneObject* target) {
   if (txtAreaPop) txtAreaPop->SetText(std::to_string(curAreapop));
   SetStarImage(curStarNum);
-  if (target) PlacePopupAt(target->transform().position());
+  if (target) {
+    const AreaItem* cell = target->GetComponent<AreaItem>();
+    PlacePopupAt(target->transform().position(), cell ? cell->curBuidObj.get() : nullptr, 0);
+  }
   if (!areaPopPos || !gameObject().activeSelf()) return;
   areaPopPos->gameObject().SetActive(true);
   Transform& t = areaPopPos->transform();

@@ -114,7 +114,9 @@ class UIManager : public ostrel::Component {
   void SetFinishBuildAction(ItemColor color);
   void SetButtonPicture(int i, const std::shared_ptr<ostrel::Sprite>& sprite);
   ostrel::SceneObject* ButtonHolder(int i) const;
-  void PlacePopupAt(glm::vec3 world);
+  // Places the popup at the screen point of `world`, its face lifted over `tower` (none: over the
+  // point) and `rise` more world units, the tower's hover.
+  void PlacePopupAt(glm::vec3 world, const ostrel::SceneObject* tower, float rise);
   ostrel::Routine StartBuild();
   ostrel::Routine ReturnFromBuild();
 

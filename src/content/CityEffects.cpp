@@ -7,6 +7,7 @@
 #include "content/CityLayout.h"
 #include "content/CityShapes.h"
 #include "content/EffectBurst.h"
+#include "content/TouchDownPuff.h"
 #include "content/TowerModels.h"
 #include "platform/MeshRenderer.h"
 
@@ -133,10 +134,13 @@ Prefab PlaceEffectTemplate() {
     auto& burst = v.AddComponent<EffectBurst>();
     burst.duration = 1.4f;
     burst.drag = 2.2f;
+    burst.destroyWhenDone = true;
+    v.SetActive(false);
+    root.AddComponent<TouchDownPuff>().puff = &v;
     for (int i = 0; i < 10; ++i) {
       const float a = i * 0.6283f;
       SceneObject& p = MeshObject(v.transform(), "Puff" + std::to_string(i), puff, towers::PuffMaterial());
-      AddPiece(burst, p.transform(), {std::cos(a) * 6, 0.6f, std::sin(a) * 6}, 1.3f + Hash(i) * 0.6f);
+      AddPiece(burst, p.transform(), {std::cos(a) * 9, 0.6f, std::sin(a) * 9}, 2.0f + Hash(i) * 0.8f);
     }
     for (int i = 0; i < 14; ++i) {
       const float a = i * 0.4488f;

@@ -142,19 +142,31 @@ void BuildDistrictGround(Transform& parent, const std::vector<std::vector<int>>&
   MeshObject(parent, "Ground", Assemble(p), Materials().district[district - 1]);
 }
 
+std::shared_ptr<const Mesh> BoatMesh(int variant) {
+  static std::shared_ptr<const Mesh> boats[3];
+  std::shared_ptr<const Mesh>& boat = boats[((variant % 3) + 3) % 3];
+  if (!boat) {
+    const glm::vec4 sails[3] = {{1, 1, 1, 1}, {1, 0.5f, 0.4f, 1}, {1, 0.85f, 0.35f, 1}};
+    std::vector<MeshPart> p;
+    p.push_back({Mesh::BevelledBox({2.2f, 0.9f, 5.5f}, 0.35f, {0.55f, 0.33f, 0.22f, 1}), {0, 0.3f, 0}});
+    p.push_back({Mesh::Cylinder(0.1f, 5, 6, {0.9f, 0.9f, 0.85f, 1}), {0, 3, 0}});
+    p.push_back({Mesh::Cone(1.8f, 4.2f, 3, sails[((variant % 3) + 3) % 3]),
+                 {0, 3.3f, 0.9f},
+                 {0, 0, 0},
+                 {0.15f, 1, 1}});
+    boat = Assemble(p);
+  }
+  return boat;
+}
+
 void BuildBoats(Transform& parent) {
   static auto boats = [] {
     std::vector<MeshPart> p;
-    const glm::vec4 sails[3] = {{1, 1, 1, 1}, {1, 0.5f, 0.4f, 1}, {1, 0.85f, 0.35f, 1}};
     const glm::vec3 spots[] = {{-70, 0, -82}, {60, 0, -88}, {112, 0, 10}, {-116, 0, 30}, {10, 0, -104}};
     for (int i = 0; i < 5; ++i) {
       const glm::vec3 at = spots[i] + glm::vec3(0, -1.2f, 0);
       const float yaw = Hash(i + 900) * 360;
-      std::vector<MeshPart> boat;
-      boat.push_back({Mesh::BevelledBox({2.2f, 0.9f, 5.5f}, 0.35f, {0.55f, 0.33f, 0.22f, 1}), {0, 0.3f, 0}});
-      boat.push_back({Mesh::Cylinder(0.1f, 5, 6, {0.9f, 0.9f, 0.85f, 1}), {0, 3, 0}});
-      boat.push_back({Mesh::Cone(1.8f, 4.2f, 3, sails[i % 3]), {0, 3.3f, 0.9f}, {0, 0, 0}, {0.15f, 1, 1}});
-      p.push_back({Mesh(*Assemble(boat)), at, {0, yaw, 0}});
+      p.push_back({Mesh(*BoatMesh(i)), at, {0, yaw, 0}});
     }
     return Assemble(p);
   }();

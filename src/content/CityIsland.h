@@ -1,8 +1,10 @@
 #pragma once
 // The island: land, sea, shore, trees and roads; the districts' grounds and highlights; the
 // street dressings. Meshes are built once per process and shared.
+#include <memory>
 #include <vector>
 
+#include "platform/Mesh.h"
 #include "platform/Scene.h"
 
 namespace ostrel::city {
@@ -14,6 +16,8 @@ void BuildIsland(Transform& parent);
 void BuildDistrictGround(Transform& parent, const std::vector<std::vector<int>>& mask, int district);
 // Sailing boats round the island, for the city view.
 void BuildBoats(Transform& parent);
+// One boat (three sail colours by `variant`), its bow along +z, its keel at 0.
+std::shared_ptr<const Mesh> BoatMesh(int variant);
 // Hot-air balloons in the sky behind the stacking plot, for the stacking game.
 void BuildBalloons(Transform& parent);
 // A see-through glowing wall round a district of `cells` x `cells`, shown while it is open.

@@ -10,6 +10,6 @@ constexpr float kCellScale = 1.0f / 9.0f;
 constexpr glm::vec3 kCellEuler{90, 0, 0};
 constexpr float kCellStep = 6.0f;     // world distance between neighbouring cells
 constexpr float kCellHeight = 0.27f;  // cell origins above the land
-constexpr float kTowerScale = 0.55f;  // stacking floors shrunk to city size
+constexpr float kTowerScale = 0.85f;  // stacking floors at city size: a full district reads as a town
 
 }  // namespace ostrel::city

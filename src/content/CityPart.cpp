@@ -11,6 +11,7 @@
 #include "content/CityEffects.h"
 #include "content/CityIsland.h"
 #include "content/CityLayout.h"
+#include "content/CityLife.h"
 #include "content/CityMaterials.h"
 #include "content/CityScreen.h"
 #include "content/CitySprites.h"
@@ -148,6 +149,7 @@ void BuildCityPart(MainSceneContext& ctx) {
   // Street dressings: boats round the island in the city view, balloons behind the stacking plot.
   SceneObject& startStreet = SceneObject::Create("startStreet", &map.transform());
   city::BuildBoats(startStreet.transform());
+  city::BuildCityLife(startStreet.transform());
   SceneObject& playingStreet = SceneObject::Create("playingStreet");
   city::BuildBalloons(playingStreet.transform());
   playingStreet.SetActive(false);

@@ -153,6 +153,7 @@ DialogTip& BuildBubble(Transform& screen) {
 SceneObject& BuildClouds(Transform& canvas, std::string name) {
   SceneObject& root = kit::Fill(canvas, std::move(name));
   CloudCover& cover = root.AddComponent<CloudCover>();
+  cover.thin = 0.4f;  // hidden 0.5 s after it comes on
   const glm::vec2 spots[] = {{-300, 600},  {250, 500},  {-150, 0}, {320, -200},
                              {-280, -650}, {200, -700}, {0, 300}};
   for (size_t i = 0; i < std::size(spots); ++i) {
@@ -180,8 +181,12 @@ UIManager& BuildCityScreen(MainSceneContext& ctx) {
   Button& start = kit::TextButton(play.transform(), "StartGame", "Build", Icon::Play,
                                   {{520, 150}, {0, 120}, {0.5f, 0}}, colors::kOrange, 64);
   OnClick(start, ui, [](UIManager& u) { u.StartGameBtnClick(); });
-  ui.FingerGo = &HintFinger(play.transform(), "FingerGo", {{110, 140}, {170, 20}, {0.5f, 0}}, 20);
-  ui.FingerType = &HintFinger(play.transform(), "FingerType", {{110, 140}, {-345, 200}, {0.5f, 0}});
+  // Beside the button, not below it: the screen edge would cut the hand off there.
+  ui.FingerGo = &HintFinger(play.transform(), "FingerGo", {{110, 140}, {330, 95}, {0.5f, 0}}, 25);
+  // The hand is placed on the card it points at; its fingertip is its pivot, at the card's right
+  // edge, so that the hand stands beside the card instead of covering it.
+  ui.FingerType =
+      &HintFinger(play.transform(), "FingerType", {{110, 140}, {-345, 200}, {0.5f, 0}, {-0.77f, 1}});
 
   SceneObject& place = kit::Fill(bottom.transform(), "UIPlace");
   ui.UIPlace = &place;
@@ -191,7 +196,7 @@ UIManager& BuildCityScreen(MainSceneContext& ctx) {
   Button& discard = kit::IconButton(place.transform(), "BtnDelete", Icon::Close,
                                     {{150, 150}, {-260, 140}, {0.5f, 0}}, colors::kPink);
   OnClick(discard, ui, [](UIManager& u) { u.BtnDelete(); });
-  ui.Finger = &HintFinger(place.transform(), "Finger", {{110, 140}, {150, 20}, {0.5f, 0}}, 15);
+  ui.Finger = &HintFinger(place.transform(), "Finger", {{110, 140}, {385, 105}, {0.5f, 0}}, 25);
   place.SetActive(false);
 
   BuildPopup(ui, screen.transform());

@@ -14,14 +14,17 @@ namespace {
 
 using Paint = std::function<void(SpritePainter&, glm::vec2)>;
 
+// Each picture once, painted when first drawn: the home view shows 4 of the 32 type buttons.
 std::shared_ptr<Sprite> Cached(const std::string& name, glm::ivec2 size, const Paint& paint) {
   static std::map<std::string, std::shared_ptr<Sprite>> cache;
   auto& slot = cache[name];
   if (!slot) {
     auto texture = std::make_shared<Texture>(size.x, size.y);
     texture->SetName(name);
-    SpritePainter painter(*texture);
-    paint(painter, glm::vec2(size));
+    texture->PaintOnFirstUse([paint, size](Texture& t) {
+      SpritePainter painter(t);
+      paint(painter, glm::vec2(size));
+    });
     slot = Sprite::FromTexture(texture, name);
   }
   return slot;

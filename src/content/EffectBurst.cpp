@@ -15,6 +15,7 @@ void EffectBurst::OnUpdate() {
   time_ += Time::deltaTime();
   if (loop && time_ > duration) time_ = std::fmod(time_, duration);
   Apply();
+  if (destroyWhenDone && !loop && time_ >= duration) Destroy(&gameObject());
 }
 
 void EffectBurst::Apply() {

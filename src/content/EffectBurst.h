@@ -22,6 +22,7 @@ class EffectBurst : public Component {
   float gravity = 0;        // units per second squared, downwards
   float growShare = 0.25f;  // part of the duration spent growing
   bool loop = false;
+  bool destroyWhenDone = false;  // a one-off burst that removes its object when it has played
 
   void OnEnable() override;
   void OnUpdate() override;

@@ -1,5 +1,6 @@
 #include "content/HomeDialogs.h"
 
+#include <bit>
 #include <optional>
 #include <vector>
 
@@ -68,19 +69,41 @@ Button& Link(Transform& parent, const char* name, const char* caption, const Pla
 }
 
 // [Bubble] ------------------------------------------------------------------------------------
-DialogTip& BuildBubble(Transform& canvas) {
+// The bubble talks over the home view and over a district. Over the home view it sits low, over
+// the sea, clear of the district marks, the finger and the hint pill; over a district it sits
+// high, clear of the tower cards and the build button at the bottom.
+class BubblePlace : public Component {
+ public:
+  static constexpr float kOverHome = -450, kOverDistrict = 300;
+  Ref<StartPanel> home;
+  Ref<RectTransform> body;
+  void OnEnable() override { Place(); }
+  void OnLateUpdate() override { Place(); }
+  std::string_view TypeName() const override { return "BubblePlace"; }
+  void Describe(FieldWriter& out) const override { OSTREL_FIELDS(out, home, body); }
+
+ private:
+  void Place() {
+    if (body && home) body->anchoredPosition.y = home->isBack ? kOverDistrict : kOverHome;
+  }
+};
+
+DialogTip& BuildBubble(Transform& canvas, StartPanel& home) {
   SceneObject& root = Fill(canvas, "HomeDialogTip");
   DialogTip& tip = root.AddComponent<DialogTip>();
   tip.bg01 = &Backdrop(root.transform(), "bg01");
-  Image& body =
-      SlicedPicture(root.transform(), "bg02", sprites::Panel(), {{900, 440}, {0, 300}}, colors::kCream);
+  Image& body = SlicedPicture(root.transform(), "bg02", sprites::Panel(),
+                              {{900, 400}, {0, BubblePlace::kOverDistrict}}, colors::kCream);
   tip.bg02 = body.GetComponent<RectTransform>();
+  BubblePlace& place = root.AddComponent<BubblePlace>();
+  place.home = &home;
+  place.body = tip.bg02;
   Image& guide =
-      Picture(body.transform(), "Guide", sprites::Disc(), {{150, 150}, {-380, 190}}, colors::kOrange);
+      Picture(body.transform(), "Guide", sprites::Disc(), {{150, 150}, {-380, 170}}, colors::kOrange);
   Picture(guide.transform(), "Icon", sprites::IconSprite(Icon::Home), {{80, 80}, {0, 2}});
-  tip.content = &Paragraph(body.transform(), "content", "", {{760, 230}, {20, 30}}, 44);
+  tip.content = &Paragraph(body.transform(), "content", "", {{760, 220}, {20, 40}}, 44);
   tip.content->color = colors::kInk;
-  Button& ok = TextButton(body.transform(), "OK", "OK", {{280, 120}, {0, -160}}, colors::kGreen, 52);
+  Button& ok = TextButton(body.transform(), "OK", "OK", {{280, 120}, {0, -140}}, colors::kGreen, 52);
   Ref<DialogTip> self = &tip;
   ok.AddListener([self] {
     if (self) self->OnBtnOk();
@@ -103,7 +126,7 @@ void BuildMissionPanel(Transform& canvas, StartPanel& home) {
   home.missionImage->preserveAspect = true;
   home.missionStreetImage = &Picture(t, "missionStreetImage", nullptr, {{440, 330}, {0, 170}});
   home.missionStreetImage->preserveAspect = true;
-  home.describeTxt01 = &Label(t, "describeTxt01", "", {{800, 90}, {0, -70}}, OnPanel(58));
+  home.describeTxt01 = &Label(t, "describeTxt01", "", {{800, 90}, {0, -70}}, PanelTitle(58));
   home.describeTxt02 = &Paragraph(t, "describeTxt02", "", {{780, 170}, {0, -200}});
   Button& ok = TextButton(t, "Great", "Great!", Icon::Check, {{460, 150}, {0, -400}}, colors::kGreen, 60);
   OnClick(ok, home, [](StartPanel& h) { h.MissionPanelHide(); });
@@ -111,40 +134,46 @@ void BuildMissionPanel(Transform& canvas, StartPanel& home) {
 }
 
 // [Settings] ----------------------------------------------------------------------------------
-// Closes the gap a hidden row leaves: the card loses the row's height, the rows above keep their
-// distance from the top and the rows below move up by the row's height.
+// Closes the gaps hidden rows leave: the card loses each hidden row's height, what lies above a
+// hidden row moves down and what lies below it moves up by half of it, so the card stays centred.
 class RowsCloseUp : public Component {
  public:
   struct Placed {
     Ref<RectTransform> rect;
     float y = 0;
   };
-  Ref<SceneObject> row;
+  std::vector<Placed> rows;  // the rows that may hide, at their full-card places
   float rowHeight = 0;
   std::vector<Ref<RectTransform>> frames;  // the body and its card, which shrink
   std::vector<float> frameHeights;
-  std::vector<Placed> above, below;
+  std::vector<Placed> placed;  // everything that moves, rows included
 
   void OnLateUpdate() override {
-    const bool shown = row && row->activeSelf();
-    if (applied_ && *applied_ == shown) return;
-    applied_ = shown;
-    const float gap = shown ? 0 : rowHeight;
+    uint32_t hidden = 0;
+    for (size_t i = 0; i < rows.size(); ++i)
+      if (!rows[i].rect || !rows[i].rect->gameObject().activeSelf()) hidden |= 1u << i;
+    if (applied_ && *applied_ == hidden) return;
+    applied_ = hidden;
+    const int closed = std::popcount(hidden);
     for (size_t i = 0; i < frames.size(); ++i)
-      if (frames[i]) frames[i]->sizeDelta.y = frameHeights[i] - gap;
-    for (const Placed& p : above)
-      if (p.rect) p.rect->anchoredPosition.y = p.y - gap / 2;
-    for (const Placed& p : below)
-      if (p.rect) p.rect->anchoredPosition.y = p.y + gap / 2;
+      if (frames[i]) frames[i]->sizeDelta.y = frameHeights[i] - closed * rowHeight;
+    for (const Placed& p : placed) {
+      if (!p.rect) continue;
+      float shift = 0;
+      for (size_t i = 0; i < rows.size(); ++i)
+        if ((hidden >> i) & 1u && p.y != rows[i].y) shift += p.y > rows[i].y ? -rowHeight / 2 : rowHeight / 2;
+      p.rect->anchoredPosition.y = p.y + shift;
+    }
   }
   std::string_view TypeName() const override { return "RowsCloseUp"; }
   void Describe(FieldWriter& out) const override {
-    OSTREL_FIELDS(out, row, rowHeight);
-    out.Field("closed", applied_ && !*applied_);
+    OSTREL_FIELDS(out, rowHeight);
+    out.Field("closed", applied_.value_or(0) != 0);
+    out.Field("hiddenRows", static_cast<int>(std::popcount(applied_.value_or(0))));
   }
 
  private:
-  std::optional<bool> applied_;
+  std::optional<uint32_t> applied_;
 };
 
 struct Switch {
@@ -170,7 +199,7 @@ Switch SettingRow(Transform& body, const char* name, const char* caption, Icon o
   Image& badge = Picture(t, "Badge", sprites::Disc(), {{112, 112}, {-318, 0}}, colors::kBlue);
   Image& iconOn = Picture(badge.transform(), "IconOn", sprites::IconSprite(onIcon), {{64, 64}, {0, 2}});
   Image& iconOff = Picture(badge.transform(), "IconOff", sprites::IconSprite(offIcon), {{64, 64}, {0, 2}});
-  Label(t, "Caption", caption, {{360, 80}, {-60, 0}},
+  Label(t, "Caption", caption, {{390, 80}, {-55, 0}},
         {50, colors::kInk, glm::vec4(0), FontStyle::Bold, TextAnchor::MiddleLeft});
   SceneObject& switchRoot = Rect(t, "Switch", {{220, 104}, {260, 0}});
   s.on = {&SwitchFace(switchRoot.transform(), "On", true), &iconOn.gameObject()};
@@ -206,9 +235,9 @@ void BuildSettingPanel(Transform& canvas, StartPanel& home) {
   home.prvAD02 = &ads.button->transform().Find("Switch")->gameObject();
   OnClick(*ads.button, home, [](StartPanel& h) { h.OnPrivADBtnClick(); });
 
-  Button& privacy = Link(t, "PrivacyPolicy", "Privacy Policy", {{360, 100}, {-190, -90}});
+  Button& privacy = Link(t, "PrivacyPolicy", "Privacy Policy", {{400, 100}, {-205, -90}});
   OnClick(privacy, home, [](StartPanel& h) { h.OnPrivBtnClick(); });
-  Button& user = Link(t, "UserAgreement", "User Agreement", {{360, 100}, {190, -90}});
+  Button& user = Link(t, "UserAgreement", "User Agreement", {{400, 100}, {205, -90}});
   OnClick(user, home, [](StartPanel& h) { h.OnUserBtnClick(); });
 
   Button& erase = TextButton(t, "EmptyAllData", "Erase all data", {{620, 140}, {0, -240}}, colors::kPink, 54);
@@ -220,8 +249,10 @@ void BuildSettingPanel(Transform& canvas, StartPanel& home) {
                         {32, colors::kInkSoft, glm::vec4(0), FontStyle::Normal, TextAnchor::LowerRight});
   LeaveOutOfDump(version.gameObject());
 
+  // Only a device with a vibration motor has a use for its switch.
+  vibrate.button->gameObject().SetActive(App::CanVibrate());
+
   RowsCloseUp& closeUp = d.body->AddComponent<RowsCloseUp>();
-  closeUp.row = home.prvAD01;
   closeUp.rowHeight = 160;  // the spacing of the switch rows
   auto place = [](Transform& o) {
     RectTransform* r = o.gameObject().GetComponent<RectTransform>();
@@ -230,13 +261,16 @@ void BuildSettingPanel(Transform& canvas, StartPanel& home) {
   closeUp.frames = {d.body->GetComponent<RectTransform>(),
                     t.Find("Card")->gameObject().GetComponent<RectTransform>()};
   for (const auto& f : closeUp.frames) closeUp.frameHeights.push_back(f->sizeDelta.y);
-  closeUp.above = {place(sound.button->transform()), place(vibrate.button->transform())};
-  for (Button* b : {&privacy, &user, &erase, &quit}) closeUp.below.push_back(place(b->transform()));
+  closeUp.rows = {place(vibrate.button->transform()), place(ads.button->transform())};
+  for (Button* b : {sound.button, vibrate.button, ads.button, &privacy, &user, &erase, &quit})
+    closeUp.placed.push_back(place(b->transform()));
 }
 
 // [Confirmation and consent] ------------------------------------------------------------------
 void BuildEmptyDataPanel(Transform& canvas, StartPanel& home) {
-  Dialog d = DialogFrame(canvas, "EmptyDataPanel", {840, 720});
+  // Opens over the settings panel: smaller and lower, so that its ribbon sits inside the settings
+  // card instead of stacked on the settings ribbon.
+  Dialog d = DialogFrame(canvas, "EmptyDataPanel", {780, 600}, -120);
   home._emptyDataPanel = d.root;
   home.emptyDataBg01 = d.background;
   home.emptyDataBg02 = d.body;
@@ -244,10 +278,10 @@ void BuildEmptyDataPanel(Transform& canvas, StartPanel& home) {
   Ribbon(t, "Erase all data?", colors::kPink);
   Paragraph(t, "Message",
             "Your city, your towers and your missions will be gone for good. This cannot be undone.",
-            {{740, 260}, {0, 60}});
-  Button& cancel = TextButton(t, "Cancel", "Cancel", {{330, 140}, {-185, -230}}, colors::kBlue, 54);
+            {{700, 220}, {0, 50}});
+  Button& cancel = TextButton(t, "Cancel", "Cancel", {{310, 140}, {-175, -190}}, colors::kBlue, 54);
   OnClick(cancel, home, [](StartPanel& h) { h.EmptyDataPanelHide(); });
-  Button& yes = TextButton(t, "Erase", "Erase", {{330, 140}, {185, -230}}, colors::kPink, 54);
+  Button& yes = TextButton(t, "Erase", "Erase", {{310, 140}, {175, -190}}, colors::kPink, 54);
   OnClick(yes, home, [](StartPanel& h) { h.OnEmptyDataYesButtonClick(); });
 }
 
@@ -269,7 +303,7 @@ void BuildConsentPanel(Transform& canvas, StartPanel& home) {
 }  // namespace
 
 void BuildHomeDialogs(Transform& canvas, StartPanel& home) {
-  home.mDialogTip = &BuildBubble(canvas);
+  home.mDialogTip = &BuildBubble(canvas, home);
   BuildMissionPanel(canvas, home);
   BuildSettingPanel(canvas, home);
   BuildEmptyDataPanel(canvas, home);

@@ -9,6 +9,7 @@
 #include "content/WorldPin.h"
 #include "home/ComingSoonMark.h"
 #include "home/HomeBackKey.h"
+#include "home/HomeHint.h"
 #include "home/StartPanel.h"
 #include "platform/App.h"
 #include "platform/Camera.h"
@@ -51,7 +52,7 @@ void BuildTopBar(Transform& screen, StartPanel& home) {
                                {{640, 170}, {0, -30}, {0.5f, 1}, {0.5f, 1}}, {1, 1, 1, 0.94f});
   Picture(plate.transform(), "Flag", sprites::IconSprite(Icon::Home), {{72, 72}, {-230, 0}}, colors::kBlue);
   home.islandNameTxt =
-      &Label(plate.transform(), "islandNameTxt", "Ostrel Island", {{460, 90}, {40, 0}}, OnPanel(60));
+      &Label(plate.transform(), "islandNameTxt", "Ostrel Island", {{460, 90}, {40, 0}}, PanelTitle(60));
   Button& settings = IconButton(top.transform(), "SettingButton", Icon::Settings,
                                 {{150, 150}, {-100, -115}, {1, 1}}, colors::kBlue);
   OnClick(settings, home, [](StartPanel& h) { h.SettingPanelShow(); });
@@ -60,10 +61,18 @@ void BuildTopBar(Transform& screen, StartPanel& home) {
 void BuildBottomBar(Transform& screen, StartPanel& home) {
   SceneObject& bottom = Rect(screen, "BottomUI", {{1080, 300}, {0, 0}, {0.5f, 0}, {0.5f, 0}});
   home.bottomUI = bottom.GetComponent<RectTransform>();
+  // A pill with a play icon reads as a button, so it is one: it flies into the first open district.
   Image& hint = SlicedPicture(bottom.transform(), "Hint", sprites::Pill(), {{760, 120}, {0, 130}, {0.5f, 0}},
                               {0.1f, 0.14f, 0.3f, 0.6f});
+  hint.raycastTarget = true;
   Picture(hint.transform(), "Icon", sprites::IconSprite(Icon::Play), {{60, 60}, {-300, 0}});
   Label(hint.transform(), "Caption", "Tap a district to build", {{600, 80}, {30, 0}}, Headline(48));
+  HomeHint& pill = hint.gameObject().AddComponent<HomeHint>();
+  pill.home = &home;
+  Ref<HomeHint> ref = &pill;
+  hint.gameObject().AddComponent<Button>().AddListener([ref] {
+    if (ref) ref->OnClick();
+  });
 }
 
 // [Mission card] ------------------------------------------------------------------------------
@@ -76,8 +85,9 @@ void BuildMissionCard(Transform& canvas, StartPanel& home) {
                               {{720, 150}, {0, -250}, {0.5f, 1}, {0.5f, 1}}, {1, 1, 1, 0.94f});
   Transform& t = card.transform();
   Picture(t, "Person", citysprites::Person(), {{64, 64}, {-290, 0}}, colors::kInkSoft);
-  home.populationNumTxt = &Label(t, "populationNumTxt", "0", {{200, 80}, {-150, 0}},
-                                 {56, colors::kInk, glm::vec4(0), FontStyle::Bold, TextAnchor::MiddleLeft});
+  home.populationNumTxt =
+      &Label(t, "populationNumTxt", "0", {{200, 80}, {-150, 0}},
+             {56, colors::kInk, glm::vec4(0), FontStyle::Bold, TextAnchor::MiddleLeft, FontFace::Display});
   Slider& bar = Bar(t, "missionSlider", {{330, 52}, {120, 0}}, colors::kTrack, colors::kGold);
   bar.SetValue(0);
   home.missionSlider = &bar;
@@ -114,11 +124,11 @@ void BuildMarks(Transform& canvas, StartPanel& home) {
   }
   // The districts past the home view's three have no lock: a sign says they come later.
   for (int d = 4; d <= 5; ++d) {
-    SceneObject& mark = PinnedMark(marks.transform(), "ComingSoon" + std::to_string(d), d, {260, 90}, {0, 0});
+    SceneObject& mark = PinnedMark(marks.transform(), "ComingSoon" + std::to_string(d), d, {300, 90}, {0, 0});
     Image& sign =
-        SlicedPicture(mark.transform(), "Sign", sprites::Pill(), {{250, 72}}, {0.16f, 0.2f, 0.36f, 0.82f});
+        SlicedPicture(mark.transform(), "Sign", sprites::Pill(), {{290, 72}}, {0.16f, 0.2f, 0.36f, 0.82f});
     sign.raycastTarget = false;  // only a sign: taps go on to the island
-    Label(sign.transform(), "Caption", "Coming soon", {{230, 60}}, Headline(36)).raycastTarget = false;
+    Label(sign.transform(), "Caption", "Coming soon", {{270, 60}}, Headline(36)).raycastTarget = false;
     auto& soon = mark.AddComponent<ComingSoonMark>();
     soon.district = d;
     soon.sign = &sign.gameObject();

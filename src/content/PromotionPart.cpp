@@ -158,14 +158,21 @@ SceneObject& BuildButtonBar(Transform& parent) {
 }
 
 // [Recommendation panel] -----------------------------------------------------------------------
-// An entry hangs from its parent's top edge; `parent` null makes it a template's root.
-InAppGameCenterListItem& BuildEntry(Transform* parent, std::string name, glm::vec2 size, glm::vec2 iconSize,
-                                    glm::vec2 iconPos, glm::vec2 descSize, glm::vec2 descPos) {
+// Where the parts of an entry sit, relative to its centre.
+struct EntryLayout {
+  glm::vec2 size, iconSize, iconPos;
+  Place title, desc, get;
+  int titleFont, descFont;
+};
+
+// An entry hangs from its parent's top edge; `parent` null makes it a template's root. The whole
+// entry is the button; the "Get" pill only says what a tap does.
+InAppGameCenterListItem& BuildEntry(Transform* parent, std::string name, const EntryLayout& layout) {
   SceneObject& entry = CreateUIObject(std::move(name), parent);
   auto* rect = entry.GetComponent<RectTransform>();
   rect->SetAnchors({0.5f, 1}, {0.5f, 1});
   rect->pivot = {0.5f, 1};
-  rect->sizeDelta = size;
+  rect->sizeDelta = layout.size;
   Image& face = entry.AddComponent<Image>();
   face.sprite = sprites::Panel();
   face.type = ImageType::Sliced;
@@ -173,16 +180,25 @@ InAppGameCenterListItem& BuildEntry(Transform* parent, std::string name, glm::ve
   Button& button = entry.AddComponent<Button>();
   button.pressedScale = 0.98f;
 
-  SceneObject& icon = Rect(entry.transform(), "Icon", {iconSize, iconPos});
+  SceneObject& icon = Rect(entry.transform(), "Icon", {layout.iconSize, layout.iconPos});
   RawImage& picture = icon.AddComponent<RawImage>();
   picture.raycastTarget = false;
   icon.SetActive(false);  // shown once its picture arrived
-  Text& desc = Label(entry.transform(), "Description", "", {descSize, descPos},
-                     {40, colors::kInk, glm::vec4(0), FontStyle::Normal, TextAnchor::MiddleLeft});
+  TextStyle titleStyle = PanelTitle(layout.titleFont);
+  titleStyle.alignment = TextAnchor::MiddleLeft;
+  Text& title = Label(entry.transform(), "Title", "", layout.title, titleStyle);
+  title.bestFit = true;  // game names come from the service, of any length
+  Text& desc =
+      Label(entry.transform(), "Description", "", layout.desc,
+            {layout.descFont, colors::kInkSoft, glm::vec4(0), FontStyle::Normal, TextAnchor::MiddleLeft});
   desc.wrap = true;
+  desc.bestFit = true;
+  Image& get = SlicedPicture(entry.transform(), "Get", sprites::ButtonFace(), layout.get, colors::kGreen);
+  Label(get.transform(), "Label", "Get", {layout.get.size - glm::vec2(20), {0, 4}}, Headline(46));
 
   auto& item = entry.AddComponent<InAppGameCenterListItem>();
   item.Icon = &picture;
+  item.Title = &title;
   item.Description = &desc;
   Ref<InAppGameCenterListItem> ref = &item;
   button.AddListener([ref] {
@@ -193,8 +209,15 @@ InAppGameCenterListItem& BuildEntry(Transform* parent, std::string name, glm::ve
 
 Prefab ListEntryTemplate() {
   return Prefab("GameCenterItem", []() -> SceneObject& {
-    return BuildEntry(nullptr, "GameCenterItem", {860, 210}, {170, 170}, {-320, 0}, {600, 180}, {90, 0})
-        .gameObject();
+    const EntryLayout row{{860, 210},
+                          {170, 170},
+                          {-320, 0},
+                          {{450, 64}, {5, 50}},
+                          {{450, 104}, {5, -30}},
+                          {{150, 96}, {330, 0}},
+                          46,
+                          34};
+    return BuildEntry(nullptr, "GameCenterItem", row).gameObject();
   });
 }
 
@@ -206,15 +229,23 @@ void BuildGameCenter() {
       SlicedPicture(panel.transform(), "Card", sprites::Panel(), {{960, 1560}, {0, -20}}, colors::kWhite);
   card.raycastTarget = true;
   Transform& c = card.transform();
-  Label(c, "Title", "More Games", {{700, 110}, {0, 690}}, OnPanel(72));
+  Label(c, "Title", "More Games", {{700, 110}, {0, 690}}, PanelTitle(72));
   Button& close = IconButton(c, "CloseButton", Icon::Close, {{120, 120}, {400, 690}}, colors::kPink);
 
   Text& status = Label(c, "StatusText", "Loading...", {{800, 100}, {0, 0}}, OnPanel(52, colors::kInkSoft));
 
   SceneObject& content = Fill(c, "GameCenterObject");
   // The picture and text keep the list entries' margin inside the card's face.
-  InAppGameCenterListItem& hot = BuildEntry(&content.transform(), "HotRecommend", {880, 560}, {830, 386},
-                                            {0, 62}, {800, 120}, {0, -200});
+  // The picture leaves room below it for the name, the description and the Get pill.
+  const EntryLayout featured{{880, 560},
+                             {830, 340},
+                             {0, 85},
+                             {{600, 60}, {-90, -122}},
+                             {{600, 92}, {-90, -196}},
+                             {{180, 100}, {320, -165}},
+                             50,
+                             34};
+  InAppGameCenterListItem& hot = BuildEntry(&content.transform(), "HotRecommend", featured);
   hot.GetComponent<RectTransform>()->anchoredPosition = {0, -170};
 
   SceneObject& view = Rect(content.transform(), "ListView", {{880, 700}, {0, 40}, {0.5f, 0}, {0.5f, 0}});

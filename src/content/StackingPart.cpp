@@ -366,23 +366,26 @@ Prefab CrowdFigure(const char* name, glm::vec4 clothes, glm::vec4 hair, bool dre
     trigger.isTrigger = true;
     trigger.radius = 0.3f;
     trigger.center = {0, 0.55f, 0};
-    const glm::vec4 skin{0.98f, 0.8f, 0.66f, 1};
-    std::vector<MeshPart> parts;
-    if (dress) {
-      parts.push_back({Mesh::Cone(0.3f, 0.75f, 10, clothes), {0, 0.42f, 0}});
-    } else {
-      for (float x : {-0.09f, 0.09f})
-        parts.push_back({Mesh::Box({0.12f, 0.38f, 0.14f}, {0.25f, 0.28f, 0.4f, 1}), {x, 0.19f, 0}});
-      parts.push_back({Mesh::Cylinder(0.2f, 0.45f, 10, clothes), {0, 0.6f, 0}});
-    }
-    parts.push_back({Mesh::Sphere(0.17f, 10, 6, skin), {0, 0.97f, 0}});
-    parts.push_back({Mesh::Sphere(0.18f, 10, 6, hair), {0, 1.03f, 0.03f}, {0, 0, 0}, {1, 0.7f, 1}});
-    for (float x : {-0.24f, 0.24f})
-      parts.push_back(
-          {Mesh::Box({0.08f, 0.36f, 0.1f}, clothes), {x, 0.62f, 0}, {0, 0, x > 0 ? 12.0f : -12.0f}});
+    // One mesh per kind of figure, built with the first: a landing calls several figures.
     static std::map<std::string, std::shared_ptr<const Mesh>> meshes;
     auto& mesh = meshes[name];
-    if (!mesh) mesh = towers::Assemble(parts);
+    if (!mesh) {
+      const glm::vec4 skin{0.98f, 0.8f, 0.66f, 1};
+      std::vector<MeshPart> parts;
+      if (dress) {
+        parts.push_back({Mesh::Cone(0.3f, 0.75f, 10, clothes), {0, 0.42f, 0}});
+      } else {
+        for (float x : {-0.09f, 0.09f})
+          parts.push_back({Mesh::Box({0.12f, 0.38f, 0.14f}, {0.25f, 0.28f, 0.4f, 1}), {x, 0.19f, 0}});
+        parts.push_back({Mesh::Cylinder(0.2f, 0.45f, 10, clothes), {0, 0.6f, 0}});
+      }
+      parts.push_back({Mesh::Sphere(0.17f, 10, 6, skin), {0, 0.97f, 0}});
+      parts.push_back({Mesh::Sphere(0.18f, 10, 6, hair), {0, 1.03f, 0.03f}, {0, 0, 0}, {1, 0.7f, 1}});
+      for (float x : {-0.24f, 0.24f})
+        parts.push_back(
+            {Mesh::Box({0.08f, 0.36f, 0.1f}, clothes), {x, 0.62f, 0}, {0, 0, x > 0 ? 12.0f : -12.0f}});
+      mesh = towers::Assemble(parts);
+    }
     Model(Child(root.transform(), "Model"), mesh, towers::SurfaceMaterial());
     return root;
   });
@@ -443,7 +446,8 @@ SceneObject& BuildTapHint(Transform& canvas) {
 SceneObject& BuildCloudEffect(Transform& canvas, const char* name) {
   SceneObject& root = kit::Fill(canvas, name);
   CloudCover& cover = root.AddComponent<CloudCover>();
-  cover.swell = 0.25f;  // the flow hides the clouds 0.5 s after showing them
+  // The flow hides the clouds 0.5 s after showing them: a cover that takes over must be clear by then.
+  cover.swell = 0.25f;
   cover.thin = 0.25f;
   const glm::vec2 spots[] = {{-320, 640},  {280, 520},  {-160, 20}, {330, -220},
                              {-290, -660}, {220, -720}, {0, 320}};

@@ -42,6 +42,7 @@ Text& Label(Transform& parent, std::string name, std::string text, const Place& 
   t.color = style.color;
   t.outlineColor = style.outline;
   t.fontStyle = style.style;
+  t.fontFace = style.face;
   t.alignment = style.alignment;
   t.wrap = false;
   t.raycastTarget = false;
@@ -49,7 +50,12 @@ Text& Label(Transform& parent, std::string name, std::string text, const Place& 
 }
 
 TextStyle Headline(int fontSize) {
-  return {fontSize, colors::kWhite, colors::kOutline};
+  return {fontSize,        colors::kWhite,           colors::kOutline,
+          FontStyle::Bold, TextAnchor::MiddleCenter, FontFace::Display};
+}
+
+TextStyle PanelTitle(int fontSize, glm::vec4 color) {
+  return {fontSize, color, glm::vec4(0), FontStyle::Bold, TextAnchor::MiddleCenter, FontFace::Display};
 }
 
 TextStyle OnPanel(int fontSize, glm::vec4 color) {

@@ -45,11 +45,14 @@ struct TextStyle {
   glm::vec4 outline{0};
   FontStyle style = FontStyle::Bold;
   TextAnchor alignment = TextAnchor::MiddleCenter;
+  FontFace face = FontFace::Body;
 };
 Text& Label(Transform& parent, std::string name, std::string text, const Place& place,
             const TextStyle& style);
-// White bold text with a dark outline, readable over the 3D scene.
+// White bold text with a dark outline, readable over the 3D scene, in the display face.
 TextStyle Headline(int fontSize);
+// Dark text in the display face for titles and numbers on light panels.
+TextStyle PanelTitle(int fontSize, glm::vec4 color = colors::kInk);
 // Dark text for light panels.
 TextStyle OnPanel(int fontSize, glm::vec4 color = colors::kInk);
 

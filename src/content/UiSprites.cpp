@@ -10,7 +10,8 @@ namespace {
 
 using Paint = std::function<void(SpritePainter&, glm::vec2 size)>;
 
-// Paints each picture once; the cache lives as long as the process, like the font atlas.
+// Each picture once, painted when first drawn; the cache lives as long as the process, like the
+// font atlas.
 std::shared_ptr<Sprite> Cached(const std::string& name, glm::ivec2 size, glm::vec4 border,
                                const Paint& paint) {
   static std::map<std::string, std::shared_ptr<Sprite>> cache;
@@ -18,8 +19,10 @@ std::shared_ptr<Sprite> Cached(const std::string& name, glm::ivec2 size, glm::ve
   if (!slot) {
     auto texture = std::make_shared<Texture>(size.x, size.y);
     texture->SetName(name);
-    SpritePainter painter(*texture);
-    paint(painter, glm::vec2(size));
+    texture->PaintOnFirstUse([paint, size](Texture& t) {
+      SpritePainter painter(t);
+      paint(painter, glm::vec2(size));
+    });
     slot = Sprite::FromTexture(texture, name, border);
   }
   return slot;

@@ -3,7 +3,7 @@
 #include "analytics/QuillfinSDK.h"
 #include "data/LoadData.h"
 #include "home/AudioManager.h"
-#include "home/PrivacyPolicy.h"
+#include "home/HostedPage.h"
 #include "home/StartPanel.h"
 #include "platform/App.h"
 #include "platform/Scenes.h"
@@ -103,12 +103,13 @@ void StartPanel::OnPrivADBtnClick() {
 void StartPanel::OnUserBtnClick() {
   PlayClick();
   ClickManager::Click("1012 Setting User Agreement");
+  App::OpenURL(pages::UserAgreement.Url());
 }
 
 void StartPanel::OnPrivBtnClick() {
   PlayClick();
   ClickManager::Click("1011 Setting privacy Policy");
-  App::OpenURL(PrivacyPolicy::Url());
+  App::OpenURL(pages::PrivacyPolicy.Url());
 }
 
 void StartPanel::OnEmptyAllDataBtnClick() {

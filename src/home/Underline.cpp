@@ -38,7 +38,7 @@ int Underline::PixelSize() const {
 void Underline::RequestGlyph() {
   if (!text) return;
   _requestedSize = PixelSize();
-  Font::RequestCharacters("*", _requestedSize, text->fontStyle);
+  Font::RequestCharacters("*", _requestedSize, text->fontStyle, text->fontFace);
 }
 
 void Underline::OnFontMaterialChanged() {
@@ -55,7 +55,7 @@ void Underline::OnUpdate() {
 glm::vec2 Underline::GetUnderlineCharUV() {
   CharacterInfo info;
   const int size = text ? PixelSize() : 0;
-  if (!text || !Font::GetCharacterInfo(kAsterisk, info, size, text->fontStyle)) {
+  if (!text || !Font::GetCharacterInfo(kAsterisk, info, size, text->fontStyle, text->fontFace)) {
     if (_warnedSize != size) {  // once per size, not on every rebuild
       Log::Info("Underline: font DejaVu Sans, size " + std::to_string(size));
       Log::Warn("GetCharacterInfo failed");

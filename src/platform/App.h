@@ -63,6 +63,9 @@ struct App {
   // Opens a web address in the system browser; recorded in the log instead when headless.
   static void OpenURL(std::string_view url);
   static const std::string& LastOpenedURL();
+  // Whether the device can vibrate: a phone can; a desktop only with a haptic device attached.
+  // False in a headless run.
+  static bool CanVibrate();
   // Asks the frame loop to stop after this frame; app-quit handlers run first.
   static void Quit(int exitCode = 0);
   static bool QuitRequested();

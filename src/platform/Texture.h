@@ -1,6 +1,7 @@
 #pragma once
 // Textures: pixels a material samples. Main thread only.
 #include <cstdint>
+#include <functional>
 #include <glm/glm.hpp>
 #include <memory>
 #include <span>
@@ -36,7 +37,15 @@ class Texture {
   const std::string& name() const { return name_; }
   void SetName(std::string name) { name_ = std::move(name); }
 
-  const std::vector<uint8_t>& pixels() const { return pixels_; }
+  // Leaves the pixels to `paint`, run the first time anything reads or edits them (an upload, a
+  // pixel read): a painted picture nobody shows costs nothing. Replacing the pixels drops it.
+  void PaintOnFirstUse(std::function<void(Texture&)> paint);
+  bool painted() const { return !pendingPaint_; }
+
+  const std::vector<uint8_t>& pixels() const {
+    Paint();
+    return pixels_;
+  }
   // Resizes to width x height, every pixel `fill`.
   void Reset(int width, int height, glm::u8vec4 fill = {0, 0, 0, 0});
   // Copies width * height * 4 bytes (rows from the top); false when the length does not match.
@@ -53,12 +62,19 @@ class Texture {
   bool mipmaps = false;
 
  private:
+  // Runs the pending paint, if any; logically const, as the pixels were always meant to be these.
+  void Paint() const {
+    if (pendingPaint_) const_cast<Texture*>(this)->RunPendingPaint();
+  }
+  void RunPendingPaint();
+
   uint64_t id_;
   uint64_t version_ = 1;
   int width_ = 0;
   int height_ = 0;
   std::vector<uint8_t> pixels_;
   std::string name_;
+  std::function<void(Texture&)> pendingPaint_;
 };
 
 }  // namespace ostrel

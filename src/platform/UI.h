@@ -161,6 +161,8 @@ class RawImage : public Graphic {
 
 // [Text] --------------------------------------------------------------------------------------
 enum class FontStyle { Normal, Bold, Italic, BoldItalic };
+// Body: DejaVu Sans, for running text. Display: a rounded face for titles, numbers and buttons.
+enum class FontFace { Body, Display };
 enum class TextAnchor {
   UpperLeft,
   UpperCenter,
@@ -178,6 +180,7 @@ struct CharacterInfo {
   uint32_t codepoint = 0;
   int size = 0;
   FontStyle style = FontStyle::Normal;
+  FontFace face = FontFace::Body;
   float advance = 0;
   glm::vec2 minXY{0}, maxXY{0};  // glyph box relative to the pen on the baseline, y up
   glm::vec2 uvBottomLeft{0}, uvTopRight{0};
@@ -185,11 +188,12 @@ struct CharacterInfo {
 
 struct Font {
   // Makes sure the glyphs of `text` are in the atlas (may rebuild it).
-  static void RequestCharacters(std::string_view text, int size, FontStyle style = FontStyle::Normal);
-  // False when the character was never requested at that size and style.
+  static void RequestCharacters(std::string_view text, int size, FontStyle style = FontStyle::Normal,
+                                FontFace face = FontFace::Body);
+  // False when the character was never requested at that size, style and face.
   static bool GetCharacterInfo(uint32_t codepoint, CharacterInfo& out, int size,
-                               FontStyle style = FontStyle::Normal);
-  static float LineHeight(int size, FontStyle style = FontStyle::Normal);
+                               FontStyle style = FontStyle::Normal, FontFace face = FontFace::Body);
+  static float LineHeight(int size, FontStyle style = FontStyle::Normal, FontFace face = FontFace::Body);
   // Called after the atlas was rebuilt (all UVs changed). Returns an id for removal.
   static int AddAtlasRebuiltListener(std::function<void()> listener);
   static void RemoveAtlasRebuiltListener(int id);
@@ -210,6 +214,7 @@ class Text : public Graphic {
   void SetText(std::string text);
   int fontSize = 48;
   FontStyle fontStyle = FontStyle::Normal;
+  FontFace fontFace = FontFace::Body;
   TextAnchor alignment = TextAnchor::MiddleCenter;
   bool wrap = true;  // wrap at the rect's width
   float lineSpacing = 1;

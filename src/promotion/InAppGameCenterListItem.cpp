@@ -34,6 +34,7 @@ struct PictureSlot {
 void InAppGameCenterListItem::Show(const _game& game, std::string name, bool bigImage) {
   gameData = game;
   clickName = std::move(name);
+  if (Title) Title->SetText(game.name);
   if (Description) Description->SetText(game.desc);
   // A reused entry must not keep, or later receive, the picture of the game it showed before.
   _showing.Stop();
@@ -72,7 +73,7 @@ void InAppGameCenterListItem::OnClickBtn() {
 }
 
 void InAppGameCenterListItem::Describe(FieldWriter& out) const {
-  OSTREL_FIELDS(out, Icon, Description);
+  OSTREL_FIELDS(out, Icon, Title, Description);
   out.Field("clickName", Json(clickName));
   out.Record("gameData", [this](FieldWriter& w) {
     w.Field("name", Json(gameData.name));

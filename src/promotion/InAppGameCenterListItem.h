@@ -1,5 +1,6 @@
 #pragma once
-// One entry of the recommendation panel: picture, description, and its store link on a tap.
+// One entry of the recommendation panel: picture, the game's name, description, and its store
+// link on a tap.
 #include <string>
 
 #include "platform/Routine.h"
@@ -12,6 +13,7 @@ namespace GameCenter::GameCenter {
 class InAppGameCenterListItem : public ostrel::Component {
  public:
   ostrel::Ref<ostrel::RawImage> Icon;
+  ostrel::Ref<ostrel::Text> Title;  // the game's name
   ostrel::Ref<ostrel::Text> Description;
 
   void Show(const _game& game, std::string clickName, bool bigImage);

@@ -9,6 +9,7 @@
 #include "stacking/Floor.h"
 #include "stacking/FloorManager.h"
 #include "stacking/JORVPlayerController.h"
+#include "stacking/SwayForecast.h"
 
 using namespace ostrel;
 
@@ -25,17 +26,57 @@ bool DropPredictor::CanDrop() {
          stack->_currentFloor && !stack->_currentFloor->_isDown;
 }
 
-DropPrediction DropPredictor::Predict(float dt, int framesAhead) {
+namespace {
+// The top face of the floor below, where the falling floor's bottom meets it.
+struct Surface {
+  bool flat = true;  // the ground: a level plane at `y`
+  float y = 0;
+  glm::vec3 left{0}, right{0};  // the top face's corners
+
+  static Surface Ground(float y) { return {true, y}; }
+  static Surface Top(glm::vec3 position, glm::quat rotation, const FloorInfo& top) {
+    Surface s;
+    s.flat = false;
+    s.left = position + rotation * glm::vec3(-top._width * 0.5f, top._height * 0.5f, 0);
+    s.right = position + rotation * glm::vec3(top._width * 0.5f, top._height * 0.5f, 0);
+    s.y = (position + rotation * glm::vec3(0, top._height * 0.5f, 0)).y;
+    return s;
+  }
+  // The highest point of the face under a floor spanning x +- halfWidth: a tilted top meets it
+  // early; a floor beside the face meets the height of its centre.
+  float Under(float x, float halfWidth) const {
+    if (flat) return y;
+    const glm::vec3& a = left;
+    const glm::vec3& b = right;
+    const float lo = std::max(std::min(a.x, b.x), x - halfWidth);
+    const float hi = std::min(std::max(a.x, b.x), x + halfWidth);
+    auto faceY = [&](float at) {
+      return std::fabs(b.x - a.x) < 1e-5f ? a.y : a.y + (b.y - a.y) * (at - a.x) / (b.x - a.x);
+    };
+    if (lo > hi) return y;
+    return std::max(faceY(lo), faceY(hi));
+  }
+};
+
+// One forecast for the questions of one moment; its buffers stay for the next.
+SwayForecast& Forecast(float dt) {
+  static SwayForecast forecast;
+  forecast.Reset(*FloorManager::Instance(), dt);
+  return forecast;
+}
+
+// The landing of a tap in the frame `swing` has reached.
+DropPrediction Landing(SwayForecast& sway, JORVPlayerController::SwingForecast& swing) {
   DropPrediction result;
-  if (!CanDrop()) return result;
+  const float dt = swing.dt;
+  const int framesAhead = swing.framesAhead;
   auto* crane = JORVPlayerController::Instance();
   auto* stack = FloorManager::Instance();
   const Floor& floor = *stack->_currentFloor;
   const FloorInfo& info = floor._info;
 
   float step = 0;
-  if (framesAhead < 1) framesAhead = 1;
-  const glm::vec3 release = crane->PredictHead(dt, framesAhead, step);
+  const glm::vec3 release = crane->HeadIn(swing, step);
   // The same push as the floor's drop: a velocity change for one physics step.
   float c = stack->addForceXValue * step;
   float side = std::fabs(c) >= stack->limitForceXValue
@@ -52,33 +93,23 @@ DropPrediction DropPredictor::Predict(float dt, int framesAhead) {
   const float width = ground ? (info._width > 0 ? info._width : 1) : (top._width > 0 ? top._width : 1);
   glm::vec3 topPos = stack->listPos ? stack->listPos->position() : glm::vec3(0);
   glm::quat topRot(1, 0, 0, 0);
+  Surface surface = Surface::Ground(topPos.y);
   auto poseAt = [&](int frames) {
-    if (!ground) stack->PredictTopPose(framesAhead - 1 + frames, dt, topPos, topRot);
+    if (ground) return;
+    sway.TopPose(framesAhead - 1 + frames, topPos, topRot);
+    surface = Surface::Top(topPos, topRot, top);
   };
   // Physics steps of the fall until the floor's bottom reaches the surface below.
   glm::vec3 p = release;
   int steps = 0;
   const float halfWidth = info._width * 0.5f;
-  // The highest point of the top face under the falling floor: a tilted top meets it early.
-  auto surfaceUnder = [&](float x) {
-    if (ground) return topPos.y;
-    const glm::vec3 a = topPos + topRot * glm::vec3(-top._width * 0.5f, top._height * 0.5f, 0);
-    const glm::vec3 b = topPos + topRot * glm::vec3(top._width * 0.5f, top._height * 0.5f, 0);
-    const float lo = std::max(std::min(a.x, b.x), x - halfWidth);
-    const float hi = std::min(std::max(a.x, b.x), x + halfWidth);
-    auto faceY = [&](float at) {
-      return std::fabs(b.x - a.x) < 1e-5f ? a.y : a.y + (b.y - a.y) * (at - a.x) / (b.x - a.x);
-    };
-    if (lo > hi) return (topPos + topRot * glm::vec3(0, top._height * 0.5f, 0)).y;
-    return std::max(faceY(lo), faceY(hi));
-  };
   auto fall = [&] {
     p = release;
     float v = vy;
     for (steps = 1; steps <= kMaxSteps; ++steps) {
       v += g * kStep;
       p += glm::vec3(vx, v, 0) * kStep;
-      if (p.y - halfHeight <= surfaceUnder(p.x)) break;
+      if (p.y - halfHeight <= surface.Under(p.x, halfWidth)) break;
     }
     return static_cast<int>(std::ceil((steps + 1) * kStep / dt));
   };
@@ -98,7 +129,7 @@ DropPrediction DropPredictor::Predict(float dt, int framesAhead) {
     const glm::vec3 onTop = glm::inverse(topRot) * (p - topPos);
     glm::vec3 beforePos;
     glm::quat beforeRot;
-    stack->PredictTopPose(std::max(framesAhead - 2 + frames, 0), dt, beforePos, beforeRot);
+    sway.TopPose(std::max(framesAhead - 2 + frames, 0), beforePos, beforeRot);
     surfaceVx = ((topPos + topRot * onTop).x - (beforePos + beforeRot * onTop).x) / dt;
   }
   p.x += surfaceVx * kStep;
@@ -108,12 +139,29 @@ DropPrediction DropPredictor::Predict(float dt, int framesAhead) {
   result.frames = frames;
   return result;
 }
+}  // namespace
+
+DropPrediction DropPredictor::Predict(float dt, int framesAhead) {
+  if (!CanDrop()) return {};
+  auto* crane = JORVPlayerController::Instance();
+  auto swing = crane->StartSwingForecast(dt);
+  for (int k = 0; k < std::max(framesAhead, 1); ++k) crane->StepSwingForecast(swing);
+  return Landing(Forecast(dt), swing);
+}
 
 int DropPredictor::FramesUntil(float offset, float dt, float tolerance, int maxFrames, float* error) {
   int best = 0;
   float bestError = 1e9f;
+  if (!CanDrop()) {
+    if (error) *error = bestError;
+    return 0;
+  }
+  auto* crane = JORVPlayerController::Instance();
+  SwayForecast& sway = Forecast(dt);
+  auto swing = crane->StartSwingForecast(dt);
   for (int k = 1; k <= maxFrames; ++k) {
-    DropPrediction p = Predict(dt, k);
+    crane->StepSwingForecast(swing);
+    DropPrediction p = Landing(sway, swing);
     if (!p.valid) continue;
     float e = std::fabs(p.offset - offset);
     if (e < bestError) {

@@ -165,36 +165,51 @@ void JORVPlayerController::PoseArm(float tempValue, float bob, float angle) {
   if (_rotateObj) _rotateObj->SetLocalEulerAngles({0, 0, 8 * std::cos(tempValue - 1.57f)});
 }
 
-glm::vec3 JORVPlayerController::PredictHead(float dt, int framesAhead, float& step) {
-  step = 0;
-  if (!headPos) return transform().position();
-  // The swing clock of each coming frame, with its wrap after the pose. Speed and angle ease at
-  // the constant rates of their tweens, which advance after each frame's swing.
+JORVPlayerController::SwingForecast JORVPlayerController::StartSwingForecast(float dt) const {
+  SwingForecast swing;
+  swing.dt = dt;
+  swing.timer = _360Timer;
+  swing.phase = swing.phaseBefore = _tempValue;
+  swing.angle = swing.angleBefore = _lastAng;
+  return swing;
+}
+
+void JORVPlayerController::StepSwingForecast(SwingForecast& swing) const {
+  // The swing clock of each coming frame, with its wrap after the pose: the frame reached so far
+  // wraps only once a later one is asked for. Speed and angle ease at the constant rates of
+  // their tweens, which advance after each frame's swing.
   auto toward = [](float from, float to, float by) {
     return from < to ? std::min(from + by, to) : std::max(from - by, to);
   };
-  float timer = _360Timer;
-  float temp = _tempValue, before = _tempValue;
-  float angle = _lastAng, angleBefore = _lastAng;
-  for (int i = 0; i < framesAhead; ++i) {
-    before = temp;
-    angleBefore = angle;
-    const float eased = i * dt;
-    const float v = toward(_lastV, _V, eased / 1.5f);
-    angle = toward(_lastAng, _rotateAngel, eased * 10);
-    timer += dt;
-    temp = v * timer;
-    if (temp >= 6.28f && i + 1 < framesAhead) timer = 0;
-  }
+  if (swing.framesAhead > 0 && swing.phase >= 6.28f) swing.timer = 0;
+  swing.phaseBefore = swing.phase;
+  swing.angleBefore = swing.angle;
+  const float eased = swing.framesAhead * swing.dt;
+  const float v = toward(_lastV, _V, eased / 1.5f);
+  swing.angle = toward(_lastAng, _rotateAngel, eased * 10);
+  swing.timer += swing.dt;
+  swing.phase = v * swing.timer;
+  ++swing.framesAhead;
+}
+
+glm::vec3 JORVPlayerController::HeadIn(SwingForecast& swing, float& step) {
+  step = 0;
+  if (!headPos) return transform().position();
   // Pose the arm as those frames will, read the points, and put everything back.
   const glm::vec3 armPos = _rotate360 ? _rotate360->localPosition() : glm::vec3(0);
   const glm::quat armRot = _rotate360 ? _rotate360->localRotation() : glm::quat(1, 0, 0, 0);
   const glm::quat objRot = _rotateObj ? _rotateObj->localRotation() : glm::quat(1, 0, 0, 0);
-  if (framesAhead > 1) PoseArm(before, _yR * std::cos(before), angleBefore);
-  const float x0 = _pointPos ? _pointPos->position().x : 0.0f;
-  PoseArm(temp, _yR * std::cos(temp), angle);
+  float x0 = swing.pointX;
+  if (swing.framesAhead <= 1 || swing.pointFrame != swing.framesAhead - 1) {
+    if (swing.framesAhead > 1)
+      PoseArm(swing.phaseBefore, _yR * std::cos(swing.phaseBefore), swing.angleBefore);
+    x0 = _pointPos ? _pointPos->position().x : 0.0f;
+  }
+  PoseArm(swing.phase, _yR * std::cos(swing.phase), swing.angle);
   const glm::vec3 head = headPos->position();
   const float x1 = _pointPos ? _pointPos->position().x : 0.0f;
+  swing.pointFrame = swing.framesAhead;
+  swing.pointX = x1;
   if (_rotate360) {
     _rotate360->SetLocalPosition(armPos);
     _rotate360->SetLocalRotation(armRot);

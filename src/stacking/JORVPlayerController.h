@@ -41,10 +41,22 @@ class JORVPlayerController : public ostrel::Component {
   void CheackUI(const std::function<void(bool)>& isUI);
 
   ~JORVPlayerController() override { _easing->alive = false; }
-  // The crane head's world position in the swing `framesAhead` frames from now (1 = the coming
-  // frame), and the horizontal step a tap in that frame would pass on, with the easing of a new
-  // swing tuning on its way; the scene is left as it was.
-  glm::vec3 PredictHead(float dt, int framesAhead, float& step);
+  // The swing clock of coming frames, for predictions that ask about one frame after another.
+  struct SwingForecast {
+    float dt = 0;
+    int framesAhead = 0;  // the frame the values below are of (1 = the coming frame)
+    float timer = 0, phase = 0, phaseBefore = 0, angle = 0, angleBefore = 0;
+    // The swing point's x in frame `pointFrame`, kept by HeadIn: the next frame's step starts there.
+    int pointFrame = -1;
+    float pointX = 0;
+  };
+  SwingForecast StartSwingForecast(float dt) const;
+  // Moves `swing` on to the next frame.
+  void StepSwingForecast(SwingForecast& swing) const;
+  // The crane head's world position in the swing of the frame `swing` has reached, and the
+  // horizontal step a tap in that frame would pass on, with the easing of a new swing tuning on
+  // its way; the scene is left as it was.
+  glm::vec3 HeadIn(SwingForecast& swing, float& step);
 
   void OnCreate() override;
   std::string_view TypeName() const override { return "JORVPlayerController"; }

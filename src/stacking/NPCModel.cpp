@@ -59,7 +59,11 @@ void NPCModel::ShrinkAway() {
   Tweens::Kill(transform());
   Ref<NPCModel> self(this);
   Tweens::Scale(transform(), glm::vec3(0), 0.3f).OnComplete([self] {
-    if (self) StartRoutine(*self, self->VanishAfterEffect());
+    if (!self) return;
+    if (self->gameObject().activeInHierarchy()) return void(StartRoutine(*self, self->VanishAfterEffect()));
+    // The stacking view closed while the figure walked: no one sees the effect any more.
+    if (self->_effect) Destroy(self->_effect.get());
+    Destroy(&self->gameObject());
   });
 }
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 
 #include "city/AreaManager.h"
@@ -11,7 +12,9 @@
 #include "city/Q_GameManager.h"
 #include "city/ResManager.h"
 #include "city/UIManager.h"
+#include "content/CityLife.h"
 #include "content/CityPart.h"
+#include "content/EffectBurst.h"
 #include "content/UiKit.h"
 #include "data/Global.h"
 #include "data/LoadData.h"
@@ -79,6 +82,15 @@ class CityLook : public test::WorldFixture {
     Transform& cam = game->MainCamera->transform();
     cam.SetPosition(marker->transform().position());
     cam.SetRotation(marker->transform().rotation());
+  }
+  // Comes back from a won stacking game of `floors` floors: a red tower hovers over a cell.
+  void BringTower(int floors) {
+    FloorData02 result;
+    result.floorNum = floors;
+    game->SetCurBuidData(result, 64, 2);
+    ui->ShowQ_Scene();
+    Global::Instance().FinishBuildAction();
+    Step(40);
   }
   AreaManager* area = nullptr;
   ResManager* res = nullptr;
@@ -189,6 +201,137 @@ TEST_F(CityLook, RestoredTowersStandUprightOnTheirCellsWithMarkersOnTheGround) {
   EXPECT_GT(marker.position().y, 0);
 }
 
+// The screen rectangle of a model's drawn parts, as the district camera sees it.
+RectTransform::Rect ScreenBox(const Camera& camera, const SceneObject& model) {
+  RectTransform::Rect box{glm::vec2(1e9f), glm::vec2(-1e9f)};
+  for (const MeshRenderer* r : model.GetComponentsInChildren<MeshRenderer>()) {
+    const Bounds b = r->worldBounds();
+    for (int k = 0; k < 8; ++k) {
+      const glm::vec3 corner{k & 1 ? b.max.x : b.min.x, k & 2 ? b.max.y : b.min.y, k & 4 ? b.max.z : b.min.z};
+      const glm::vec3 p = camera.WorldToScreenPoint(corner);
+      box.min = glm::min(box.min, glm::vec2(p));
+      box.max = glm::max(box.max, glm::vec2(p));
+    }
+  }
+  return box;
+}
+
+TEST_F(CityLook, ThePopupOfATowerInHandClearsTheTowerAndItsCellAsItHovers) {
+  View(1);
+  ui->Type1BtnClick();
+  BringTower(12);  // a tall tower reaches furthest up the screen
+  ASSERT_TRUE(res->CurBuildMode);
+  ASSERT_TRUE(game->CurAreaItem);
+  const Camera& camera = *game->MainCamera;
+  const float cellTop = camera.WorldToScreenPoint(game->CurAreaItem->transform().position()).y;
+  // Over a whole bob of the hover, the tower's top stays under the popup's bottom edge.
+  for (int frame = 0; frame < 90; ++frame) {
+    const RectTransform::Rect popup = ui->areaPopPos->screenRect();
+    ASSERT_GT(popup.min.y, ScreenBox(camera, *res->CurBuildMode).max.y) << "frame " << frame;
+    ASSERT_GT(popup.min.y, cellTop);
+    Step();
+  }
+}
+
+TEST_F(CityLook, ThePlacementPuffPlaysWhenTheTowerTouchesItsCell) {
+  View(1);
+  ui->Type1BtnClick();
+  BringTower(6);
+  AreaItem* cell = game->CurAreaItem.get();
+  ASSERT_NE(cell, nullptr);
+  game->PlaceBuild();
+  ASSERT_TRUE(game->effect);
+  auto puffShown = [&] {
+    for (EffectBurst* burst : cell->gameObject().GetComponentsInChildren<EffectBurst>())
+      if (!burst->loop && !burst->gameObject().destroyQueued()) return true;
+    return false;
+  };
+  const Transform& model = cell->curBuidObj->transform();
+  bool sawFallWithoutPuff = false;
+  for (int frame = 0; frame < 60 * 6; ++frame) {
+    const float above = model.position().y - cell->transform().position().y;
+    if (above > 0.5f) {
+      ASSERT_FALSE(puffShown()) << "smoke before the tower is down, " << above << " over the cell";
+      sawFallWithoutPuff = true;
+    } else if (above < 0.01f) {
+      // Down: the puff plays, and outlives the effect object for its own length.
+      EXPECT_TRUE(puffShown());
+      break;
+    }
+    Step();
+  }
+  EXPECT_TRUE(sawFallWithoutPuff);
+  Step(60 * 2);
+  EXPECT_FALSE(game->effect);
+  EXPECT_FALSE(puffShown()) << "the puff stays after it has played";
+}
+
+// Makes the process's local clock read `hour` o'clock now.
+void LocalHourIs(int hour) {
+  const std::time_t now = std::time(nullptr);
+  std::tm utc{};
+  gmtime_r(&now, &utc);
+  int ahead = ((hour - utc.tm_hour) % 24 + 24) % 24;
+  if (ahead > 12) ahead -= 24;
+  setenv("TZ", ("XXX" + std::to_string(-ahead)).c_str(), 1);
+  tzset();
+}
+
+TEST_F(CityLook, TheCityLivesAndItsDuskGoesWithTheCityView) {
+  SceneObject* lifeObject = SceneObject::Find("IslandMap/startStreet/CityLife");
+  ASSERT_NE(lifeObject, nullptr);
+  const char* oldTz = std::getenv("TZ");
+  const std::string keptTz = oldTz ? oldTz : "";
+  const RenderSettings day = RenderSettings::Current();
+  struct Case {
+    int hour;
+    bool dusk;
+  };
+  for (Case c : {Case{12, false}, Case{21, true}, Case{5, true}}) {
+    SCOPED_TRACE(c.hour);
+    LocalHourIs(c.hour);
+    lifeObject->SetActive(false);
+    lifeObject->SetActive(true);
+    EXPECT_EQ(RenderSettings::Current().skyHorizon != day.skyHorizon, c.dusk);
+    // The stacking view hides the city: the day's light comes back whole.
+    lifeObject->SetActive(false);
+    EXPECT_EQ(RenderSettings::Current().skyHorizon, day.skyHorizon);
+    EXPECT_EQ(RenderSettings::Current().lightColor, day.lightColor);
+    EXPECT_EQ(RenderSettings::Current().fogEnd, day.fogEnd);
+  }
+  if (oldTz)
+    setenv("TZ", keptTz.c_str(), 1);
+  else
+    unsetenv("TZ");
+  tzset();
+
+  // Boats sail round without ever touching the land; people and birds move too.
+  lifeObject->SetActive(true);
+  auto* life = lifeObject->GetComponent<city::CityLife>();
+  ASSERT_TRUE(life && life->fleet && life->flock && life->walkers);
+  ASSERT_FALSE(life->boatSpots.empty());
+  struct Mover {
+    Transform* t;
+    glm::vec3 start;
+    float furthest = 0;
+  };
+  std::vector<Mover> movers;
+  for (Transform* t : {life->fleet.get(), life->flock.get(), life->walkers.get()})
+    movers.push_back({t, t->TransformPoint(glm::vec3(0, 0, 10))});
+  // Five minutes in quarter seconds: the fleet goes more than a turn round the island.
+  for (int frame = 0; frame < 4 * 300; ++frame) {
+    Step(1, 0.25f);
+    for (Mover& m : movers)
+      m.furthest = std::max(m.furthest, glm::length(m.t->TransformPoint(glm::vec3(0, 0, 10)) - m.start));
+    for (glm::vec3 spot : life->boatSpots) {
+      const glm::vec3 p = life->fleet->TransformPoint(spot);
+      const float land = (p.x / 96) * (p.x / 96) + ((p.z - 8) / (96 * 0.86f)) * ((p.z - 8) / (96 * 0.86f));
+      ASSERT_GT(land, 1.0f) << "a boat on the land at " << p.x << ", " << p.z;
+    }
+  }
+  for (const Mover& m : movers) EXPECT_GT(m.furthest, 1.0f) << m.t->gameObject().name();
+}
+
 TEST_F(CityLook, Pictures) {
   if (!std::getenv("DISPLAY")) setenv("SDL_VIDEODRIVER", "offscreen", 0);
   static const std::string runtime = (std::filesystem::temp_directory_path() / "ostrel-city-look").string();
@@ -237,12 +380,7 @@ TEST_F(CityLook, Pictures) {
   shot("city_build_screen.png");
 
   // A finished tower in hand over a cell, with its popup.
-  FloorData02 result;
-  result.floorNum = 6;
-  game->SetCurBuidData(result, 64, 2);
-  ui->ShowQ_Scene();
-  Global::Instance().FinishBuildAction();
-  Step(40);
+  BringTower(6);
   shot("city_tower_in_hand.png");
   ui->BtnDelete();
 

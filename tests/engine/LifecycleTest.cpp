@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -135,6 +136,43 @@ TEST_F(LifecycleTest, DestroyTakesEffectAtTheEndOfTheFrame) {
   g_log.clear();
   Step();
   EXPECT_TRUE(g_log.empty());
+}
+
+// Handlers run parents first, children in order, a whole pass at a time; a handler that
+// destroys another tree mid-walk neither cuts this walk short nor repeats any of it.
+TEST_F(LifecycleTest, DestroyingATreeWalksItInOrderWhileHandlersDestroyOthers) {
+  struct Node {
+    const char* name;
+    const char* parent;
+  };
+  std::map<std::string, SceneObject*> made;
+  std::map<std::string, Probe*> probes;
+  for (Node n : {Node{"root", nullptr}, Node{"a", "root"}, Node{"a1", "a"}, Node{"b", "root"},
+                 Node{"other", nullptr}, Node{"o1", "other"}}) {
+    SceneObject& o = SceneObject::Create(n.name, n.parent ? &made[n.parent]->transform() : nullptr);
+    made[n.name] = &o;
+    probes[n.name] = &o.AddComponent<Probe>(n.name);
+  }
+  Step();
+  Ref<SceneObject> b(made["b"]), o1(made["o1"]);
+  SceneObject* other = made["other"];
+  struct DestroysOnDisable : Component {
+    SceneObject* target = nullptr;
+    void OnDisable() override { Destroy(target); }
+    std::string_view TypeName() const override { return "DestroysOnDisable"; }
+  };
+  made["a"]->AddComponent<DestroysOnDisable>().target = other;
+  Step();
+  g_log.clear();
+
+  Destroy(made["root"]);
+  Step();
+  std::erase_if(g_log, [](const std::string& e) { return e.ends_with(".update") || e.ends_with(".late"); });
+  EXPECT_EQ(g_log, (std::vector<std::string>{"root.disable", "a.disable", "a1.disable", "b.disable",
+                                             "root.destroy", "a.destroy", "a1.destroy", "b.destroy",
+                                             "other.disable", "o1.disable", "other.destroy", "o1.destroy"}));
+  EXPECT_FALSE(b);
+  EXPECT_FALSE(o1);
 }
 
 TEST_F(LifecycleTest, PersistentObjectsSurviveASceneLoad) {

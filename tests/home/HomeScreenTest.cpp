@@ -1,5 +1,5 @@
 // The home screen over the real main scene: launch counting and the first-launch hint, taps on
-// the districts, the flights in and out and the input gate around them.
+// the districts and the hint pill, the flights in and out and the input gate around them.
 #include <cmath>
 #include <stdexcept>
 
@@ -7,6 +7,7 @@
 #include "city/AreaManager.h"
 #include "city/DialogTip.h"
 #include "data/Global.h"
+#include "home/HomeHint.h"
 #include "platform/Input.h"
 #include "platform/Settings.h"
 #include "promotion/GameCenterManager.h"
@@ -101,6 +102,30 @@ TEST_F(HomeScreenTest, ADistrictTapFliesInAndOpensTheBuildScreen) {
   Wait(0.5f);
   EXPECT_NEAR(home->StreetTop->anchoredPosition.y, 0, 1e-3f);
   EXPECT_NEAR(home->StreetPlay->anchoredPosition.y, 0, 1e-3f);
+}
+
+// The hint pill looks like a button, so it works as one: into the first district that is open.
+TEST_F(HomeScreenTest, TheHintPillFliesIntoTheFirstOpenDistrict) {
+  const struct {
+    bool locked[3];
+    int first;
+  } cases[] = {
+      {{false, true, true}, 0}, {{true, false, true}, 1}, {{true, true, false}, 2}, {{true, true, true}, -1}};
+  bool was[3];
+  for (int d = 0; d < 3; ++d) was[d] = home->locks[d]->activeSelf();
+  for (const auto& c : cases) {
+    home->RefreshStreetLock(c.locked[0], c.locked[1], c.locked[2]);
+    EXPECT_EQ(HomeHint::FirstOpenDistrict(*home), c.first);
+  }
+  home->RefreshStreetLock(was[0], was[1], was[2]);
+
+  CloseGuide();
+  const std::string log = CaptureLog([&] { TapUI("Canvas/StartPanel/BottomUI/Hint"); });
+  EXPECT_NE(log.find("1003 UI District value:1"), std::string::npos) << log;
+  EXPECT_EQ(AreaManager::Instance()->CurStreetId(), 1);
+  Wait(0.2f + home->_moveTime + 0.1f);
+  EXPECT_TRUE(home->isBack);
+  EXPECT_TRUE(Active(kStreetPanel));
 }
 
 TEST_F(HomeScreenTest, BackReturnsHomeAndReopensTapsOnlyWhenTheFlightHasEnded) {

@@ -1,13 +1,15 @@
 // Settings over the real main scene: the sound switch across a restart, the personalised-ad row,
-// the time spent in the panel, the privacy link and the erase-all-data confirmation.
+// the vibration row, the time spent in the panel, the privacy and user-agreement links and the
+// erase-all-data confirmation.
 #include <filesystem>
 #include <regex>
 
 #include "HomeWorld.h"
 #include "analytics/QuillfinSDK.h"
 #include "data/Global.h"
+#include "engine/core/AppState.h"
 #include "engine/core/World.h"
-#include "home/PrivacyPolicy.h"
+#include "home/HostedPage.h"
 #include "platform/App.h"
 #include "platform/Files.h"
 #include "platform/Settings.h"
@@ -94,21 +96,46 @@ TEST_F(SettingsTest, RowsBelowTheHiddenPersonalisedAdsRowCloseUp) {
   };
   auto height = [&] { return Object(kBody).GetComponent<RectTransform>()->sizeDelta.y; };
   ASSERT_FALSE(home->prvAD01->activeSelf());
-  const float hiddenGap = y("Vibration") - y("PrivacyPolicy");
+  const float hiddenGap = y("Sound") - y("PrivacyPolicy");
   const float hiddenHeight = height();
   const float buttons = y("PrivacyPolicy") - y("Quit");
 
   home->SetPrADBtnHide(true);
   Wait(1 / 60.0f);
-  const float rowGap = y("Vibration") - y("PersonalisedAds");
-  EXPECT_NEAR(y("Vibration") - y("PrivacyPolicy"), hiddenGap + rowGap, 1e-3);
-  EXPECT_NEAR(height(), hiddenHeight + rowGap, 1e-3);
+  constexpr float kRowGap = 160;  // the spacing of the switch rows
+  EXPECT_NEAR(y("Sound") - y("PrivacyPolicy"), hiddenGap + kRowGap, 1e-3);
+  EXPECT_NEAR(height(), hiddenHeight + kRowGap, 1e-3);
   EXPECT_NEAR(y("PrivacyPolicy") - y("Quit"), buttons, 1e-3);  // the rows below keep their spacing
 
   home->SetPrADBtnHide(false);
   Wait(1 / 60.0f);
-  EXPECT_NEAR(y("Vibration") - y("PrivacyPolicy"), hiddenGap, 1e-3);
+  EXPECT_NEAR(y("Sound") - y("PrivacyPolicy"), hiddenGap, 1e-3);
   EXPECT_NEAR(height(), hiddenHeight, 1e-3);
+}
+
+TEST_F(SettingsTest, TheVibrationRowShowsOnlyWhereTheDeviceCanVibrate) {
+  auto height = [&] { return Object(kBody).GetComponent<RectTransform>()->sizeDelta.y; };
+  auto y = [&](const char* name) {
+    return Object(std::string(kBody) + "/" + name).GetComponent<RectTransform>()->anchoredPosition.y;
+  };
+  float heights[2], soundToLinks[2];
+  for (bool can : {false, true}) {
+    AppState::Get().canVibrate = can ? std::function<bool()>([] { return true; }) : nullptr;
+    Restart();
+    CloseGuide();
+    OpenSettings();
+    EXPECT_EQ(Object(std::string(kBody) + "/Vibration").activeSelf(), can);
+    heights[can] = height();
+    soundToLinks[can] = y("Sound") - y("PrivacyPolicy");
+    if (can) {  // the row is there to use
+      TapUI(std::string(kBody) + "/Vibration");
+      EXPECT_FALSE(home->isVibrate);
+      EXPECT_EQ(Settings::GetInt("IsVibrateKey", -1), 0);
+    }
+  }
+  AppState::Get().canVibrate = nullptr;
+  EXPECT_NEAR(heights[1] - heights[0], 160, 1e-3);
+  EXPECT_NEAR(soundToLinks[1] - soundToLinks[0], 160, 1e-3);
 }
 
 TEST_F(SettingsTest, ThePanelRecordsTheWholeSecondsItWasOpen) {
@@ -123,28 +150,43 @@ TEST_F(SettingsTest, ThePanelRecordsTheWholeSecondsItWasOpen) {
   EXPECT_TRUE(std::regex_search(log, std::regex("1016 Setting Exit( value:| )7\\b"))) << log;
 }
 
-TEST_F(SettingsTest, ThePrivacyLinkOpensThePolicyOnTheStoredHost) {
-  const std::string page = std::string(PrivacyPolicy::Path) + "?" + std::string(PrivacyPolicy::Query);
+// Both links of the panel open their page on the host stored for it; the other link's host
+// never leaks into it.
+TEST_F(SettingsTest, EachLinkOpensItsPageOnItsOwnStoredHost) {
+  const struct {
+    const char* link;
+    const HostedPage& page;
+    const HostedPage& other;
+  } links[] = {
+      {"PrivacyPolicy", pages::PrivacyPolicy, pages::UserAgreement},
+      {"UserAgreement", pages::UserAgreement, pages::PrivacyPolicy},
+  };
   const struct {
     const char* stored;  // null: nothing stored
-    std::string opened;
+    const char* host;
   } cases[] = {
-      {nullptr, "https://privacy.lumoro.com" + page},
-      {"policies.example.org:8443", "https://policies.example.org:8443" + page},
-      {"evil.example/steal?x=", "https://privacy.lumoro.com" + page},
-      {"", "https://privacy.lumoro.com" + page},
+      {nullptr, "privacy.lumoro.com"},
+      {"policies.example.org:8443", "policies.example.org:8443"},
+      {"evil.example/steal?x=", "privacy.lumoro.com"},
+      {"", "privacy.lumoro.com"},
   };
   CloseGuide();
   OpenSettings();
-  for (const auto& c : cases) {
-    if (c.stored)
-      Settings::SetString(PrivacyPolicy::HostKey, c.stored);
-    else
-      Settings::DeleteKey(PrivacyPolicy::HostKey);
-    Log::SetMuted(true);
-    TapUI(std::string(kBody) + "/PrivacyPolicy");
-    Log::SetMuted(false);
-    EXPECT_EQ(App::LastOpenedURL(), c.opened) << (c.stored ? c.stored : "(none)");
+  for (const auto& l : links) {
+    Settings::SetString(l.other.hostKey, "other.example.net");
+    for (const auto& c : cases) {
+      if (c.stored)
+        Settings::SetString(l.page.hostKey, c.stored);
+      else
+        Settings::DeleteKey(l.page.hostKey);
+      Log::SetMuted(true);
+      TapUI(std::string(kBody) + "/" + l.link);
+      Log::SetMuted(false);
+      const std::string page = std::string(l.page.path) + "?" + std::string(l.page.query);
+      EXPECT_EQ(App::LastOpenedURL(), "https://" + std::string(c.host) + page)
+          << l.link << " " << (c.stored ? c.stored : "(none)");
+    }
+    Settings::DeleteKey(l.other.hostKey);
   }
 }
 

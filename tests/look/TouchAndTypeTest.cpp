@@ -1,5 +1,6 @@
-// Every tap target of the game's screens is large enough for a thumb, and every text is readable
-// on the smallest window (540 x 960, where one reference unit is half a pixel).
+// Every tap target of the game's screens is large enough for a thumb, every text is readable on
+// the smallest window (540 x 960, where one reference unit is half a pixel), and every text fits
+// its box in whichever face it is set at every window size the game runs in.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -96,6 +97,28 @@ TEST_P(TouchAndType, EveryTextIsAtLeastTheSmallestReadableSize) {
     if (size + 1e-3f < kMinFontSize) small << "  " << PathOf(t->gameObject()) << ": " << size << "\n";
   }
   EXPECT_TRUE(small.str().empty()) << "texts under " << kMinFontSize << " units:\n" << small.str();
+}
+
+// A text rasterises at its size in pixels, so its width in reference units moves a little with the
+// window; the portrait windows from the smallest to a large phone's, and a squarer tablet's.
+TEST_P(TouchAndType, EveryTextFitsItsBoxAtEverySupportedWindowSize) {
+  constexpr float kSlack = 2;  // reference units: glyph edges rounded to whole pixels
+  const glm::ivec2 windows[] = {{540, 960}, {720, 1280}, {1080, 1920}, {1440, 2560}, {1200, 1600}};
+  std::ostringstream spilled;
+  for (glm::ivec2 window : windows) {
+    InputFeed::SetScreenSize(window);
+    for (Text* t : EveryInScene<Text>()) {
+      if (t->text().empty() || t->bestFit) continue;
+      const glm::vec2 box = t->GetComponent<RectTransform>()->rect().size();
+      const glm::vec2 used = t->preferredSize();
+      const bool wide = !t->wrap && used.x > box.x + kSlack;
+      if (wide || used.y > box.y + kSlack)
+        spilled << "  " << window.x << "x" << window.y << " " << PathOf(t->gameObject()) << " \"" << t->text()
+                << "\" (" << (t->fontFace == FontFace::Display ? "display" : "body") << "): " << used.x
+                << " x " << used.y << " in " << box.x << " x " << box.y << "\n";
+    }
+  }
+  EXPECT_TRUE(spilled.str().empty()) << "texts larger than their boxes:\n" << spilled.str();
 }
 
 INSTANTIATE_TEST_SUITE_P(GameScenes, TouchAndType,

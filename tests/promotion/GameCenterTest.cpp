@@ -115,6 +115,14 @@ TEST_F(GameCenterTest, ReplyFillsTheFeaturedEntryAndTheList) {
   EXPECT_EQ(panel.HotRecommend->ClickName(), "gc_10003");
   EXPECT_EQ(panel.HotRecommend->Description->text(), "About game 1");
   EXPECT_EQ(ShownEntries(), (std::vector<std::string>{"item1:gc_10011", "item2:gc_10012"}));
+  // Every entry names its game and says what a tap does.
+  for (const auto& o : InAppGameCenter::RecommendList()) {
+    auto* item = o->GetComponent<InAppGameCenterListItem>();
+    ASSERT_NE(item->Title.get(), nullptr);
+    EXPECT_EQ(item->Title->text(), item->GameData().name);
+    EXPECT_EQ(o->transform().Find("Get/Label")->gameObject().GetComponent<Text>()->text(), "Get");
+  }
+  EXPECT_EQ(panel.HotRecommend->Title->text(), "Game 1");
   EXPECT_EQ(ClickNames(), (std::vector<std::string>{"gc_10001", "gc_10004"}));
   EXPECT_EQ(ClickEntries()[0],
             (std::vector<std::string>{"name_s:putString=gc_10001", "type_s:putString=GameCenter"}));

@@ -119,6 +119,28 @@ TEST_F(GlyphAtlasTest, FullAtlasAtItsLargestSizeStartsOverWithTheNewRequest) {
   Log::SetMuted(false);
 }
 
+// Titles and buttons ask for the display face; its glyphs are kept apart from the body's, and an
+// atlas without it draws them in the body face instead of leaving them empty.
+TEST_F(GlyphAtlasTest, TheDisplayFaceHasGlyphsOfItsOwnAndFallsBackToTheBody) {
+  using render::FontFace;
+  ASSERT_TRUE(atlas.RequestCharacters("Gm", 40, FontStyle::Bold, FontFace::Display));
+  GlyphInfo body, display;
+  EXPECT_FALSE(atlas.GetGlyph('m', 40, FontStyle::Bold, body, FontFace::Body));  // not asked for yet
+  ASSERT_TRUE(atlas.RequestCharacters("Gm", 40, FontStyle::Bold, FontFace::Body));
+  ASSERT_TRUE(atlas.GetGlyph('m', 40, FontStyle::Bold, body, FontFace::Body));
+  ASSERT_TRUE(atlas.GetGlyph('m', 40, FontStyle::Bold, display, FontFace::Display));
+  EXPECT_NE(body.atlasPosition, display.atlasPosition);
+  EXPECT_NE(body.advance, display.advance);
+
+  GlyphAtlas bodyOnly(64, 1024);
+  ASSERT_TRUE(bodyOnly.LoadFont(FontStyle::Bold, Files::AssetsDir() + "/Fonts/DejaVuSans-Bold.ttf"));
+  ASSERT_TRUE(bodyOnly.RequestCharacters("m", 40, FontStyle::Bold, FontFace::Display));
+  GlyphInfo fallback;
+  ASSERT_TRUE(bodyOnly.GetGlyph('m', 40, FontStyle::Bold, fallback, FontFace::Display));
+  EXPECT_EQ(fallback.advance, body.advance);
+  EXPECT_GT(InkThroughUVs(display), 0);
+}
+
 TEST(GlyphAtlasUtf8, DecodesMultiByteAndRejectsBrokenSequences) {
   const std::string text = "a\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80\xFF";
   size_t i = 0;

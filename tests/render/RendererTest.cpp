@@ -1,6 +1,7 @@
 // Renders small scenes through a real GL context from SDL's offscreen driver and checks pixels.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -69,6 +70,13 @@ class RendererTest : public ::testing::Test {
     pixels_.clear();
     renderer_->BeginFrame(size_);
   }
+  // A white square of `side` target pixels at the bottom-left corner, the whole texture on it.
+  static std::array<render::UiVertex, 4> CornerQuad(float side) {
+    return {{{{0, 0}, {0, 0}, glm::vec4(1)},
+             {{0, side}, {0, 1}, glm::vec4(1)},
+             {{side, side}, {1, 1}, glm::vec4(1)},
+             {{side, 0}, {1, 0}, glm::vec4(1)}}};
+  }
   static void ExpectNear(glm::ivec3 actual, glm::ivec3 expected, int tolerance = 3) {
     for (int i = 0; i < 3; ++i) EXPECT_NEAR(actual[i], expected[i], tolerance) << "channel " << i;
   }
@@ -126,11 +134,40 @@ TEST_F(RendererTest, MultisamplingSmoothsEdgesWhenOnAndAutoLeavesItToGraphicsHar
   };
   EXPECT_GT(blendedPixels(render::Multisampling::On), 40);
   EXPECT_TRUE(renderer_->multisampled());
+  EXPECT_EQ(renderer_->sceneScale(), 1);
   EXPECT_EQ(blendedPixels(render::Multisampling::Off), 0);
   EXPECT_FALSE(renderer_->multisampled());
+  EXPECT_EQ(renderer_->sceneScale(), 1);
   blendedPixels(render::Multisampling::Auto);
   const bool software = window_->contextDescription().find("llvmpipe") != std::string::npos;
   EXPECT_EQ(renderer_->multisampled(), !software) << window_->contextDescription();
+  // Auto on a software rasterizer draws the scene small instead: filling pixels is its frame.
+  EXPECT_EQ(renderer_->sceneScale() < 1, software) << window_->contextDescription();
+}
+
+// A scene drawn small is scaled up to the whole frame, and the interface over it still gets every
+// pixel: a quad ending on an odd pixel keeps a hard edge.
+TEST_F(RendererTest, SmallSceneFillsTheFrameUnderAnInterfaceAtFullResolution) {
+  renderer_->Shutdown();
+  ASSERT_TRUE(renderer_->Init(render::Multisampling::Auto));
+  Mesh box = Mesh::Box({2, 2, 2}, {1, 0, 0, 1});
+  Material unlit("Unlit");
+  const DrawItem item{&box, 0, &unlit};
+  const auto vertices = CornerQuad(41);
+  const uint32_t indices[] = {0, 1, 2, 0, 2, 3};
+  const render::UiBatch batch{nullptr, 0, 6};
+  Frame();
+  renderer_->RenderCamera(Camera(), std::span(&item, 1));
+  renderer_->RenderUi(vertices, indices, std::span(&batch, 1));
+  glm::ivec2 size;
+  ASSERT_TRUE(renderer_->ReadPixels(pixels_, size));
+  EXPECT_EQ(size, glm::ivec2(kW, kH));
+  ExpectNear(Pixel(kW / 2, kH / 2), {255, 0, 0}, 1);  // the box, in the middle of the frame
+  ExpectNear(Pixel(kW - 1, 0), {0, 0, 255}, 1);       // the clear colour, up to the corner
+  // The quad's last column and row, and the scene right past them, unblended.
+  ExpectNear(Pixel(40, kH - 41), {255, 255, 255}, 0);
+  ExpectNear(Pixel(41, kH - 20), {0, 0, 255}, 0);
+  ExpectNear(Pixel(20, kH - 42), {0, 0, 255}, 0);
 }
 
 TEST_F(RendererTest, LitFacesAreShadedByTheLightAndFogAndColourPropertiesApply) {
@@ -234,12 +271,7 @@ TEST_F(RendererTest, UiQuadsDrawTexturedOverTheSceneAndScreenshotsArePng) {
   auto circle = std::make_shared<Texture>(32, 32);
   SpritePainter(*circle).FillCircle({16, 16}, 14, {1, 1, 0, 1});
   // A 40 x 40 pixel quad at the bottom-left corner: in picture rows, the bottom 40.
-  const render::UiVertex vertices[] = {
-      {{0, 0}, {0, 0}, glm::vec4(1)},
-      {{0, 40}, {0, 1}, glm::vec4(1)},
-      {{40, 40}, {1, 1}, glm::vec4(1)},
-      {{40, 0}, {1, 0}, glm::vec4(1)},
-  };
+  const auto vertices = CornerQuad(40);
   const uint32_t indices[] = {0, 1, 2, 0, 2, 3};
   const render::UiBatch batch{circle.get(), 0, 6};
   Frame();

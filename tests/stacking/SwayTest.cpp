@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "StackingWorld.h"
+#include "stacking/SwayForecast.h"
 
 using namespace ostrel;
 
@@ -82,6 +83,42 @@ TEST_F(SwayTest, ThreePerfectLandingsInARowCalmTheLowerFloors) {
   // The lower floors' sway targets shrink with their factors.
   Step(60 * 12);
   for (int i = 1; i < 4; ++i) EXPECT_LT(stack->_floorRotateValue[i], 0.02f) << "floor " << i;
+}
+
+TEST_F(SwayTest, ForecastGivesThePosesTheComingFramesShow) {
+  StartGame(20);
+  BuildTower({0, 0.2f, -0.25f, 0.15f, -0.2f, 0.3f});
+  ASSERT_EQ(stack->floorList.size(), 6u);
+  SwayForecast forecast;
+  forecast.Reset(*stack, 1.0f / 60);
+  // Asked out of order, across the swing clock's wrap (pi s at speed 2) and past the frame where
+  // the amplitudes stop changing, and again for a frame already asked for.
+  const int asked[] = {400, 3, 0, 190, 1, 188, 900, 60, 190};
+  struct Pose {
+    glm::vec3 position;
+    glm::quat rotation;
+  };
+  std::vector<Pose> forecasts;
+  for (int frames : asked) {
+    Pose p;
+    forecast.TopPose(frames, p.position, p.rotation);
+    forecasts.push_back(p);
+  }
+  const Transform& top = stack->floorList.back()._obj->transform();
+  std::vector<Pose> shown(901);
+  for (int f = 0; f <= 900; ++f) {
+    shown[f] = {top.position(), top.rotation()};
+    Step();
+  }
+  for (size_t i = 0; i < std::size(asked); ++i) {
+    const Pose& want = shown[asked[i]];
+    const Pose& got = forecasts[i];
+    for (int axis = 0; axis < 3; ++axis)
+      EXPECT_NEAR(got.position[axis], want.position[axis], 1e-4f) << asked[i] << " frames, axis " << axis;
+    EXPECT_GT(std::fabs(glm::dot(got.rotation, want.rotation)), 1 - 1e-6f) << asked[i] << " frames";
+  }
+  // The forecast is of a swaying tower, not of a standing one.
+  EXPECT_GT(std::fabs(shown[0].position.x - shown[94].position.x), 0.01f);
 }
 
 }  // namespace

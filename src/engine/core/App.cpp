@@ -68,6 +68,10 @@ void App::OpenURL(std::string_view url) {
 const std::string& App::LastOpenedURL() {
   return AppState::Get().lastUrl;
 }
+bool App::CanVibrate() {
+  const AppState& s = AppState::Get();
+  return s.canVibrate && s.canVibrate();
+}
 
 void App::Quit(int exitCode) {
   AppState& s = AppState::Get();

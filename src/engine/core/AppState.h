@@ -16,6 +16,9 @@ struct AppState {
   std::string lastUrl;
   // How a window opens links (xdg-open); unset when headless.
   std::function<void(const std::string&)> openUrl;
+  // Whether the device has a vibration motor (a shown window asks its haptic devices); unset
+  // when headless.
+  std::function<bool()> canVibrate;
 };
 
 }  // namespace ostrel

@@ -43,13 +43,22 @@ class Hasher {
   std::optional<std::string> Known(const std::string& path) {
     const std::optional<Version> version = VersionOf(path);
     if (!version) return std::string();
-    std::lock_guard lock(mutex_);
-    Entry& entry = entries_[path];
-    if (entry.version == *version && (entry.md5 || entry.queued)) return entry.md5;
-    entry = Entry{*version, std::nullopt, true};
-    queue_.emplace_back(path, *version);
-    if (!thread_.joinable()) thread_ = std::thread([this] { Run(); });
-    wake_.notify_one();
+    {
+      std::lock_guard lock(mutex_);
+      Entry& entry = entries_[path];
+      if (entry.version == *version && (entry.md5 || entry.queued)) return entry.md5;
+      entry = Entry{*version, std::nullopt, true};
+#ifndef __EMSCRIPTEN__
+      queue_.emplace_back(path, *version);
+      if (!thread_.joinable()) thread_ = std::thread([this] { Run(); });
+      wake_.notify_one();
+#endif
+    }
+#ifdef __EMSCRIPTEN__
+    // No threads in the browser: hashed here, and known from the next call on, as it is once the
+    // background thread has got to it.
+    HashOne(path, *version);
+#endif
     return std::nullopt;
   }
 
@@ -84,13 +93,19 @@ class Hasher {
       auto [path, version] = std::move(queue_.front());
       queue_.pop_front();
       lock.unlock();
-      const std::string md5 = Hash::Md5HexOfFile(path).value_or("");
-      // Hashed against the version seen before reading: a change meanwhile is a new version.
-      const bool same = VersionOf(path) == std::optional<Version>(version);
+      HashOne(path, version);
       lock.lock();
-      Entry& entry = entries_[path];
-      if (entry.version == version) entry = same ? Entry{version, md5, false} : Entry{};
     }
+  }
+
+  // Without the lock held.
+  void HashOne(const std::string& path, const Version& version) {
+    const std::string md5 = Hash::Md5HexOfFile(path).value_or("");
+    // Hashed against the version seen before reading: a change meanwhile is a new version.
+    const bool same = VersionOf(path) == std::optional<Version>(version);
+    std::lock_guard lock(mutex_);
+    Entry& entry = entries_[path];
+    if (entry.version == version) entry = same ? Entry{version, md5, false} : Entry{};
   }
 
   std::mutex mutex_;

@@ -1,17 +1,34 @@
-// MD5 over OpenSSL's EVP interface.
+// MD5 over OpenSSL's EVP interface; in the browser, which has no OpenSSL, over the engine's own.
 #include "platform/Hash.h"
-
-#include <openssl/evp.h>
 
 #include <cstdio>
 #include <memory>
 
 #include "platform/App.h"
 
+#ifdef __EMSCRIPTEN__
+#include "engine/core/Md5.h"
+#else
+#include <openssl/evp.h>
+#endif
+
 namespace ostrel {
 
 namespace {
 
+#ifdef __EMSCRIPTEN__
+using Digest = std::unique_ptr<Md5>;
+Digest StartMd5() {
+  return std::make_unique<Md5>();
+}
+bool Feed(Md5* ctx, const void* bytes, size_t size) {
+  ctx->Update(std::string_view(static_cast<const char*>(bytes), size));
+  return true;
+}
+std::string FinishHex(Md5* ctx) {
+  return ctx->FinishHex();
+}
+#else
 struct DigestDeleter {
   void operator()(EVP_MD_CTX* ctx) const { EVP_MD_CTX_free(ctx); }
 };
@@ -21,6 +38,10 @@ Digest StartMd5() {
   Digest ctx(EVP_MD_CTX_new());
   if (ctx && EVP_DigestInit_ex(ctx.get(), EVP_md5(), nullptr) != 1) ctx.reset();
   return ctx;
+}
+
+bool Feed(EVP_MD_CTX* ctx, const void* bytes, size_t size) {
+  return EVP_DigestUpdate(ctx, bytes, size) == 1;
 }
 
 std::string FinishHex(EVP_MD_CTX* ctx) {
@@ -36,12 +57,13 @@ std::string FinishHex(EVP_MD_CTX* ctx) {
   }
   return out;
 }
+#endif
 
 }  // namespace
 
 std::string Hash::Md5Hex(std::string_view bytes) {
   Digest ctx = StartMd5();
-  if (!ctx || EVP_DigestUpdate(ctx.get(), bytes.data(), bytes.size()) != 1) return {};
+  if (!ctx || !Feed(ctx.get(), bytes.data(), bytes.size())) return {};
   return FinishHex(ctx.get());
 }
 
@@ -56,7 +78,7 @@ std::optional<std::string> Hash::Md5HexOfFile(std::string_view path) {
   char buffer[64 * 1024];
   size_t n;
   while ((n = std::fread(buffer, 1, sizeof buffer, file.get())) > 0)
-    if (EVP_DigestUpdate(ctx.get(), buffer, n) != 1) return std::nullopt;
+    if (!Feed(ctx.get(), buffer, n)) return std::nullopt;
   if (std::ferror(file.get())) {
     Log::Warn("read error while hashing " + std::string(path));
     return std::nullopt;

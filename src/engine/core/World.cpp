@@ -16,12 +16,27 @@ World* g_world = nullptr;
 constexpr float kFixedStep = 0.02f;
 constexpr double kTolerance = 1e-4;
 
+// The objects a tree walk still has to visit, shared by every walk (nested ones stack on top).
+std::vector<Transform*>& WalkStack() {
+  static std::vector<Transform*> stack;
+  return stack;
+}
+
+// Visits the tree parent first, children in order. Each object's children are noted right after
+// its visit, so handlers may reparent or create children while we walk, as with a copy of every
+// child list, without allocating one.
 template <class Fn>
-void ForEachInTree(SceneObject& o, Fn&& fn) {
-  fn(o);
-  // Copy: handlers may reparent or create children while we walk.
-  std::vector<Transform*> children = o.transform().children();
-  for (Transform* c : children) ForEachInTree(c->gameObject(), fn);
+void ForEachInTree(SceneObject& root, Fn&& fn) {
+  std::vector<Transform*>& stack = WalkStack();
+  const size_t base = stack.size();
+  stack.push_back(&root.transform());
+  while (stack.size() > base) {
+    Transform* t = stack.back();
+    stack.pop_back();
+    fn(t->gameObject());
+    const std::vector<Transform*>& children = t->children();
+    stack.insert(stack.end(), children.rbegin(), children.rend());
+  }
 }
 }  // namespace
 
@@ -211,7 +226,8 @@ void World::FreeDoomed() {
   for (const auto& o : owned_)
     if (!o->life_->alive) o->transform_.children_.clear();
   // Freed in creation order, after the pass above no longer reads them.
-  std::vector<std::unique_ptr<SceneObject>> doomed;
+  std::vector<std::unique_ptr<SceneObject>>& doomed = doomed_;
+  doomed.reserve(owned_.size());
   auto keep = owned_.begin();
   for (auto it = owned_.begin(); it != owned_.end(); ++it) {
     if ((*it)->life_->alive) {
@@ -221,6 +237,7 @@ void World::FreeDoomed() {
     }
   }
   owned_.erase(keep, owned_.end());
+  doomed.clear();  // keeps the capacity for the next time
 }
 
 void World::DestroyQueued() {

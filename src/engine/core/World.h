@@ -83,6 +83,7 @@ class World {
   void RefreshTickLists();
 
   std::vector<std::unique_ptr<SceneObject>> owned_;
+  std::vector<std::unique_ptr<SceneObject>> doomed_;  // empty between frees
   std::vector<SceneObject*> roots_;
   std::vector<Component*> components_;  // creation order; null where destroyed
   std::vector<Component*> pendingCreation_;

@@ -1,5 +1,8 @@
 #include "engine/desktop/DesktopHost.h"
 
+#include <SDL.h>
+
+#ifndef __EMSCRIPTEN__
 #include <spawn.h>
 #include <sys/wait.h>
 
@@ -7,6 +10,7 @@
 #include <thread>
 
 extern char** environ;
+#endif
 
 #include "engine/core/AppState.h"
 #include "engine/desktop/AppIcon.h"
@@ -18,6 +22,7 @@ namespace ostrel::desktop {
 namespace {
 SceneDrawer g_drawer = nullptr;
 
+#ifndef __EMSCRIPTEN__
 void OpenWithSystemBrowser(const std::string& url) {
   // Only web addresses, handed over as one argument with no shell in between.
   if (url.rfind("http://", 0) != 0 && url.rfind("https://", 0) != 0) {
@@ -33,6 +38,19 @@ void OpenWithSystemBrowser(const std::string& url) {
   }
   // Reap it in the background so no zombie is left.
   std::thread([pid] { waitpid(pid, nullptr, 0); }).detach();
+}
+#endif
+
+// Asked once: haptic devices of a desktop are game pads with rumble, rarely plugged in and out
+// during a game. A phone's vibration motor counts as one too.
+bool HasHapticDevice() {
+  static const bool has = [] {
+    if (SDL_InitSubSystem(SDL_INIT_HAPTIC) != 0) return false;
+    const bool any = SDL_NumHaptics() > 0;
+    SDL_QuitSubSystem(SDL_INIT_HAPTIC);
+    return any;
+  }();
+  return has;
 }
 }  // namespace
 
@@ -56,7 +74,12 @@ bool DesktopHost::Open(const WindowOptions& options) {
   // 64 pixels: sharp in task bars and window switchers without a large upload.
   window_.SetIcon(*PaintAppIcon(64));
   InputFeed::SetScreenSize(window_.drawableSize());
+#ifndef __EMSCRIPTEN__
+  // In the browser the page opens links (in a new tab).
   if (!options.hidden) AppState::Get().openUrl = OpenWithSystemBrowser;
+#endif
+  // A hidden window plays a headless run, where no device is there to ask.
+  if (!options.hidden) AppState::Get().canVibrate = HasHapticDevice;
   return true;
 }
 
@@ -64,6 +87,7 @@ void DesktopHost::Close() {
   renderer_.Shutdown();
   window_.Destroy();
   AppState::Get().openUrl = nullptr;
+  AppState::Get().canVibrate = nullptr;
 }
 
 void DesktopHost::PumpInput() {

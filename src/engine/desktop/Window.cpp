@@ -3,12 +3,12 @@
 #include "engine/desktop/Window.h"
 
 #include <SDL.h>
-#include <epoxy/gl.h>
 
 #include <algorithm>
 #include <cctype>
 #include <string>
 
+#include "engine/render/Gl.h"
 #include "platform/App.h"
 #include "platform/Input.h"
 #include "platform/Texture.h"
@@ -140,7 +140,7 @@ bool Window::Create(const WindowOptions& options) {
   }
   context_ = context;
   SDL_GL_MakeCurrent(window, context);
-  gles_ = !epoxy_is_desktop_gl();
+  gles_ = !IsDesktopGl();
   if (SDL_GL_SetSwapInterval(options.vsync ? 1 : 0) != 0 && options.vsync) SDL_GL_SetSwapInterval(0);
   const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
   const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));

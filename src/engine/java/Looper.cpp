@@ -57,6 +57,80 @@ void AddBusy(int n) {
   if (g_busy == 0) g_idle.notify_all();
 }
 
+// Under the looper's lock, with a task ready.
+std::function<void()> TakeReady(Looper::Impl& impl) {
+  std::function<void()> task = std::move(impl.ready[impl.readyHead++]);
+  if (impl.ReadyCount() == 0 || impl.readyHead >= 64) {
+    // Drops the taken entries in place: a queue that never drains still stays bounded.
+    impl.ready.erase(impl.ready.begin(), impl.ready.begin() + static_cast<long>(impl.readyHead));
+    impl.readyHead = 0;
+  }
+  return task;
+}
+
+void RunTask(const Looper::Impl& impl, const std::function<void()>& task) {
+  try {
+    task();
+  } catch (const std::exception& e) {
+    Log::Error(Cat("Uncaught exception on thread ", impl.name, ": ", e.what()));
+  } catch (...) {
+    Log::Error(Cat("Uncaught exception on thread ", impl.name));
+  }
+  AddBusy(-1);
+}
+
+#ifdef __EMSCRIPTEN__
+// The browser has no threads for the loopers: their tasks run on the main thread, at the points
+// where the frame step waits for them, each under its looper's name so that call records read as
+// they do on the desktop.
+Looper::Impl* t_running = nullptr;
+
+bool RunOneReady(const std::shared_ptr<Looper::Impl>& impl) {
+  std::function<void()> task;
+  {
+    std::lock_guard lock(impl->mutex);
+    if (impl->quit || impl->ReadyCount() == 0) return false;
+    task = TakeReady(*impl);
+  }
+  Looper::Impl* outer = t_running;
+  std::string outerName = ThisThreadName();
+  t_running = impl.get();
+  t_isLooper = true;
+  SetThisThreadName(impl->name);
+  RunTask(*impl, task);
+  SetThisThreadName(std::move(outerName));
+  t_isLooper = outer != nullptr;
+  t_running = outer;
+  return true;
+}
+
+// Runs ready tasks (and those they post) until none is left or `limit` have run.
+bool DrainLoopers(int limit) {
+  // Runs several times a frame: the list keeps its room, so a steady frame allocates nothing.
+  static std::vector<std::shared_ptr<Looper::Impl>> live;
+  for (int ran = 0;;) {
+    live.clear();
+    {
+      std::lock_guard listLock(g_loopersMutex);
+      for (const auto& weak : Loopers())
+        if (auto impl = weak.lock()) live.push_back(std::move(impl));
+    }
+    bool any = false;
+    for (size_t i = 0; i < live.size(); ++i) {
+      const std::shared_ptr<Looper::Impl> impl = live[i];  // a task may drain again, reusing the list
+      while (RunOneReady(impl)) {
+        any = true;
+        if (++ran >= limit) {
+          live.clear();
+          return false;
+        }
+      }
+    }
+    live.clear();
+    if (!any) return true;
+  }
+}
+#else
 void Run(const std::shared_ptr<Looper::Impl>& impl) {
   SetThisThreadName(impl->name);
   t_isLooper = true;
@@ -71,30 +145,23 @@ void Run(const std::shared_ptr<Looper::Impl>& impl) {
         impl->readyHead = 0;
         return;
       }
-      task = std::move(impl->ready[impl->readyHead++]);
-      if (impl->ReadyCount() == 0 || impl->readyHead >= 64) {
-        // Drops the taken entries in place: a queue that never drains still stays bounded.
-        impl->ready.erase(impl->ready.begin(), impl->ready.begin() + static_cast<long>(impl->readyHead));
-        impl->readyHead = 0;
-      }
+      task = TakeReady(*impl);
     }
-    try {
-      task();
-    } catch (const std::exception& e) {
-      Log::Error(Cat("Uncaught exception on thread ", impl->name, ": ", e.what()));
-    } catch (...) {
-      Log::Error(Cat("Uncaught exception on thread ", impl->name));
-    }
-    AddBusy(-1);
+    RunTask(*impl, task);
   }
 }
+#endif
 
 }  // namespace
 
 Looper::Looper(std::string threadName) : impl_(std::make_shared<Impl>()) {
   impl_->name = std::move(threadName);
+#ifdef __EMSCRIPTEN__
+  impl_->id = std::this_thread::get_id();
+#else
   impl_->thread = std::thread(Run, impl_);
   impl_->id = impl_->thread.get_id();
+#endif
   std::lock_guard lock(g_loopersMutex);
   auto& list = Loopers();
   std::erase_if(list, [](const std::weak_ptr<Impl>& w) { return w.expired(); });
@@ -107,6 +174,14 @@ Looper::~Looper() {
     impl_->quit = true;
   }
   impl_->wake.notify_all();
+#ifdef __EMSCRIPTEN__
+  {
+    std::lock_guard lock(impl_->mutex);
+    AddBusy(-static_cast<int>(impl_->ReadyCount()));
+    impl_->ready.clear();
+    impl_->readyHead = 0;
+  }
+#endif
   if (impl_->thread.get_id() == std::this_thread::get_id()) {
     impl_->thread.detach();
   } else if (impl_->thread.joinable()) {
@@ -136,7 +211,11 @@ void Looper::PostDelayed(double gameSeconds, std::function<void()> task) {
 }
 
 bool Looper::IsCurrentThread() const {
+#ifdef __EMSCRIPTEN__
+  return t_running == impl_.get();
+#else
   return std::this_thread::get_id() == impl_->id;
+#endif
 }
 std::thread::id Looper::ThreadId() const {
   return impl_->id;
@@ -173,6 +252,11 @@ void StepLoopers(double deltaSeconds) {
 }
 
 bool WaitLoopersIdle(double timeoutSeconds) {
+#ifdef __EMSCRIPTEN__
+  // A library that keeps posting to itself would never let the page draw: the frame goes on.
+  (void)timeoutSeconds;
+  return DrainLoopers(100000);
+#endif
   std::unique_lock lock(g_idleMutex);
   return g_idle.wait_for(lock, std::chrono::duration<double>(timeoutSeconds), [] { return g_busy == 0; });
 }

@@ -44,7 +44,8 @@ void SetThisThreadName(std::string name) {
 }
 
 bool IsMainThread() {
-  return g_mainThread.load() == std::this_thread::get_id();
+  // In the browser the loopers' tasks run on the main thread too, yet stand for their own.
+  return g_mainThread.load() == std::this_thread::get_id() && !detail::IsLooperThread();
 }
 
 std::string CallRecord::Signature() const {

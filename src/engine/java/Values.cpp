@@ -1,8 +1,8 @@
 // Boxed values, Java types and JNI signatures.
-#include <charconv>
 #include <cmath>
 
 #include "engine/java/Internal.h"
+#include "engine/java/NumberText.h"
 #include "engine/java/Text.h"
 
 namespace ostrel::java {
@@ -14,9 +14,7 @@ template <class F>
 std::string JavaNumber(F v) {
   if (std::isnan(v)) return "NaN";
   if (std::isinf(v)) return v > 0 ? "Infinity" : "-Infinity";
-  char buf[64];
-  auto end = std::to_chars(buf, buf + sizeof buf, v).ptr;
-  std::string text(buf, end);
+  std::string text = ShortestText(v);
   if (text.find_first_of(".e") == std::string::npos) text += ".0";
   return text;
 }

@@ -2,6 +2,10 @@
 // Drives every HTTP request: a network thread runs them all on one libcurl multi handle, and the
 // main thread's Poll takes the finished ones back and completes them. It registers itself with the
 // world on first use, so the frame loop polls it at the start of every frame. Engine-internal.
+// In the browser, fetch moves the requests on instead: engine/web/WebHttp.h.
+#ifdef __EMSCRIPTEN__
+#include "engine/web/WebHttp.h"
+#else
 #include <curl/curl.h>
 
 #include <condition_variable>
@@ -33,7 +37,7 @@ class HttpDriver : public EngineSystem {
   // Queues the request's completion handlers for the next Poll.
   void Notify(HttpRequest& request);
 
-  std::map<std::string, std::string, std::less<>> serviceBases;
+  std::map<std::string, std::string, std::less<> > serviceBases;
 
   void BeginFrame() override { Poll(); }
 
@@ -66,3 +70,5 @@ class HttpDriver : public EngineSystem {
 };
 
 }  // namespace ostrel
+
+#endif  // __EMSCRIPTEN__

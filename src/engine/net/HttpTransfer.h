@@ -3,6 +3,10 @@
 // temporary file of a download. The main thread builds it and hands it to the network thread,
 // which alone touches it while it runs and settles it when it ends (file flushed, body parsed);
 // the main thread reads the result only after it was handed back. Engine-internal.
+// In the browser a transfer is a fetch of the page: engine/web/WebHttp.h.
+#ifdef __EMSCRIPTEN__
+#include "engine/web/WebHttp.h"
+#else
 #include <curl/curl.h>
 
 #include <atomic>
@@ -35,7 +39,7 @@ struct HttpTransfer {
 
   // Written by the network thread while the transfer runs.
   std::string statusLine;
-  std::vector<std::pair<std::string, std::string>> replyHeaders;
+  std::vector<std::pair<std::string, std::string> > replyHeaders;
   std::string body;
   std::optional<Json> json;
   std::shared_ptr<void> jsonValue;
@@ -79,3 +83,5 @@ struct HttpTransfer {
 };
 
 }  // namespace ostrel
+
+#endif  // __EMSCRIPTEN__

@@ -95,7 +95,9 @@ void PhysicsBody::RebuildShape() {
   shapeKey_.clear();
   shapeBuilt_ = true;
   auto compound = std::make_unique<btCompoundShape>(false, static_cast<int>(colliders_.size()));
-  std::vector<std::unique_ptr<btCollisionShape>> shapes;
+  // Built into the kept spare list (its capacity stays from the last rebuild), then swapped in.
+  std::vector<std::unique_ptr<btCollisionShape>>& shapes = spareShapes_;
+  shapes.clear();
   for (const Collider* c : colliders_) {
     glm::vec4 p = c->shapeParams();
     shapeKey_.push_back({c->shape(), p, c->center});
@@ -116,7 +118,8 @@ void PhysicsBody::RebuildShape() {
   }
   // The old shapes go only after the body points at the new ones.
   compound_ = std::move(compound);
-  shapes_ = std::move(shapes);
+  shapes_.swap(shapes);
+  spareShapes_.clear();
   massDirty_ = true;
 }
 

@@ -72,6 +72,7 @@ class PhysicsBody {
 
   std::unique_ptr<btCompoundShape> compound_;
   std::vector<std::unique_ptr<btCollisionShape>> shapes_;
+  std::vector<std::unique_ptr<btCollisionShape>> spareShapes_;  // the last rebuild's old list, empty
   std::unique_ptr<btDefaultMotionState> motion_;
   std::unique_ptr<btRigidBody> body_;
   bool inWorld_ = false;

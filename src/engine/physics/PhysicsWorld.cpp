@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "engine/physics/BulletConvert.h"
+#include "engine/physics/BulletMemory.h"
 #include "platform/App.h"
 
 namespace ostrel {
@@ -63,6 +64,7 @@ PhysicsWorld& PhysicsWorld::Get() {
 }
 
 PhysicsWorld::PhysicsWorld() {
+  UseRecycledBulletMemory();  // before the first Bullet object
   ResetSettings();
 }
 PhysicsWorld::~PhysicsWorld() = default;

@@ -16,9 +16,9 @@ namespace ostrel::render {
 namespace {
 constexpr int kPadding = 2;  // empty texels around each glyph so filtering never bleeds
 
-uint64_t Key(uint32_t cp, int size, FontStyle style) {
+uint64_t Key(uint32_t cp, int size, FontStyle style, FontFace face) {
   return static_cast<uint64_t>(cp) | (static_cast<uint64_t>(size & 0xffff) << 32) |
-         (static_cast<uint64_t>(style) << 48);
+         (static_cast<uint64_t>(style) << 48) | (static_cast<uint64_t>(face) << 52);
 }
 bool IsBold(FontStyle s) {
   return s == FontStyle::Bold || s == FontStyle::BoldItalic;
@@ -51,12 +51,11 @@ GlyphAtlas::GlyphAtlas(int initialSize, int maxSize)
 }
 
 GlyphAtlas::~GlyphAtlas() {
-  faces_[0].reset();
-  faces_[1].reset();
+  for (auto& f : faces_) f.reset();
   if (library_) FT_Done_FreeType(static_cast<FT_Library>(library_));
 }
 
-bool GlyphAtlas::LoadFont(FontStyle style, const std::string& path) {
+bool GlyphAtlas::LoadFont(FontStyle style, const std::string& path, FontFace which) {
   if (!library_) return false;
   auto bytes = Files::ReadBytes(path);
   if (!bytes || bytes->empty()) {
@@ -71,7 +70,7 @@ bool GlyphAtlas::LoadFont(FontStyle style, const std::string& path) {
     Log::Warn("fonts: " + path + " is not a font");
     return false;
   }
-  faces_[IsBold(style) ? 1 : 0] = std::move(face);
+  faces_[(which == FontFace::Display ? 2 : 0) + (IsBold(style) ? 1 : 0)] = std::move(face);
   return true;
 }
 
@@ -79,6 +78,13 @@ bool GlyphAtlas::LoadDefaultFonts() {
   const std::string dir = Files::AssetsDir() + "/Fonts/";
   const bool normal = LoadFont(FontStyle::Normal, dir + "DejaVuSans.ttf");
   LoadFont(FontStyle::Bold, dir + "DejaVuSans-Bold.ttf");
+  const std::string display = dir + "Comfortaa-Bold.ttf";
+  if (Files::Exists(display)) {
+    LoadFont(FontStyle::Normal, display, FontFace::Display);
+    LoadFont(FontStyle::Bold, display, FontFace::Display);
+  } else {
+    Log::Warn("fonts: " + display + " is missing; titles and buttons use the body face");
+  }
   return normal;
 }
 
@@ -86,11 +92,15 @@ bool GlyphAtlas::hasFont() const {
   return faces_[0] || faces_[1];
 }
 
-GlyphAtlas::Face* GlyphAtlas::FaceFor(FontStyle style) const {
-  // A missing bold face falls back to the regular one and the other way round.
+GlyphAtlas::Face* GlyphAtlas::FaceFor(FontStyle style, FontFace face) const {
+  // A missing bold face falls back to the regular one and the other way round; a missing display
+  // face to the body face.
   const int want = IsBold(style) ? 1 : 0;
-  if (faces_[want]) return faces_[want].get();
-  return faces_[1 - want].get();
+  for (int base : {face == FontFace::Display ? 2 : 0, 0}) {
+    if (faces_[base + want]) return faces_[base + want].get();
+    if (faces_[base + 1 - want]) return faces_[base + 1 - want].get();
+  }
+  return nullptr;
 }
 
 uint32_t GlyphAtlas::NextCodepoint(std::string_view s, size_t& i) {
@@ -107,16 +117,16 @@ uint32_t GlyphAtlas::NextCodepoint(std::string_view s, size_t& i) {
   return cp;
 }
 
-bool GlyphAtlas::RequestCharacters(std::string_view utf8, int size, FontStyle style) {
-  if (!FaceFor(style) || size <= 0) return false;
+bool GlyphAtlas::RequestCharacters(std::string_view utf8, int size, FontStyle style, FontFace face) {
+  if (!FaceFor(style, face) || size <= 0) return false;
   bool ok = true;
   grewDuringRequest_ = false;
   bool clearedDuringRequest = false;
   for (size_t i = 0; i < utf8.size();) {
     const uint32_t cp = NextCodepoint(utf8, i);
     if (cp == '\n' || cp == '\r') continue;
-    if (glyphs_.count(Key(cp, size, style))) continue;
-    if (AddGlyph(cp, size, style)) continue;
+    if (glyphs_.count(Key(cp, size, style, face))) continue;
+    if (AddGlyph(cp, size, style, face)) continue;
     if (full_ && !clearedDuringRequest) {
       // Full at the largest size: start over with only what is asked for now; the listeners
       // request what their texts still show.
@@ -147,9 +157,9 @@ void GlyphAtlas::Clear() {
   texture_->Reset(texture_->width(), texture_->height(), {255, 255, 255, 0});
 }
 
-bool GlyphAtlas::AddGlyph(uint32_t cp, int size, FontStyle style) {
+bool GlyphAtlas::AddGlyph(uint32_t cp, int size, FontStyle style, FontFace face) {
   full_ = false;
-  const Face* f = FaceFor(style);
+  const Face* f = FaceFor(style, face);
   f->SetSize(size);
   if (IsItalic(style)) {
     FT_Matrix shear{0x10000, static_cast<FT_Fixed>(0.21 * 0x10000), 0, 0x10000};
@@ -167,6 +177,7 @@ bool GlyphAtlas::AddGlyph(uint32_t cp, int size, FontStyle style) {
   g.codepoint = cp;
   g.size = size;
   g.style = style;
+  g.face = face;
   g.pixelSize = {static_cast<int>(bm.width), static_cast<int>(bm.rows)};
   g.bearing = {static_cast<float>(slot->bitmap_left), static_cast<float>(slot->bitmap_top)};
   g.advance = static_cast<float>(slot->advance.x) / 64.0f;
@@ -187,7 +198,7 @@ bool GlyphAtlas::AddGlyph(uint32_t cp, int size, FontStyle style) {
     }
   }
   SetUV(g);
-  glyphs_[Key(cp, size, style)] = g;
+  glyphs_[Key(cp, size, style, face)] = g;
   return true;
 }
 
@@ -245,23 +256,23 @@ void GlyphAtlas::RefreshUVs() {
   for (auto& [key, g] : glyphs_) SetUV(g);
 }
 
-bool GlyphAtlas::GetGlyph(uint32_t cp, int size, FontStyle style, GlyphInfo& out) const {
-  auto it = glyphs_.find(Key(cp, size, style));
+bool GlyphAtlas::GetGlyph(uint32_t cp, int size, FontStyle style, GlyphInfo& out, FontFace face) const {
+  auto it = glyphs_.find(Key(cp, size, style, face));
   if (it == glyphs_.end()) return false;
   out = it->second;
   return true;
 }
 
-FontMetrics GlyphAtlas::Metrics(int size, FontStyle style) const {
-  const Face* f = FaceFor(style);
+FontMetrics GlyphAtlas::Metrics(int size, FontStyle style, FontFace face) const {
+  const Face* f = FaceFor(style, face);
   if (!f) return {size * 0.8f, -size * 0.2f, size * 1.2f};
   f->SetSize(size);
   const FT_Size_Metrics& m = f->face->size->metrics;
   return {m.ascender / 64.0f, m.descender / 64.0f, m.height / 64.0f};
 }
 
-float GlyphAtlas::Kerning(uint32_t left, uint32_t right, int size, FontStyle style) const {
-  const Face* f = FaceFor(style);
+float GlyphAtlas::Kerning(uint32_t left, uint32_t right, int size, FontStyle style, FontFace face) const {
+  const Face* f = FaceFor(style, face);
   if (!f || !FT_HAS_KERNING(f->face)) return 0;
   f->SetSize(size);
   FT_Vector k{0, 0};

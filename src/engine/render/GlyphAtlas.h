@@ -18,11 +18,14 @@
 namespace ostrel::render {
 
 enum class FontStyle { Normal, Bold, Italic, BoldItalic };
+// The body face for running text, the display face for titles, numbers and buttons.
+enum class FontFace { Body, Display };
 
 struct GlyphInfo {
   uint32_t codepoint = 0;
   int size = 0;
   FontStyle style = FontStyle::Normal;
+  FontFace face = FontFace::Body;
   // UV rectangle in the atlas texture; (0, 0) is its bottom-left, uvMin the glyph's bottom-left.
   glm::vec2 uvMin{0}, uvMax{0};
   glm::ivec2 atlasPosition{0};  // top-left pixel in the texture (rows from the top)
@@ -48,20 +51,25 @@ class GlyphAtlas {
 
   // Loads the face for Normal or Bold (Italic styles slant the matching face). False with a
   // warning when the file is not a font.
-  bool LoadFont(FontStyle style, const std::string& path);
-  // DejaVuSans.ttf and DejaVuSans-Bold.ttf from <assets>/Fonts.
+  bool LoadFont(FontStyle style, const std::string& path, FontFace face = FontFace::Body);
+  // DejaVuSans.ttf and DejaVuSans-Bold.ttf from <assets>/Fonts for the body, Comfortaa-Bold.ttf
+  // for the display face (both its styles: the regular cut is too thin for the game's sizes).
+  // A missing display face falls back to the body face. False without a body face.
   bool LoadDefaultFonts();
   bool hasFont() const;
 
   // Rasterises the characters of `utf8` that are not in the atlas yet. False when no face is
   // loaded or a glyph does not fit even in an emptied atlas. Listeners hear about a growth or an
   // emptying once, after the call.
-  bool RequestCharacters(std::string_view utf8, int size, FontStyle style = FontStyle::Normal);
+  bool RequestCharacters(std::string_view utf8, int size, FontStyle style = FontStyle::Normal,
+                         FontFace face = FontFace::Body);
   // Info of a glyph requested before; false otherwise. The reference-free copy stays valid.
-  bool GetGlyph(uint32_t codepoint, int size, FontStyle style, GlyphInfo& out) const;
-  FontMetrics Metrics(int size, FontStyle style = FontStyle::Normal) const;
+  bool GetGlyph(uint32_t codepoint, int size, FontStyle style, GlyphInfo& out,
+                FontFace face = FontFace::Body) const;
+  FontMetrics Metrics(int size, FontStyle style = FontStyle::Normal, FontFace face = FontFace::Body) const;
   // Extra advance between two characters, in pixels (usually negative or 0).
-  float Kerning(uint32_t left, uint32_t right, int size, FontStyle style = FontStyle::Normal) const;
+  float Kerning(uint32_t left, uint32_t right, int size, FontStyle style = FontStyle::Normal,
+                FontFace face = FontFace::Body) const;
 
   const std::shared_ptr<Texture>& texture() const { return texture_; }
   // Called after the atlas grew (all UVs changed). Returns an id for removal.
@@ -77,16 +85,16 @@ class GlyphAtlas {
   struct Shelf {
     int y, height, x;
   };
-  Face* FaceFor(FontStyle style) const;
-  bool AddGlyph(uint32_t codepoint, int size, FontStyle style);
+  Face* FaceFor(FontStyle style, FontFace face) const;
+  bool AddGlyph(uint32_t codepoint, int size, FontStyle style, FontFace face);
   bool Allocate(int w, int h, glm::ivec2& at);
   bool Grow();
   void Clear();
   void SetUV(GlyphInfo& g) const;
   void RefreshUVs();
 
-  std::unique_ptr<Face> faces_[2];
-  void* library_ = nullptr;  // FT_Library
+  std::unique_ptr<Face> faces_[4];  // body normal, body bold, display normal, display bold
+  void* library_ = nullptr;         // FT_Library
   std::shared_ptr<Texture> texture_;
   int maxSize_;
   std::vector<Shelf> shelves_;

@@ -1,9 +1,8 @@
 #include "engine/render/GpuCache.h"
 
-#include <epoxy/gl.h>
-
 #include <algorithm>
 
+#include "engine/render/Gl.h"
 #include "engine/render/GpuResourceIds.h"
 
 namespace ostrel::render {

@@ -2,13 +2,12 @@
 // Front faces are clockwise on screen: the engine is left-handed and its projections keep that.
 #include "engine/render/Renderer.h"
 
-#include <epoxy/gl.h>
-
 #include <algorithm>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
 #include "engine/desktop/DesktopHost.h"
+#include "engine/render/Gl.h"
 #include "engine/render/GpuCache.h"
 #include "engine/render/GpuResourceIds.h"
 #include "engine/render/PngWriter.h"
@@ -49,6 +48,10 @@ glm::mat4 CameraView::LookAt(glm::vec3 eye, glm::vec3 target, glm::vec3 up) {
 
 // [State] -------------------------------------------------------------------------------------
 namespace {
+
+// Share of each side a software rasterizer draws the scene at when left to choose: filling the
+// pixels is most of its frame.
+constexpr float kSoftwareSceneScale = 0.5f;
 
 // Surface shader variants; untextured ones skip the texture fetch, the dearest part of a pixel
 // on a software renderer.
@@ -361,12 +364,14 @@ struct Renderer::Impl {
     glViewport(0, 0, size.x, size.y);
   }
 
-  // The multisampled target frames are drawn into, resolved into the window's buffer at the end
-  // of the frame; not used where the window's own buffer is multisampled.
-  unsigned msaaFbo = 0, msaaColor = 0, msaaDepth = 0;
-  glm::ivec2 msaaSize{0};
-  int msaaSamples = 0;  // 0 until chosen; -1 when not used
-  bool drawingToMsaa = false;
+  // The target frames are drawn into when not the window's own buffer: multisampled on graphics
+  // hardware (resolved at the end of the frame), or, on a software rasterizer left to choose, the
+  // scene at a lower resolution, scaled up before the interface is drawn at full resolution there.
+  unsigned targetFbo = 0, targetColor = 0, targetDepth = 0;
+  glm::ivec2 targetSize{0};
+  int msaaSamples = 0;   // 0 until chosen; -1 when not used
+  float sceneScale = 1;  // below 1 only on a software rasterizer
+  bool drawingToTarget = false;
   Multisampling multisampling = Multisampling::Auto;
 
   static bool SoftwareRasterizer() {
@@ -378,67 +383,85 @@ struct Renderer::Impl {
     return false;
   }
 
-  void DestroyMsaa() {
-    if (msaaFbo) glDeleteFramebuffers(1, &msaaFbo);
-    if (msaaColor) glDeleteRenderbuffers(1, &msaaColor);
-    if (msaaDepth) glDeleteRenderbuffers(1, &msaaDepth);
-    msaaFbo = msaaColor = msaaDepth = 0;
-    msaaSize = {0, 0};
+  void DestroyTarget() {
+    if (targetFbo) glDeleteFramebuffers(1, &targetFbo);
+    if (targetColor) glDeleteRenderbuffers(1, &targetColor);
+    if (targetDepth) glDeleteRenderbuffers(1, &targetDepth);
+    targetFbo = targetColor = targetDepth = 0;
+    targetSize = {0, 0};
+  }
+  void GiveUpTarget() {
+    DestroyTarget();
+    msaaSamples = -1;
+    sceneScale = 1;
+  }
+  void ChooseTarget() {
+    GLint windowSamples = 0, maxSamples = 0;
+    glGetIntegerv(GL_SAMPLES, &windowSamples);
+    glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
+    const bool software = SoftwareRasterizer();
+    const bool wanted =
+        multisampling == Multisampling::On || (multisampling == Multisampling::Auto && !software);
+    msaaSamples =
+        !wanted || windowSamples > 1 || maxSamples < 2 ? -1 : std::min(4, static_cast<int>(maxSamples));
+    sceneScale =
+        multisampling == Multisampling::Auto && software && windowSamples <= 1 ? kSoftwareSceneScale : 1;
+    Log::Dev(
+        "renderer: " +
+        (msaaSamples > 0 ? std::to_string(msaaSamples) + "x multisampling" : "no multisampling") +
+        (sceneScale < 1 ? ", scene at " + std::to_string(static_cast<int>(sceneScale * 100)) + " %" : ""));
+  }
+  // The size the cameras draw at.
+  glm::ivec2 SceneSize(glm::ivec2 size) const {
+    if (!drawingToTarget || sceneScale >= 1) return size;
+    return glm::max(glm::ivec2(glm::vec2(size) * sceneScale + 0.5f), glm::ivec2(1));
   }
   // Binds the target the frame draws into.
   void BindTarget(glm::ivec2 size) {
-    drawingToMsaa = false;
+    drawingToTarget = false;
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    if (msaaSamples == 0) {
-      GLint windowSamples = 0, maxSamples = 0;
-      glGetIntegerv(GL_SAMPLES, &windowSamples);
-      glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
-      const bool wanted = multisampling == Multisampling::On ||
-                          (multisampling == Multisampling::Auto && !SoftwareRasterizer());
-      msaaSamples =
-          !wanted || windowSamples > 1 || maxSamples < 2 ? -1 : std::min(4, static_cast<int>(maxSamples));
-      Log::Dev("renderer: " +
-               (msaaSamples > 0 ? std::to_string(msaaSamples) + "x multisampling" : "no multisampling"));
-    }
-    if (msaaSamples < 0) return;
-    if (msaaSize != size) {
-      DestroyMsaa();
-      glGenFramebuffers(1, &msaaFbo);
-      glGenRenderbuffers(1, &msaaColor);
-      glGenRenderbuffers(1, &msaaDepth);
-      glBindRenderbuffer(GL_RENDERBUFFER, msaaColor);
-      glRenderbufferStorageMultisample(GL_RENDERBUFFER, msaaSamples, GL_RGBA8, size.x, size.y);
-      glBindRenderbuffer(GL_RENDERBUFFER, msaaDepth);
-      glRenderbufferStorageMultisample(GL_RENDERBUFFER, msaaSamples, GL_DEPTH_COMPONENT24, size.x, size.y);
-      glBindFramebuffer(GL_FRAMEBUFFER, msaaFbo);
-      glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, msaaColor);
-      glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, msaaDepth);
+    if (msaaSamples == 0) ChooseTarget();
+    if (msaaSamples < 0 && sceneScale >= 1) return;
+    drawingToTarget = true;
+    const glm::ivec2 want = SceneSize(size);
+    if (targetSize != want) {
+      DestroyTarget();
+      const int samples = std::max(msaaSamples, 0);
+      glGenFramebuffers(1, &targetFbo);
+      glGenRenderbuffers(1, &targetColor);
+      glGenRenderbuffers(1, &targetDepth);
+      glBindRenderbuffer(GL_RENDERBUFFER, targetColor);
+      glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, want.x, want.y);
+      glBindRenderbuffer(GL_RENDERBUFFER, targetDepth);
+      glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH_COMPONENT24, want.x, want.y);
+      glBindFramebuffer(GL_FRAMEBUFFER, targetFbo);
+      glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, targetColor);
+      glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, targetDepth);
       if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
-        Log::Warn("renderer: no multisampled target; edges stay unsmoothed");
+        Log::Warn("renderer: no target of its own; drawing straight into the window");
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
-        DestroyMsaa();
-        msaaSamples = -1;
+        GiveUpTarget();
+        drawingToTarget = false;
         return;
       }
-      msaaSize = size;
+      targetSize = want;
     }
-    glBindFramebuffer(GL_FRAMEBUFFER, msaaFbo);
-    drawingToMsaa = true;
+    glBindFramebuffer(GL_FRAMEBUFFER, targetFbo);
   }
-  // Copies the multisampled frame into the window's buffer; once per frame.
+  // Copies the target into the window's buffer (resolving samples, scaling up); once per frame.
   void Resolve(glm::ivec2 size) {
-    if (!drawingToMsaa) return;
+    if (!drawingToTarget) return;
     glDisable(GL_SCISSOR_TEST);
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, msaaFbo);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, targetFbo);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-    glBlitFramebuffer(0, 0, size.x, size.y, 0, 0, size.x, size.y, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glBlitFramebuffer(0, 0, targetSize.x, targetSize.y, 0, 0, size.x, size.y, GL_COLOR_BUFFER_BIT,
+                      targetSize == size ? GL_NEAREST : GL_LINEAR);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    drawingToMsaa = false;
+    drawingToTarget = false;
     if (glGetError() != GL_NO_ERROR) {
-      // The window's format cannot take the resolve: draw straight into it from now on.
-      Log::Warn("renderer: multisample resolve refused; edges stay unsmoothed");
-      DestroyMsaa();
-      msaaSamples = -1;
+      // The window's format cannot take the copy: draw straight into it from now on.
+      Log::Warn("renderer: copying the frame into the window refused; drawing straight into it");
+      GiveUpTarget();
     }
   }
 };
@@ -452,7 +475,7 @@ Renderer::~Renderer() {
 bool Renderer::Init(Multisampling multisampling) {
   if (initialized_) return true;
   Impl& r = *impl_;
-  r.gles = !epoxy_is_desktop_gl();
+  r.gles = !IsDesktopGl();
   r.multisampling = multisampling;
   r.msaaSamples = 0;
   const char* const variants[kPrograms][2] = {{"Lit", "#define LIT\n"},
@@ -505,8 +528,9 @@ void Renderer::Shutdown() {
   if (!initialized_) return;
   Impl& r = *impl_;
   r.cache.Clear();
-  r.DestroyMsaa();
+  r.DestroyTarget();
   r.msaaSamples = 0;
+  r.sceneScale = 1;
   glDeleteVertexArrays(1, &r.emptyVao);
   glDeleteVertexArrays(1, &r.uiVao);
   glDeleteBuffers(1, &r.uiVbo);
@@ -530,7 +554,8 @@ void Renderer::BeginFrame(glm::ivec2 size) {
   glFrontFace(GL_CW);
   glCullFace(GL_BACK);
   glDisable(GL_SCISSOR_TEST);
-  glViewport(0, 0, size_.x, size_.y);
+  const glm::ivec2 scene = impl_->SceneSize(size_);
+  glViewport(0, 0, scene.x, scene.y);
 }
 
 // [Scene pass] --------------------------------------------------------------------------------
@@ -538,12 +563,13 @@ void Renderer::RenderCamera(const CameraView& camera, std::span<const DrawItem> 
   if (!initialized_) return;
   Impl& r = *impl_;
   const CameraPass pass{camera, camera.projection * camera.view, RenderSettings::Current()};
-  r.BeginCamera(camera, size_);
+  const glm::ivec2 scene = r.SceneSize(size_);
+  r.BeginCamera(camera, scene);
   r.Queue(pass, items, stats_);
   r.SortQueues();
   r.UploadInstances();
   r.DrawQueues(pass, stats_);
-  r.EndCamera(size_);
+  r.EndCamera(scene);
 }
 
 void Renderer::GatherScene(const CameraView& camera, std::vector<DrawItem>& out) const {
@@ -591,6 +617,8 @@ void Renderer::RenderUi(std::span<const UiVertex> vertices, std::span<const uint
                         std::span<const UiBatch> batches) {
   if (!initialized_ || vertices.empty() || indices.empty()) return;
   Impl& r = *impl_;
+  // A scene drawn small is scaled up first, so text and icons keep every pixel.
+  if (r.sceneScale < 1) r.Resolve(size_);
   glViewport(0, 0, size_.x, size_.y);
   r.SetDepth(false, false);
   r.SetBlend(1);
@@ -629,6 +657,10 @@ void Renderer::RenderUi(std::span<const UiVertex> vertices, std::span<const uint
 // [Read-back] ---------------------------------------------------------------------------------
 bool Renderer::multisampled() const {
   return impl_->msaaSamples > 0;
+}
+
+float Renderer::sceneScale() const {
+  return impl_->sceneScale;
 }
 
 void Renderer::EndFrame() {

@@ -79,7 +79,8 @@ struct FrameStats {
 
 // [Renderer] ----------------------------------------------------------------------------------
 // Smoothing of edges by 4x multisampling. Auto smooths on graphics hardware, where it is cheap,
-// and not on a software rasterizer, where it triples the cost of filling the frame.
+// and not on a software rasterizer, where it triples the cost of filling the frame; there Auto
+// also draws the scene at half resolution. On and Off keep the full resolution.
 enum class Multisampling { Auto, On, Off };
 
 class Renderer {
@@ -93,6 +94,9 @@ class Renderer {
   bool Init(Multisampling multisampling = Multisampling::Auto);
   // Whether frames are drawn multisampled (known once the first frame has begun).
   bool multisampled() const;
+  // Share of each side the cameras draw at: below 1 on a software rasterizer left to choose, where
+  // filling the pixels is most of the frame; the interface always gets every pixel.
+  float sceneScale() const;
   // Frees every GPU object; call before the context goes away. Safe to call twice.
   void Shutdown();
   bool initialized() const { return initialized_; }

@@ -1,7 +1,6 @@
 #include "engine/render/ShaderProgram.h"
 
-#include <epoxy/gl.h>
-
+#include "engine/render/Gl.h"
 #include "platform/App.h"
 
 namespace ostrel::render {

@@ -24,7 +24,19 @@ Texture::~Texture() {
   render::ReleaseResourceId(id_);
 }
 
+void Texture::PaintOnFirstUse(std::function<void(Texture&)> paint) {
+  pendingPaint_ = std::move(paint);
+}
+
+void Texture::RunPendingPaint() {
+  // Moved out first: the paint edits the pixels through the accessors that call this.
+  auto paint = std::move(pendingPaint_);
+  pendingPaint_ = nullptr;
+  paint(*this);
+}
+
 void Texture::Reset(int width, int height, glm::u8vec4 fill) {
+  pendingPaint_ = nullptr;
   width_ = std::max(width, 0);
   height_ = std::max(height, 0);
   pixels_.resize(static_cast<size_t>(width_) * height_ * 4);
@@ -34,6 +46,7 @@ void Texture::Reset(int width, int height, glm::u8vec4 fill) {
 
 bool Texture::SetPixels(int width, int height, std::span<const uint8_t> rgba) {
   if (width < 0 || height < 0 || rgba.size() != static_cast<size_t>(width) * height * 4) return false;
+  pendingPaint_ = nullptr;
   width_ = width;
   height_ = height;
   pixels_.assign(rgba.begin(), rgba.end());
@@ -42,18 +55,21 @@ bool Texture::SetPixels(int width, int height, std::span<const uint8_t> rgba) {
 }
 
 std::vector<uint8_t>& Texture::EditPixels() {
+  Paint();
   ++version_;
   return pixels_;
 }
 
 glm::u8vec4 Texture::GetPixel(int x, int y) const {
   if (x < 0 || y < 0 || x >= width_ || y >= height_) return {0, 0, 0, 0};
+  Paint();
   const uint8_t* p = &pixels_[(static_cast<size_t>(y) * width_ + x) * 4];
   return {p[0], p[1], p[2], p[3]};
 }
 
 void Texture::SetPixel(int x, int y, glm::u8vec4 rgba) {
   if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
+  Paint();
   std::memcpy(&pixels_[(static_cast<size_t>(y) * width_ + x) * 4], &rgba[0], 4);
   ++version_;
 }

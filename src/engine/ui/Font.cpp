@@ -1,4 +1,5 @@
-// The shared font: DejaVu Sans (regular and bold) in one dynamic atlas.
+// The shared fonts: DejaVu Sans (regular and bold) for the body and Comfortaa for display, in one
+// dynamic atlas.
 #include "engine/ui/FontAtlas.h"
 #include "platform/App.h"
 
@@ -28,18 +29,25 @@ render::FontStyle ToAtlasStyle(FontStyle style) {
   }
   return render::FontStyle::Normal;
 }
+
+render::FontFace ToAtlasFace(FontFace face) {
+  return face == FontFace::Display ? render::FontFace::Display : render::FontFace::Body;
+}
 }  // namespace ui
 
-void Font::RequestCharacters(std::string_view text, int size, FontStyle style) {
-  ui::SharedAtlas().RequestCharacters(text, size, ui::ToAtlasStyle(style));
+void Font::RequestCharacters(std::string_view text, int size, FontStyle style, FontFace face) {
+  ui::SharedAtlas().RequestCharacters(text, size, ui::ToAtlasStyle(style), ui::ToAtlasFace(face));
 }
 
-bool Font::GetCharacterInfo(uint32_t codepoint, CharacterInfo& out, int size, FontStyle style) {
+bool Font::GetCharacterInfo(uint32_t codepoint, CharacterInfo& out, int size, FontStyle style,
+                            FontFace face) {
   render::GlyphInfo g;
-  if (!ui::SharedAtlas().GetGlyph(codepoint, size, ui::ToAtlasStyle(style), g)) return false;
+  if (!ui::SharedAtlas().GetGlyph(codepoint, size, ui::ToAtlasStyle(style), g, ui::ToAtlasFace(face)))
+    return false;
   out.codepoint = codepoint;
   out.size = size;
   out.style = style;
+  out.face = face;
   out.advance = g.advance;
   out.minXY = {g.bearing.x, g.bearing.y - g.pixelSize.y};
   out.maxXY = {g.bearing.x + g.pixelSize.x, g.bearing.y};
@@ -48,8 +56,8 @@ bool Font::GetCharacterInfo(uint32_t codepoint, CharacterInfo& out, int size, Fo
   return true;
 }
 
-float Font::LineHeight(int size, FontStyle style) {
-  return ui::SharedAtlas().Metrics(size, ui::ToAtlasStyle(style)).lineHeight;
+float Font::LineHeight(int size, FontStyle style, FontFace face) {
+  return ui::SharedAtlas().Metrics(size, ui::ToAtlasStyle(style), ui::ToAtlasFace(face)).lineHeight;
 }
 
 int Font::AddAtlasRebuiltListener(std::function<void()> listener) {

@@ -8,5 +8,6 @@ namespace ostrel::ui {
 
 render::GlyphAtlas& SharedAtlas();
 render::FontStyle ToAtlasStyle(FontStyle style);
+render::FontFace ToAtlasFace(FontFace face);
 
 }  // namespace ostrel::ui

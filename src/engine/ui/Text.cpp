@@ -186,10 +186,11 @@ void Text::Rebuild() {
   const RectTransform::Rect r = rt ? rt->rect() : RectTransform::Rect{};
   const Canvas* canvas = rt ? rt->canvas() : nullptr;
   const float scale = canvas ? std::max(canvas->scaleFactor(), 1e-3f) : 1.0f;
-  const uint64_t settings = Hash(
-      {static_cast<uint64_t>(fontSize), static_cast<uint64_t>(fontStyle), static_cast<uint64_t>(alignment),
-       wrap, bestFit, Bits(lineSpacing), Bits(color.r), Bits(color.g), Bits(color.b), Bits(color.a),
-       Bits(outlineColor.a), Bits(outlineColor.r), Bits(outlineColor.g), Bits(outlineColor.b)});
+  const uint64_t settings =
+      Hash({static_cast<uint64_t>(fontSize), static_cast<uint64_t>(fontStyle),
+            static_cast<uint64_t>(fontFace), static_cast<uint64_t>(alignment), wrap, bestFit,
+            Bits(lineSpacing), Bits(color.r), Bits(color.g), Bits(color.b), Bits(color.a),
+            Bits(outlineColor.a), Bits(outlineColor.r), Bits(outlineColor.g), Bits(outlineColor.b)});
   const glm::vec2 rectSize = r.size();
   if (builtVersion_ == meshVersion_ && settings == builtSettings_ && rectSize == builtRectSize_ &&
       r.min == builtRectMin_ && builtPixelSize_ == static_cast<int>(std::lround(fontSize * scale)))
@@ -198,6 +199,7 @@ void Text::Rebuild() {
 
   render::GlyphAtlas& atlas = ui::SharedAtlas();
   const render::FontStyle style = ui::ToAtlasStyle(fontStyle);
+  const render::FontFace face = ui::ToAtlasFace(fontFace);
   LayoutScratch& s = Scratch();
   s.codepoints.clear();
   for (size_t i = 0; i < text_.size();) s.codepoints.push_back(render::GlyphAtlas::NextCodepoint(text_, i));
@@ -208,14 +210,14 @@ void Text::Rebuild() {
 
   // Best fit measures with the requested size's advances scaled, so only the final size is
   // rasterised into the atlas.
-  atlas.RequestCharacters(text_, pixelSize, style);
+  atlas.RequestCharacters(text_, pixelSize, style, face);
   if (bestFit && !s.codepoints.empty()) {
     const int base = pixelSize;
     auto baseAdvance = [&](uint32_t cp) {
       render::GlyphInfo g;
-      return atlas.GetGlyph(cp, base, style, g) ? g.advance : base * 0.5f;
+      return atlas.GetGlyph(cp, base, style, g, face) ? g.advance : base * 0.5f;
     };
-    const render::FontMetrics bm = atlas.Metrics(base, style);
+    const render::FontMetrics bm = atlas.Metrics(base, style, face);
     const int smallest = std::max(4, base / 4);
     for (int size = base; size >= smallest; size = size > 20 ? size - std::max(1, size / 20) : size - 1) {
       const float k = static_cast<float>(size) / base;
@@ -229,17 +231,17 @@ void Text::Rebuild() {
       pixelSize = size;
       if (widest * k <= boxW + 0.5f && height <= boxH + 0.5f) break;
     }
-    if (pixelSize != base) atlas.RequestCharacters(text_, pixelSize, style);
+    if (pixelSize != base) atlas.RequestCharacters(text_, pixelSize, style, face);
   }
 
   auto advance = [&](uint32_t cp) {
     render::GlyphInfo g;
-    return atlas.GetGlyph(cp, pixelSize, style, g) ? g.advance : 0.0f;
+    return atlas.GetGlyph(cp, pixelSize, style, g, face) ? g.advance : 0.0f;
   };
-  auto kerning = [&](uint32_t a, uint32_t b) { return atlas.Kerning(a, b, pixelSize, style); };
+  auto kerning = [&](uint32_t a, uint32_t b) { return atlas.Kerning(a, b, pixelSize, style, face); };
   LayOut(s.codepoints, wrap ? boxW : 0, advance, kerning, s.glyphs, s.lines);
 
-  const render::FontMetrics m = atlas.Metrics(pixelSize, style);
+  const render::FontMetrics m = atlas.Metrics(pixelSize, style, face);
   const float lineAdvance = m.lineHeight * lineSpacing;
   const float blockH = m.ascender - m.descender + (s.lines.size() - 1) * lineAdvance;
   const int column = static_cast<int>(alignment) % 3, row = static_cast<int>(alignment) / 3;
@@ -260,7 +262,8 @@ void Text::Rebuild() {
     const float baseline = firstBaseline - std::round(li * lineAdvance);
     for (size_t k = l.first; k < l.first + l.count; ++k) {
       render::GlyphInfo g;
-      if (!atlas.GetGlyph(s.glyphs[k].cp, pixelSize, style, g) || g.pixelSize.x == 0 || g.pixelSize.y == 0)
+      if (!atlas.GetGlyph(s.glyphs[k].cp, pixelSize, style, g, face) || g.pixelSize.x == 0 ||
+          g.pixelSize.y == 0)
         continue;
       const float gx = x0 + std::round(s.glyphs[k].x) + g.bearing.x;
       const float gy = baseline + g.bearing.y;

@@ -2,6 +2,10 @@
 // Decodes one video file on a worker thread of its own, a few frames ahead of playback, into RGBA.
 // Frames carry times on a continuous timeline: a looping decoder starts the file again and
 // carries on counting, so the player's clock never jumps back. Engine-internal.
+// In the browser, the page's own video decoding does it: engine/web/WebVideoDecoder.h.
+#ifdef __EMSCRIPTEN__
+#include "engine/web/WebVideoDecoder.h"
+#else
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
@@ -64,7 +68,7 @@ class VideoDecoder {
   mutable std::mutex mutex_;
   std::condition_variable wake_;
   std::deque<Frame> queue_;
-  std::vector<std::vector<uint8_t>> spare_;
+  std::vector<std::vector<uint8_t> > spare_;
   std::string error_;
   bool fileDone_ = false;  // reached the end without looping
   double endTime_ = 0;
@@ -72,3 +76,5 @@ class VideoDecoder {
 };
 
 }  // namespace ostrel
+
+#endif  // __EMSCRIPTEN__

@@ -1,7 +1,8 @@
 #include "sdk/ads/AdMode.h"
 
-#include <charconv>
 #include <cmath>
+
+#include "engine/java/NumberText.h"
 
 namespace ostrel::sdk {
 
@@ -28,9 +29,7 @@ std::optional<AdMode> AdMode::Parse(std::string_view text) {
   if (rest.front() != ' ' && rest.front() != '=' && rest.front() != ':') return std::nullopt;
   rest = Trim(rest.substr(1));
   double delay = 0;
-  auto [end, ec] = std::from_chars(rest.data(), rest.data() + rest.size(), delay);
-  if (ec != std::errc() || end != rest.data() + rest.size() || !std::isfinite(delay) || delay < 0)
-    return std::nullopt;
+  if (!java::ReadDouble(rest, delay) || !std::isfinite(delay) || delay < 0) return std::nullopt;
   mode.rewardDelay = delay;
   return mode;
 }
@@ -46,9 +45,7 @@ std::string AdMode::ToString() const {
     case Kind::ClosedEarly:
       return "closed-early";
     case Kind::CloseThenReward: {
-      char buf[32];
-      auto end = std::to_chars(buf, buf + sizeof buf, rewardDelay).ptr;
-      return "close-then-reward " + std::string(buf, end);
+      return "close-then-reward " + java::ShortestText(rewardDelay);
     }
   }
   return "fill";

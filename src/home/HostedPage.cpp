@@ -1,16 +1,16 @@
-#include "home/PrivacyPolicy.h"
+#include "home/HostedPage.h"
 
 #include <cctype>
 
 #include "platform/App.h"
 #include "platform/Settings.h"
 
-bool PrivacyPolicy::IsPlainHost(std::string_view host) {
+bool HostedPage::IsPlainHost(std::string_view host) {
   if (host.empty() || host.size() > 253) return false;
   const size_t colon = host.find(':');
-  const std::string_view name = host.substr(0, colon);
-  if (name.empty() || name.front() == '.' || name.front() == '-') return false;
-  for (char c : name)
+  const std::string_view label = host.substr(0, colon);
+  if (label.empty() || label.front() == '.' || label.front() == '-') return false;
+  for (char c : label)
     if (!std::isalnum(static_cast<unsigned char>(c)) && c != '.' && c != '-') return false;
   if (colon == std::string_view::npos) return true;
   const std::string_view port = host.substr(colon + 1);
@@ -20,13 +20,13 @@ bool PrivacyPolicy::IsPlainHost(std::string_view host) {
   return true;
 }
 
-std::string PrivacyPolicy::Url() {
-  std::string host = ostrel::Settings::GetString(HostKey, DefaultHost);
+std::string HostedPage::Url() const {
+  std::string host = ostrel::Settings::GetString(hostKey, defaultHost);
   if (!IsPlainHost(host)) {
-    ostrel::Log::Warn("PrivacyPolicy: the stored host \"" + host + "\" is not a host name; using " +
-                      std::string(DefaultHost));
-    host = std::string(DefaultHost);
+    ostrel::Log::Warn(std::string(name) + ": the stored host \"" + host + "\" is not a host name; using " +
+                      std::string(defaultHost));
+    host = std::string(defaultHost);
   }
   // Encrypted, so nobody on the way can swap the page the player reads.
-  return "https://" + host + std::string(Path) + "?" + std::string(Query);
+  return "https://" + host + std::string(path) + "?" + std::string(query);
 }

@@ -1,0 +1,84 @@
+#include "engine/physics/BulletMemory.h"
+
+#include <LinearMath/btAlignedAllocator.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <mutex>
+
+namespace ostrel {
+
+namespace {
+// Blocks up to kClasses * kGranule bytes are kept for reuse; larger or more strictly aligned
+// ones are rare (whole arrays of a big world) and go straight to the C allocator.
+constexpr size_t kGranule = 16;
+constexpr size_t kClasses = 64;
+constexpr uint64_t kPooled = 0x4f5354524c504f4full;
+constexpr uint64_t kLarge = 0x4f5354524c4c4152ull;
+
+// Right before every block handed out; 16 bytes, so the block keeps malloc's alignment.
+struct Header {
+  uint64_t info;  // pooled: the size class; large: the pointer malloc returned
+  uint64_t kind;
+};
+static_assert(sizeof(Header) == kGranule);
+
+struct FreeBlock {
+  FreeBlock* next;
+};
+// Shared by every thread (physics runs on the main thread, so the lock is never contended); held
+// in a global, the kept blocks stay reachable for leak checkers.
+std::mutex g_lock;
+FreeBlock* g_free[kClasses];
+
+void* Allocate(size_t size, int alignment) {
+  const size_t align = alignment > 0 ? static_cast<size_t>(alignment) : kGranule;
+  if (align <= kGranule && size <= kClasses * kGranule) {
+    const size_t cls = size == 0 ? 0 : (size - 1) / kGranule;
+    {
+      std::lock_guard<std::mutex> hold(g_lock);
+      if (FreeBlock* b = g_free[cls]) {
+        g_free[cls] = b->next;
+        return b;
+      }
+    }
+    auto* h = static_cast<Header*>(std::malloc(sizeof(Header) + (cls + 1) * kGranule));
+    if (!h) return nullptr;
+    *h = {cls, kPooled};
+    return h + 1;
+  }
+  auto* raw = static_cast<unsigned char*>(std::malloc(size + align + sizeof(Header)));
+  if (!raw) return nullptr;
+  const auto start = reinterpret_cast<uintptr_t>(raw + sizeof(Header));
+  auto* block = reinterpret_cast<unsigned char*>((start + align - 1) / align * align);
+  reinterpret_cast<Header*>(block)[-1] = {reinterpret_cast<uint64_t>(raw), kLarge};
+  return block;
+}
+
+void Free(void* p) {
+  if (!p) return;
+  const Header& h = static_cast<Header*>(p)[-1];
+  if (h.kind == kPooled && h.info < kClasses) {
+    auto* b = static_cast<FreeBlock*>(p);
+    std::lock_guard<std::mutex> hold(g_lock);
+    b->next = g_free[h.info];
+    g_free[h.info] = b;
+  } else if (h.kind == kLarge) {
+    std::free(reinterpret_cast<void*>(h.info));
+  } else {
+    // Made by Bullet's own aligned allocator, which keeps malloc's pointer just before the block.
+    std::free(static_cast<void**>(p)[-1]);
+  }
+}
+}  // namespace
+
+void UseRecycledBulletMemory() {
+  static const bool installed = [] {
+    btAlignedAllocSetCustomAligned(Allocate, Free);
+    return true;
+  }();
+  (void)installed;
+}
+
+}  // namespace ostrel

@@ -1,0 +1,161 @@
+// The page around the game (linked with --pre-js, ahead of the data folder's script): the canvas
+// at 9:16 filling the window, the flags taken from the address, audio started by the first tap,
+// analytics lines in the console and a downloadable log, and `window.ostrel` for tests.
+//
+// Address flags: ?seed=N&script=FILE&ads=MODE&skip-loading&verbose&play-tower=N (FILE is a
+// script on the same site, fetched before the program starts).
+(function () {
+  var AUTOMATION = "/automation";
+  var params = new URLSearchParams(location.search);
+  var args = [];
+  var number = /^[0-9]{1,19}$/;
+  var word = /^[a-z-]{1,32}$/;
+  if (params.has("seed") && number.test(params.get("seed"))) args.push("--seed", params.get("seed"));
+  if (params.has("ads") && word.test(params.get("ads"))) args.push("--ads", params.get("ads"));
+  if (params.has("play-tower") && number.test(params.get("play-tower")))
+    args.push("--play-tower", params.get("play-tower"));
+  if (params.has("skip-loading")) args.push("--skip-loading");
+  if (params.has("verbose")) args.push("--verbose");
+  // Only a script of this site: an address is never a way to run someone else's file.
+  var scriptUrl = null;
+  if (params.has("script")) {
+    try {
+      var u = new URL(params.get("script"), location.href);
+      if (u.origin === location.origin) scriptUrl = u.href;
+      else console.error("script: only a file of this site is played, not " + u.href);
+    } catch (e) {
+      console.error("script: not an address: " + params.get("script"));
+    }
+  }
+  if (scriptUrl) args.push("--script", AUTOMATION + "/script.txt");
+  args.push("--dump", AUTOMATION + "/exit-dump.json");
+  Module["arguments"] = args;
+
+  // --- the canvas: the largest 9:16 box of the window, drawn at the screen's own pixels ---
+  var canvas = document.getElementById("canvas");
+  Module["canvas"] = canvas;
+  function layout() {
+    var w = window.innerWidth;
+    var h = window.innerHeight;
+    var cssW = Math.min(w, (h * 9) / 16);
+    var cssH = (cssW * 16) / 9;
+    canvas.style.width = cssW + "px";
+    canvas.style.height = cssH + "px";
+    var dpr = window.devicePixelRatio || 1;
+    canvas.width = Math.round(cssW * dpr);
+    canvas.height = Math.round(cssH * dpr);
+  }
+  layout();
+  window.addEventListener("resize", layout);
+  // The size in pixels the game draws at, for the host.
+  Module["ostrelCanvasSize"] = function () { return [canvas.width, canvas.height]; };
+
+  // --- audio: browsers keep sound off until the first tap or key ---
+  var audioContexts = [];
+  var BaseContext = window.AudioContext || window.webkitAudioContext;
+  if (BaseContext) {
+    var Tracked = function (options) {
+      var context = new BaseContext(options);
+      audioContexts.push(context);
+      return context;
+    };
+    Tracked.prototype = BaseContext.prototype;
+    window.AudioContext = window.webkitAudioContext = Tracked;
+  }
+  function firstTap() {
+    audioContexts.forEach(function (c) { if (c.state !== "running") c.resume(); });
+    // Portrait where the browser lets a page choose (phones in full screen); a refusal is fine.
+    if (screen.orientation && screen.orientation.lock) screen.orientation.lock("portrait").catch(function () {});
+  }
+  ["pointerdown", "touchend", "keydown"].forEach(function (type) {
+    window.addEventListener(type, firstTap, {capture: true});
+  });
+
+  // --- status line until the game draws ---
+  var status = document.getElementById("status");
+  Module["setStatus"] = function (text) { if (status) status.textContent = text; };
+  Module["monitorRunDependencies"] = function (left) {
+    if (!left && status) status.textContent = "";
+  };
+  var state = {started: false, firstFrameAt: null, exited: false, exitCode: null};
+  Module["onRuntimeInitialized"] = function () {
+    state.started = true;
+    if (status) status.remove();
+    status = null;
+  };
+  Module["onExit"] = function (code) {
+    state.exited = true;
+    state.exitCode = code;
+  };
+  function readFile(path) {
+    try {
+      return FS.readFile(path, {encoding: "utf8"});
+    } catch (e) {
+      return null;
+    }
+  }
+
+  // --- analytics to the console, and the log to download ---
+  var analyticsTail = "";
+  function watchAnalytics() {
+    var write = FS.write;
+    var decoder = new TextDecoder();
+    FS.write = function (stream, buffer, offset, length) {
+      var written = write.apply(FS, arguments);
+      if (stream && typeof stream.path === "string" && /\/analytics\.jsonl$/.test(stream.path)) {
+        analyticsTail += decoder.decode(buffer.subarray(offset, offset + written));
+        var lines = analyticsTail.split("\n");
+        analyticsTail = lines.pop();
+        lines.forEach(function (line) { if (line) console.info("analytics " + line); });
+      }
+      return written;
+    };
+  }
+  var link = document.getElementById("log");
+  if (link) {
+    link.addEventListener("click", function () {
+      var dir = Module["ostrelDataFolder"] ? Module["ostrelDataFolder"].dir : "/data";
+      var parts = ["ostrel.log", "analytics.jsonl", "promotion.jsonl"].map(function (name) {
+        var text = readFile(dir + "/" + name);
+        return text === null ? "" : "== " + name + "\n" + text + "\n";
+      });
+      if (link.href.indexOf("blob:") === 0) URL.revokeObjectURL(link.href);
+      link.href = URL.createObjectURL(new Blob(parts, {type: "text/plain"}));
+    });
+  }
+
+  // --- for tests: the dumps a script writes, the data folder, saving done ---
+  window.ostrel = {
+    state: state,
+    readFile: readFile,
+    // A dump written by the script ("dump /automation/NAME"), parsed; null until it exists.
+    dump: function (name) {
+      var text = readFile(AUTOMATION + "/" + name);
+      return text === null ? null : JSON.parse(text);
+    },
+    data: function (name) {
+      return readFile(Module["ostrelDataFolder"].dir + "/" + name);
+    },
+    dataFiles: function () {
+      var dir = Module["ostrelDataFolder"].dir;
+      return FS.readdir(dir).filter(function (n) { return FS.isFile(FS.stat(dir + "/" + n).mode); }).sort();
+    },
+    saved: function () { return Module["ostrelDataFolder"].whenSaved(); },
+  };
+
+  Module["preRun"] = [].concat(Module["preRun"] || []);
+  Module["preRun"].push(function () {
+    FS.mkdir(AUTOMATION);
+    watchAnalytics();
+    if (!scriptUrl) return;
+    addRunDependency("ostrel-script");
+    fetch(scriptUrl, {cache: "no-store"})
+      .then(function (r) {
+        if (!r.ok) throw new Error("HTTP " + r.status);
+        return r.text();
+      })
+      .then(function (text) { FS.writeFile(AUTOMATION + "/script.txt", text); })
+      .catch(function (e) { console.error("script: cannot fetch " + scriptUrl + ": " + e); })
+      .then(function () { removeRunDependency("ostrel-script"); });
+  });
+})();
