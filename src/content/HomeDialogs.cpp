@@ -20,14 +20,6 @@ constexpr glm::vec4 kSwitchOff{0.74f, 0.77f, 0.85f, 1};
 constexpr glm::vec4 kRowStrip{0.9f, 0.93f, 1, 1};
 
 // [Helpers] -----------------------------------------------------------------------------------
-template <class Fn>
-void OnClick(Button& button, StartPanel& home, Fn fn) {
-  Ref<StartPanel> target = &home;
-  button.AddListener([target, fn] {
-    if (target) fn(*target);
-  });
-}
-
 struct Dialog {
   SceneObject* root = nullptr;
   Image* background = nullptr;  // the dimming backdrop, faded in on opening

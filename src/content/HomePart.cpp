@@ -36,14 +36,6 @@ void BindViews(StartPanel& home, const MainSceneContext& ctx) {
   if (!home.startCameraInfo._pos) Log::Warn("HomePart: the city part published no \"HomeView\" marker");
 }
 
-template <class Fn>
-void OnClick(Button& button, StartPanel& home, Fn fn) {
-  Ref<StartPanel> target = &home;
-  button.AddListener([target, fn] {
-    if (target) fn(*target);
-  });
-}
-
 // [Home bars] ---------------------------------------------------------------------------------
 void BuildTopBar(Transform& screen, StartPanel& home) {
   SceneObject& top = Rect(screen, "TopUI", {{1080, 240}, {0, 0}, {0.5f, 1}, {0.5f, 1}});
