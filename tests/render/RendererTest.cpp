@@ -15,7 +15,7 @@
 #include "platform/RenderSettings.h"
 #include "platform/SpritePainter.h"
 
-using namespace ostrel;
+namespace ostrel::test {
 using render::CameraView;
 using render::ClearMode;
 using render::DrawItem;
@@ -27,7 +27,7 @@ constexpr int kW = 160, kH = 120;
 class RendererTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    gl_ = new test::OffscreenGl();
+    gl_ = new OffscreenGl();
     if (!gl_->Open(kW, kH)) return;
     window_ = gl_->window.get();
     renderer_ = gl_->renderer.get();
@@ -81,13 +81,13 @@ class RendererTest : public ::testing::Test {
     for (int i = 0; i < 3; ++i) EXPECT_NEAR(actual[i], expected[i], tolerance) << "channel " << i;
   }
 
-  static test::OffscreenGl* gl_;
+  static OffscreenGl* gl_;
   static desktop::Window* window_;
   static render::Renderer* renderer_;
   glm::ivec2 size_{0};
   std::vector<uint8_t> pixels_;
 };
-test::OffscreenGl* RendererTest::gl_ = nullptr;
+OffscreenGl* RendererTest::gl_ = nullptr;
 desktop::Window* RendererTest::window_ = nullptr;
 render::Renderer* RendererTest::renderer_ = nullptr;
 
@@ -368,7 +368,7 @@ TEST_F(RendererTest, IslandSceneShowsSkyAboveTheSeaAndLitTowers) {
 
 // Phones have GLES 3.0: the same shaders and passes must work on such a context.
 TEST(RendererOnGles, DrawsTheSameBoxOnAGlesContext) {
-  test::OffscreenGl gl;
+  OffscreenGl gl;
   if (!gl.Open(64, 64, true))
     GTEST_SKIP() << "no GL context could be created (no display and no offscreen EGL)";
   if (!gl.window->isGLES())
@@ -393,3 +393,5 @@ TEST(RendererOnGles, DrawsTheSameBoxOnAGlesContext) {
   const uint8_t* corner = &px[4];  // the sky
   EXPECT_GT(corner[2], corner[0]);
 }
+
+}  // namespace ostrel::test
