@@ -65,6 +65,16 @@ class KeshAnalysisTest : public WorldFixture {
     } while (KeshAnalysis::isPending && Clock::now() < end);
     return !KeshAnalysis::isPending;
   }
+  // Sends one ping and steps until it is answered, with the log of it all in `log`; false when
+  // the answer never came.
+  bool PingLogged(std::string& log) {
+    bool idle = false;
+    log = CaptureLog([&] {
+            KeshAnalysis::Analysis();
+            idle = StepUntilIdle();
+          }).text;
+    return idle;
+  }
 
   httplib::Server server_;
   std::thread thread_;
@@ -77,12 +87,8 @@ class KeshAnalysisTest : public WorldFixture {
 };
 
 TEST_F(KeshAnalysisTest, SendsTheDeviceAndTheBase64PackageAsAForm) {
-  bool idle = false;
-  const std::string log = CaptureLog([&] {
-                            KeshAnalysis::Analysis();
-                            idle = StepUntilIdle();
-                          }).text;
-  ASSERT_TRUE(idle);
+  std::string log;
+  ASSERT_TRUE(PingLogged(log));
   std::lock_guard lock(mutex_);
   ASSERT_EQ(bodies_.size(), 1u);
   EXPECT_EQ(bodies_[0].rfind("analysis=analysis&account=", 0), 0u) << bodies_[0];
@@ -116,12 +122,8 @@ TEST_F(KeshAnalysisTest, TwoPingsInOneFrameAreSentOneAfterTheOther) {
 
 TEST_F(KeshAnalysisTest, AnHttpErrorIsLoggedAsTheUrlThenTheError) {
   status_ = 404;
-  bool idle = false;
-  const std::string log = CaptureLog([&] {
-                            KeshAnalysis::Analysis();
-                            idle = StepUntilIdle();
-                          }).text;
-  ASSERT_TRUE(idle);
+  std::string log;
+  ASSERT_TRUE(PingLogged(log));
   const std::string url = "http://127.0.0.1:" + std::to_string(port_) + "/analysis.php";
   EXPECT_NE(log.find("[error] " + url + "\n[error] HTTP/1.1 404 Not Found\n"), std::string::npos) << log;
   EXPECT_EQ(log.find("[info] ok"), std::string::npos) << log;
