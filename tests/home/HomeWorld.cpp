@@ -2,7 +2,6 @@
 
 #include "ads/WYXADHelper.h"
 #include "content/MainScene.h"
-#include "data/Global.h"
 #include "engine/core/World.h"
 #include "home/AudioManager.h"
 #include "platform/Audio.h"
