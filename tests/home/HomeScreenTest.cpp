@@ -119,7 +119,7 @@ TEST_F(HomeScreenTest, TheHintPillFliesIntoTheFirstOpenDistrict) {
   home->RefreshStreetLock(was[0], was[1], was[2]);
 
   CloseGuide();
-  const std::string log = CaptureLog([&] { TapUI("Canvas/StartPanel/BottomUI/Hint"); });
+  const std::string log = CaptureLog([&] { TapUI("Canvas/StartPanel/BottomUI/Hint"); }).text;
   EXPECT_NE(log.find("1003 UI District value:1"), std::string::npos) << log;
   EXPECT_EQ(AreaManager::Instance()->CurStreetId(), 1);
   Wait(0.2f + home->_moveTime + 0.1f);

@@ -112,9 +112,9 @@ TEST_F(SettingsTest, RowsBelowTheHiddenPersonalisedAdsRowCloseUp) {
 }
 
 TEST_F(SettingsTest, TheVibrationRowShowsOnlyWhereTheDeviceCanVibrate) {
-  auto height = [&] { return Object(kBody).GetComponent<RectTransform>()->sizeDelta.y; };
+  auto height = [&] { return FindObject(kBody).GetComponent<RectTransform>()->sizeDelta.y; };
   auto y = [&](const char* name) {
-    return Object(std::string(kBody) + "/" + name).GetComponent<RectTransform>()->anchoredPosition.y;
+    return FindObject(std::string(kBody) + "/" + name).GetComponent<RectTransform>()->anchoredPosition.y;
   };
   float heights[2], soundToLinks[2];
   for (bool can : {false, true}) {
@@ -122,7 +122,7 @@ TEST_F(SettingsTest, TheVibrationRowShowsOnlyWhereTheDeviceCanVibrate) {
     Restart();
     CloseGuide();
     OpenSettings();
-    EXPECT_EQ(Object(std::string(kBody) + "/Vibration").activeSelf(), can);
+    EXPECT_EQ(FindObject(std::string(kBody) + "/Vibration").activeSelf(), can);
     heights[can] = height();
     soundToLinks[can] = y("Sound") - y("PrivacyPolicy");
     if (can) {  // the row is there to use
