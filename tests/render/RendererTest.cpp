@@ -290,6 +290,32 @@ TEST_F(RendererTest, UiQuadsDrawTexturedOverTheSceneAndScreenshotsArePng) {
   std::filesystem::remove(path);
 }
 
+// A plain texture may be sampled nearest (the same pixels); once it has two colours it must be
+// filtered again, or magnified pictures turn blocky.
+TEST_F(RendererTest, TextureThatGainsASecondColourIsFilteredAgain) {
+  auto texture = std::make_shared<Texture>(2, 2, glm::u8vec4(255, 255, 255, 255));
+  texture->filter = TextureFilter::Linear;
+  const auto vertices = CornerQuad(100);
+  const uint32_t indices[] = {0, 1, 2, 0, 2, 3};
+  const render::UiBatch batch{texture.get(), 0, 6};
+  auto draw = [&] {
+    Frame();
+    renderer_->RenderCamera(Camera(ClearMode::SolidColor, {0, 0, 0, 1}), {});
+    renderer_->RenderUi(vertices, indices, std::span(&batch, 1));
+  };
+  draw();
+  ExpectNear(Pixel(25, kH - 50), {255, 255, 255});
+  ExpectNear(Pixel(75, kH - 50), {255, 255, 255});
+
+  // Left column black: the middle of the quad lies between the two texel centres.
+  texture->SetPixel(0, 0, {0, 0, 0, 255});
+  texture->SetPixel(0, 1, {0, 0, 0, 255});
+  draw();
+  ExpectNear(Pixel(10, kH - 50), {0, 0, 0});
+  ExpectNear(Pixel(50, kH - 50), {128, 128, 128}, 12);
+  ExpectNear(Pixel(90, kH - 50), {255, 255, 255});
+}
+
 TEST_F(RendererTest, ChangedMeshesAndTexturesAreUploadedAgain) {
   Mesh box = Mesh::Box({2, 2, 2}, {1, 0, 0, 1});
   auto texture = std::make_shared<Texture>(2, 2, glm::u8vec4(255, 255, 255, 255));
