@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -85,10 +86,20 @@ class GameSession {
   ostrel::Engine engine_;
 };
 
+// CPU time in ms of the process or of the calling thread: less swayed by the machine's other work
+// than the wall clock.
+inline double CpuMs(clockid_t clock) {
+  timespec t{};
+  clock_gettime(clock, &t);
+  return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) * 1e-6;
+}
+
 // Frames of the session drawn into its window, measured as one benchmark: warmed up until the
 // textures and meshes have reached the GPU and the standing scenery has settled into its static
 // batch, then each frame split into handing it to GL (on a software renderer that includes the
 // vertex work and binning of every triangle) and presenting it (rasterising and the swap).
+// cpu_ms is the CPU time of every thread per frame (the display server's is not in it), main_cpu_ms
+// the main thread's: the game, the GL calls and, on a software renderer, the vertex work.
 // BENCH_SCREENSHOT_DIR=/some/dir keeps the last frame there as SHOT-WIDTH.png.
 inline void MeasureDrawnFrames(benchmark::State& state, GameSession& session, const std::string& shot) {
   using ostrel::Time;
@@ -101,6 +112,8 @@ inline void MeasureDrawnFrames(benchmark::State& state, GameSession& session, co
   const long before = Allocations();
   TraceAllocations(true);
   double submit = 0, present = 0;
+  const double cpuBefore = CpuMs(CLOCK_PROCESS_CPUTIME_ID);
+  const double mainBefore = CpuMs(CLOCK_THREAD_CPUTIME_ID);
   for (auto _ : state) {
     session.Frame();
     const double start = Time::realtimeSinceStartup();
@@ -110,9 +123,13 @@ inline void MeasureDrawnFrames(benchmark::State& state, GameSession& session, co
     submit += drawn - start;
     present += Time::realtimeSinceStartup() - drawn;
   }
+  const double cpu = CpuMs(CLOCK_PROCESS_CPUTIME_ID) - cpuBefore;
+  const double mainCpu = CpuMs(CLOCK_THREAD_CPUTIME_ID) - mainBefore;
   TraceAllocations(false);
   const double frames = static_cast<double>(std::max<int64_t>(state.iterations(), 1));
   state.counters["allocs_per_frame"] = static_cast<double>(Allocations() - before) / frames;
+  state.counters["cpu_ms"] = cpu / frames;
+  state.counters["main_cpu_ms"] = mainCpu / frames;
   state.counters["submit_ms"] = submit * 1000 / frames;
   state.counters["present_ms"] = present * 1000 / frames;
   state.counters["draw_calls"] = host.renderer().stats().drawCalls;

@@ -58,17 +58,13 @@ class WindowAdPresenterTest : public WorldFixture {
     Frames(3);
   }
   glm::vec2 CentreOf(const std::string& path) {
-    SceneObject* o = SceneObject::Find(path);
-    EXPECT_NE(o, nullptr) << path;
     glm::vec2 c(0);
-    if (o) {
-      EXPECT_TRUE(UI::ScreenCenterOf(*o, c)) << path;
-    }
+    EXPECT_TRUE(UI::ScreenCenterOf(FindObject(path), c)) << path;
     return c;
   }
   std::string TextOf(const std::string& path) {
-    SceneObject* o = SceneObject::Find(path);
-    return o && o->GetComponent<Text>() ? o->GetComponent<Text>()->text() : "<none>";
+    const Text* text = FindObject(path).GetComponent<Text>();
+    return text ? text->text() : "<no text>";
   }
   void ShowRewarded(double seconds = 2) {
     AdContent ad;
@@ -101,7 +97,7 @@ TEST_F(WindowAdPresenterTest, TheOverlayTakesEveryTapAndTheCloseButtonWorksAtOnc
 
   Tap(CentreOf("AdOverlay/CloseButton"));  // long before the countdown ends: closed early
   EXPECT_THAT(viewer->events, ElementsAre("shown", "clicked", "closed"));
-  EXPECT_FALSE(SceneObject::Find("AdOverlay")->activeSelf());
+  EXPECT_FALSE(FindObject("AdOverlay").activeSelf());
   Tap({270, 480});
   EXPECT_EQ(gameClicks, 1);
   Frames(150);
@@ -117,7 +113,7 @@ TEST_F(WindowAdPresenterTest, AWatchedAdCompletesOnceAndWaitsForTheViewerToClose
   EXPECT_EQ(TextOf("AdOverlay/Content/Card/Countdown"), "Reward earned");
   Frames(120);
   EXPECT_THAT(viewer->events, ElementsAre("shown", "completed"));
-  EXPECT_TRUE(SceneObject::Find("AdOverlay")->activeSelf());
+  EXPECT_TRUE(FindObject("AdOverlay").activeSelf());
   Tap(CentreOf("AdOverlay/CloseButton"));
   EXPECT_THAT(viewer->events, ElementsAre("shown", "completed", "closed"));
 }
@@ -127,7 +123,7 @@ TEST_F(WindowAdPresenterTest, DismissTakesTheAdDownWithoutReports) {
   presenter->DismissFullScreen();
   Frames(180);
   EXPECT_THAT(viewer->events, ElementsAre("shown"));
-  EXPECT_FALSE(SceneObject::Find("AdOverlay")->activeSelf());
+  EXPECT_FALSE(FindObject("AdOverlay").activeSelf());
 }
 
 TEST_F(WindowAdPresenterTest, TheBannerSitsAtItsEdgeAndReportsClicks) {
@@ -141,7 +137,7 @@ TEST_F(WindowAdPresenterTest, TheBannerSitsAtItsEdgeAndReportsClicks) {
     viewer->events.clear();
     presenter->ShowBanner(ad, position, viewer);
     Frames(1);
-    auto* strip = SceneObject::Find("AdBanner/Strip")->GetComponent<RectTransform>();
+    auto* strip = FindObject("AdBanner/Strip").GetComponent<RectTransform>();
     const auto r = strip->screenRect();
     EXPECT_NEAR(top ? r.max.y : r.min.y, top ? 960 : 0, 1);
     EXPECT_NEAR(r.size().x, 540, 1);
@@ -150,7 +146,7 @@ TEST_F(WindowAdPresenterTest, TheBannerSitsAtItsEdgeAndReportsClicks) {
     EXPECT_THAT(viewer->events, ElementsAre("shown", "clicked"));
     presenter->HideBanner();
     Frames(1);
-    EXPECT_FALSE(SceneObject::Find("AdBanner")->activeSelf());
+    EXPECT_FALSE(FindObject("AdBanner").activeSelf());
   }
 }
 

@@ -1,7 +1,6 @@
 #include "AnalyticsFixture.h"
 
 namespace ostrel::test {
-
 namespace {
 std::string Brief(const java::CallRecord& call) {
   std::string out = call.method + "(";

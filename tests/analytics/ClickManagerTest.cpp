@@ -8,6 +8,7 @@
 #include "analytics/ClickManager.h"
 #include "analytics/WYXAnalytics.h"
 #include "platform/Files.h"
+#include "support/LogCapture.h"
 
 namespace ostrel::test {
 namespace {
@@ -135,9 +136,7 @@ TEST_F(ClickManagerTest, EveryReportWritesItsLogLineInAnyBuild) {
        "Place values:0 valuei:0"},
   };
   for (const LineCase& c : cases) {
-    testing::internal::CaptureStderr();
-    c.send();
-    const std::string log = testing::internal::GetCapturedStderr();
+    const std::string log = CaptureLog(c.send).text;
     EXPECT_NE(log.find(c.line), std::string::npos) << log;
   }
 }

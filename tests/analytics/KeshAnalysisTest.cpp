@@ -11,6 +11,7 @@
 #include "platform/App.h"
 #include "platform/Http.h"
 #include "platform/Scene.h"
+#include "support/LogCapture.h"
 #include "support/WorldFixture.h"
 
 namespace ostrel::test {
@@ -64,6 +65,16 @@ class KeshAnalysisTest : public WorldFixture {
     } while (KeshAnalysis::isPending && Clock::now() < end);
     return !KeshAnalysis::isPending;
   }
+  // Sends one ping and steps until it is answered, with the log of it all in `log`; false when
+  // the answer never came.
+  bool PingLogged(std::string& log) {
+    bool idle = false;
+    log = CaptureLog([&] {
+            KeshAnalysis::Analysis();
+            idle = StepUntilIdle();
+          }).text;
+    return idle;
+  }
 
   httplib::Server server_;
   std::thread thread_;
@@ -76,10 +87,8 @@ class KeshAnalysisTest : public WorldFixture {
 };
 
 TEST_F(KeshAnalysisTest, SendsTheDeviceAndTheBase64PackageAsAForm) {
-  testing::internal::CaptureStderr();
-  KeshAnalysis::Analysis();
-  ASSERT_TRUE(StepUntilIdle());
-  const std::string log = testing::internal::GetCapturedStderr();
+  std::string log;
+  ASSERT_TRUE(PingLogged(log));
   std::lock_guard lock(mutex_);
   ASSERT_EQ(bodies_.size(), 1u);
   EXPECT_EQ(bodies_[0].rfind("analysis=analysis&account=", 0), 0u) << bodies_[0];
@@ -91,9 +100,8 @@ TEST_F(KeshAnalysisTest, SendsTheDeviceAndTheBase64PackageAsAForm) {
   EXPECT_EQ(params_.find("package")->second, "Y29tLm9yYmlzLm9zdHJlbA==");
   EXPECT_NE(log.find("[info] ok 1\n"), std::string::npos) << log;
   // The carrier outlives scene changes and is reused.
-  SceneObject* carrier = SceneObject::Find("KeshAnalysis");
-  ASSERT_NE(carrier, nullptr);
-  EXPECT_NE(carrier->GetComponent<KeshAnalysis>(), nullptr);
+  SceneObject& carrier = FindObject("KeshAnalysis");
+  EXPECT_NE(carrier.GetComponent<KeshAnalysis>(), nullptr);
 }
 
 TEST_F(KeshAnalysisTest, TwoPingsInOneFrameAreSentOneAfterTheOther) {
@@ -114,10 +122,8 @@ TEST_F(KeshAnalysisTest, TwoPingsInOneFrameAreSentOneAfterTheOther) {
 
 TEST_F(KeshAnalysisTest, AnHttpErrorIsLoggedAsTheUrlThenTheError) {
   status_ = 404;
-  testing::internal::CaptureStderr();
-  KeshAnalysis::Analysis();
-  ASSERT_TRUE(StepUntilIdle());
-  const std::string log = testing::internal::GetCapturedStderr();
+  std::string log;
+  ASSERT_TRUE(PingLogged(log));
   const std::string url = "http://127.0.0.1:" + std::to_string(port_) + "/analysis.php";
   EXPECT_NE(log.find("[error] " + url + "\n[error] HTTP/1.1 404 Not Found\n"), std::string::npos) << log;
   EXPECT_EQ(log.find("[info] ok"), std::string::npos) << log;
@@ -139,9 +145,7 @@ TEST_F(KeshAnalysisTest, ACarrierDestroyedMidRequestDoesNotHoldBackLaterPings) {
 
 TEST_F(KeshAnalysisTest, WithoutAnAddressNoPingIsSent) {
   Http::ClearServiceBases();
-  testing::internal::CaptureStderr();
-  KeshAnalysis::Analysis();
-  const std::string log = testing::internal::GetCapturedStderr();
+  const std::string log = CaptureLog(KeshAnalysis::Analysis).text;
   EXPECT_NE(log.find("[warning] KeshAnalysis: no address"), std::string::npos) << log;
   EXPECT_EQ(SceneObject::Find("KeshAnalysis"), nullptr);
   EXPECT_FALSE(KeshAnalysis::isPending);

@@ -12,6 +12,7 @@
 #include "platform/Android.h"
 #include "platform/App.h"
 #include "platform/Settings.h"
+#include "support/LogCapture.h"
 
 namespace ostrel::test {
 namespace {
@@ -144,13 +145,12 @@ TEST_F(QuillfinSDKTest, DictionariesGoOutAsStringBundleAndHashMap) {
 
 TEST_F(QuillfinSDKTest, CallsWhileTheRuntimeIsStoppedAreDroppedAndAFreshStartIsReached) {
   QuillfinSDK::LogClick("before", Hashtable{{"i", 1}});
-  java::Runtime::Shutdown();
+  engine_.Stop();
   EXPECT_NO_THROW(QuillfinSDK::LogClick("stopped", Hashtable{{"i", 2}}));
   EXPECT_NO_THROW(QuillfinSDK::LogByBranch("stopped", {{"k", "v"}}));
   EXPECT_NO_THROW(QuillfinSDK::LogByFlurry("stopped", {{"k", "v"}}));
 
-  java::Runtime::Start();
-  sdk::InstallDesktopLibraries(options_);
+  StartEngine();
   recording_.Clear();
   QuillfinSDK::LogClick("again", Hashtable{{"i", 3}});
   EXPECT_EQ(SdkCalls(), Calls{"logClick(again, android.os.Bundle)"});
@@ -207,9 +207,7 @@ TEST_F(QuillfinSDKTest, DevelopmentBuildsTraceEveryCall) {
        "[dev] [QuillfinSDK] LogBuy() called with: itemName=gem, itemNum=3, itemTotalPrice=0.5\n"},
   };
   for (const TraceCase& c : cases) {
-    testing::internal::CaptureStderr();
-    c.call();
-    const std::string log = testing::internal::GetCapturedStderr();
+    const std::string log = CaptureLog(c.call).text;
     EXPECT_EQ(log.rfind(c.line, 0), 0u) << log;
   }
 }

@@ -10,14 +10,12 @@
 #include "support/RunProgram.h"
 #include "support/WorldFixture.h"
 
-using namespace ostrel;
-using test::RunOstrel;
-
+namespace ostrel::test {
 namespace {
 
 class FrontDoorTest : public ::testing::Test {
  protected:
-  void SetUp() override { dir_ = test::MakeTempDir("ostrel-front-door"); }
+  void SetUp() override { dir_ = MakeTempDir("ostrel-front-door"); }
   void TearDown() override { std::filesystem::remove_all(dir_); }
   std::string dir_;
 };
@@ -59,3 +57,4 @@ TEST_F(FrontDoorTest, AFirstStartPrintsNothingAndLogsItsStartBesideTheSaves) {
 }
 
 }  // namespace
+}  // namespace ostrel::test

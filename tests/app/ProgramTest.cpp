@@ -16,13 +16,11 @@
 #include "support/RunProgram.h"
 #include "support/WorldFixture.h"
 
-using namespace ostrel;
-using test::RunOstrel;
-
+namespace ostrel::test {
 namespace {
 class ProgramTest : public ::testing::Test {
  protected:
-  void SetUp() override { dir_ = test::MakeTempDir("ostrel-program"); }
+  void SetUp() override { dir_ = MakeTempDir("ostrel-program"); }
   void TearDown() override { std::filesystem::remove_all(dir_); }
   std::string File(const std::string& name, const std::string& content = "") {
     std::string path = dir_ + "/" + name;
@@ -151,7 +149,7 @@ TEST_F(ProgramTest, ACopyThatCrashedHoldingTheDataFolderDoesNotBlockTheNextStart
 TEST_F(ProgramTest, TheWindowFitsASmallScreenAndComesBackWhereItWasLeft) {
   if (std::system("command -v xvfb-run > /dev/null 2>&1") != 0) GTEST_SKIP() << "no xvfb-run";
   const std::string data = dir_ + "/data", placement = data + "/window-placement.txt";
-  const std::string screen = "XDG_RUNTIME_DIR=" + test::MakeTempDir("ostrel-xdg") +
+  const std::string screen = "XDG_RUNTIME_DIR=" + MakeTempDir("ostrel-xdg") +
                              " SDL_AUDIODRIVER=dummy xvfb-run -a -s '-screen 0 1366x768x24'";
   const std::vector<std::string> run = {"--data-dir", data, "--frames", "5"};
   ASSERT_EQ(RunOstrel(run, screen).exitCode, 0);
@@ -166,3 +164,5 @@ TEST_F(ProgramTest, TheWindowFitsASmallScreenAndComesBackWhereItWasLeft) {
   ASSERT_EQ(RunOstrel(run, screen).exitCode, 0);
   EXPECT_EQ(Files::ReadText(placement).value_or(""), "30 40 400 700\n");
 }
+
+}  // namespace ostrel::test

@@ -6,10 +6,9 @@
 #include "platform/Scene.h"
 #include "support/WorldFixture.h"
 
-using namespace ostrel;
-
+namespace ostrel::test {
 namespace {
-class ScriptTest : public test::WorldFixture {
+class ScriptTest : public WorldFixture {
  protected:
   // Runs a script to its end (or failure) over at most `limit` frames.
   ScriptRunner Run(const std::string& text, int limit = 600) {
@@ -71,3 +70,5 @@ TEST_F(ScriptTest, TapPressesInOneFrameAndReleasesInTheNext) {
   EXPECT_TRUE(Input::GetMouseButtonUp());
   EXPECT_FALSE(Input::GetMouseButton());
 }
+
+}  // namespace ostrel::test

@@ -13,7 +13,7 @@
 #include "platform/Scene.h"
 #include "support/WorldFixture.h"
 
-namespace ostrel {
+namespace ostrel::test {
 namespace {
 
 // A sine tone of `seconds`, mono at 22050 Hz, so loading also resamples.
@@ -38,7 +38,7 @@ Stats Measure(const AudioClip& clip) {
   return st;
 }
 
-class AudioTest : public test::WorldFixture {
+class AudioTest : public WorldFixture {
  protected:
   void SetUp() override {
     WorldFixture::SetUp();
@@ -263,4 +263,4 @@ TEST_F(AudioTest, MixerChannelsOnADevice) {
 }
 
 }  // namespace
-}  // namespace ostrel
+}  // namespace ostrel::test

@@ -28,25 +28,13 @@
 #include "platform/Settings.h"
 #include "support/WorldFixture.h"
 
-using namespace ostrel;
-
+namespace ostrel::test {
 namespace {
 
-void ResetGlobal() {
-  Global& g = Global::Instance();
-  for (int t = 1; t <= 5; ++t) g.BuildDataList(t)->clear();
-  g.MissionDataList.clear();
-  g.StreetDataList.clear();
-  g.missionFinishList.clear();
-  g.streetLockList.clear();
-  g.FinishBuildAction = nullptr;
-}
-
-class CityLook : public test::WorldFixture {
+class CityLook : public WorldFixture {
  protected:
   void SetUp() override {
     WorldFixture::SetUp();
-    ResetGlobal();
     Settings::Open(dataDir() + "/settings.db");
     InputFeed::SetScreenSize({540, 960});
     LoadScene([] {
@@ -71,17 +59,15 @@ class CityLook : public test::WorldFixture {
   }
   void TearDown() override {
     Settings::Close();
-    ResetGlobal();
     WorldFixture::TearDown();
   }
   // Looks from a district's camera marker, as the home screen's flight ends.
   void View(int district) {
     area->SetCurStreetId(district);
-    SceneObject* marker = SceneObject::Find("CityScene/CameraViews/DistrictView" + std::to_string(district));
-    ASSERT_NE(marker, nullptr);
+    SceneObject& marker = FindObject("CityScene/CameraViews/DistrictView" + std::to_string(district));
     Transform& cam = game->MainCamera->transform();
-    cam.SetPosition(marker->transform().position());
-    cam.SetRotation(marker->transform().rotation());
+    cam.SetPosition(marker.transform().position());
+    cam.SetRotation(marker.transform().rotation());
   }
   // Comes back from a won stacking game of `floors` floors: a red tower hovers over a cell.
   void BringTower(int floors) {
@@ -135,9 +121,8 @@ TEST_F(CityLook, TheBuildScreenButtonsReachTheirOperations) {
   ASSERT_FALSE(area->CanBuildList.empty());
   EXPECT_TRUE(area->CanBuildList[0]->effArea[0]->activeSelf());
   Step(15);
-  SceneObject* start = SceneObject::Find("Canvas/BuildScreen/StreetPlay/UIPlay/StartGame");
-  ASSERT_NE(start, nullptr);
-  start->GetComponent<Button>()->Click();
+  SceneObject& start = FindObject("Canvas/BuildScreen/StreetPlay/UIPlay/StartGame");
+  start.GetComponent<Button>()->Click();
   EXPECT_FALSE(ui->UIPlay->activeSelf());
   EXPECT_EQ(Settings::GetInt("FirstGo"), 1);
   Step(31);
@@ -359,11 +344,10 @@ TEST_F(CityLook, Pictures) {
 
   // The home view over the island (the build screen belongs to a district).
   {
-    SceneObject* marker = SceneObject::Find("CityScene/CameraViews/HomeView");
-    ASSERT_NE(marker, nullptr);
+    SceneObject& marker = FindObject("CityScene/CameraViews/HomeView");
     Transform& cam = game->MainCamera->transform();
-    cam.SetPosition(marker->transform().position());
-    cam.SetRotation(marker->transform().rotation());
+    cam.SetPosition(marker.transform().position());
+    cam.SetRotation(marker.transform().rotation());
     const float fov = game->MainCamera->fieldOfView;
     game->MainCamera->fieldOfView = 58;
     ui->gameObject().SetActive(false);
@@ -409,3 +393,4 @@ TEST_F(CityLook, Pictures) {
 }
 
 }  // namespace
+}  // namespace ostrel::test

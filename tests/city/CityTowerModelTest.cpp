@@ -10,11 +10,10 @@
 #include "platform/MeshRenderer.h"
 #include "support/WorldFixture.h"
 
-using namespace ostrel;
-
+namespace ostrel::test {
 namespace {
 
-class CityTowerModels : public test::WorldFixture {};
+class CityTowerModels : public WorldFixture {};
 
 Bounds Scaled(const Bounds& b) {
   return {b.min * city::kTowerScale, b.max * city::kTowerScale};
@@ -88,3 +87,4 @@ TEST_F(CityTowerModels, AreLowPolyAndAsLargeAsTheirStackingFloors) {
 }
 
 }  // namespace
+}  // namespace ostrel::test

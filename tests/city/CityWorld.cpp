@@ -14,25 +14,11 @@
 #include "platform/Settings.h"
 #include "platform/UI.h"
 
-using namespace ostrel;
-
-namespace citytest {
-
+namespace ostrel::test {
 namespace {
 
 constexpr float kCellStep = 6;
 constexpr float kStreetStep = 100;
-
-void ResetGlobal() {
-  Global& g = Global::Instance();
-  for (int t = 1; t <= 5; ++t) g.BuildDataList(t)->clear();
-  g.MissionDataList.clear();
-  g.StreetDataList.clear();
-  g.missionFinishList.clear();
-  g.streetLockList.clear();
-  g.dialogList.clear();
-  g.FinishBuildAction = nullptr;
-}
 
 Prefab Named(const std::string& name, bool withModel = false) {
   return Prefab(name, [name, withModel]() -> SceneObject& {
@@ -219,15 +205,8 @@ void BuildScene() {
 
 }  // namespace
 
-std::string CaptureLog(const std::function<void()>& fn) {
-  testing::internal::CaptureStderr();
-  fn();
-  return testing::internal::GetCapturedStderr();
-}
-
 void CityWorld::SetUp() {
   WorldFixture::SetUp();
-  ResetGlobal();
   Settings::Open(dataDir() + "/settings.db");
   InputFeed::SetScreenSize({540, 960});
   Random::Seed(11);
@@ -236,7 +215,6 @@ void CityWorld::SetUp() {
 
 void CityWorld::TearDown() {
   Settings::Close();
-  ResetGlobal();
   WorldFixture::TearDown();
 }
 
@@ -252,7 +230,7 @@ void CityWorld::Boot() {
 }
 
 void CityWorld::Restart() {
-  ResetGlobal();
+  ResetGameRecords();
   Boot();
 }
 
@@ -330,4 +308,4 @@ std::string CityWorld::ModelName(const AreaItem& cell) const {
   return cell.curBuidObj ? cell.curBuidObj->name() : std::string();
 }
 
-}  // namespace citytest
+}  // namespace ostrel::test

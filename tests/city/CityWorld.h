@@ -12,11 +12,13 @@
 #include "city/UIManager.h"
 #include "data/LoadData.h"
 #include "home/StartPanel.h"
+#include "support/GameRecords.h"
+#include "support/LogCapture.h"
 #include "support/WorldFixture.h"
 
-namespace citytest {
+namespace ostrel::test {
 
-class CityWorld : public ostrel::test::WorldFixture {
+class CityWorld : public WorldFixture {
  protected:
   void SetUp() override;
   void TearDown() override;
@@ -52,7 +54,4 @@ class CityWorld : public ostrel::test::WorldFixture {
   StartPanel* home = nullptr;
 };
 
-// What the log printed while `fn` ran.
-std::string CaptureLog(const std::function<void()>& fn);
-
-}  // namespace citytest
+}  // namespace ostrel::test

@@ -6,8 +6,7 @@
 #include "city/ColourRule.h"
 #include "platform/App.h"
 
-using namespace citytest;
-
+namespace ostrel::test {
 namespace {
 
 std::vector<std::pair<int, int>> Positions(const std::vector<ostrel::Ref<AreaItem>>& list) {
@@ -212,3 +211,4 @@ TEST_F(ColourRule, DistrictLookFollowsTheLockFlags) {
 }
 
 }  // namespace
+}  // namespace ostrel::test

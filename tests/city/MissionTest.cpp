@@ -9,8 +9,7 @@
 #include "data/Global.h"
 #include "platform/Files.h"
 
-using namespace citytest;
-
+namespace ostrel::test {
 namespace {
 
 class Missions : public CityWorld {
@@ -29,7 +28,7 @@ TEST_F(Missions, OnePlacementThatMeetsTwoGoalsCompletesOnlyTheFirstUntilItsPanel
   Enter(1);
   BringTower(1, 200, 2, 6);  // goals 80 (blue towers) and 180 (red level 2)
   TapCell(1, 1);
-  std::string log = CaptureLog([&] { ui->BtnPlaceIt(); });
+  std::string log = CaptureLog([&] { ui->BtnPlaceIt(); }).text;
   EXPECT_TRUE(Finished(0));
   EXPECT_FALSE(Finished(1));
   EXPECT_FALSE(Global::Instance().BuildDataList2[0].isLock);
@@ -84,7 +83,7 @@ TEST_F(Missions, ReachingAStreetGoalUnlocksTheDistrictAndSavesIt) {
   Enter(1);
   BringTower(1, 460, 1, 6);
   TapCell(2, 1);
-  std::string log = CaptureLog([&] { ui->BtnPlaceIt(); });
+  std::string log = CaptureLog([&] { ui->BtnPlaceIt(); }).text;
   EXPECT_TRUE(Finished(3));
   EXPECT_FALSE(g.StreetDataList[1].isLock);
   EXPECT_FALSE(g.streetLockList[1]);
@@ -222,3 +221,4 @@ TEST_F(Missions, AMissionCompletedWhileTheCityLoadsStillOpensItsPanel) {
 }
 
 }  // namespace
+}  // namespace ostrel::test

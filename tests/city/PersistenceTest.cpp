@@ -4,8 +4,7 @@
 #include "CityWorld.h"
 #include "data/Global.h"
 
-using namespace citytest;
-
+namespace ostrel::test {
 namespace {
 
 class Persistence : public CityWorld {};
@@ -75,3 +74,4 @@ TEST_F(Persistence, AnUnlockedDistrictStaysUnlocked) {
 }
 
 }  // namespace
+}  // namespace ostrel::test

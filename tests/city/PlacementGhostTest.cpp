@@ -12,9 +12,7 @@
 #include "platform/Input.h"
 #include "platform/UI.h"
 
-using namespace citytest;
-using namespace ostrel;
-
+namespace ostrel::test {
 namespace {
 
 class PlacementGhostTest : public CityWorld {
@@ -121,3 +119,4 @@ TEST_F(PlacementGhostTest, TheMissionCardShowsTheCityPopulationOverTheNextMissio
 }
 
 }  // namespace
+}  // namespace ostrel::test

@@ -10,8 +10,7 @@
 #include "platform/Files.h"
 #include "platform/Settings.h"
 
-using namespace citytest;
-
+namespace ostrel::test {
 namespace {
 
 class Placement : public CityWorld {
@@ -27,7 +26,7 @@ class Placement : public CityWorld {
   std::string PlaceOn(int x, int y) {
     TapCell(x, y);
     EXPECT_EQ(game->CurAreaItem.get(), &Cell(x, y));
-    return CaptureLog([&] { ui->BtnPlaceIt(); });
+    return CaptureLog([&] { ui->BtnPlaceIt(); }).text;
   }
 };
 
@@ -169,7 +168,7 @@ TEST_F(Placement, ReplacingATowerLowersBothTotalsAndKeepsTheMapSize) {
   TapCell(1, 1);
   EXPECT_FALSE(oldModel->activeSelf());
   EXPECT_EQ(ui->txtAreaPop->text(), "-30");
-  std::string log = CaptureLog([&] { ui->BtnPlaceIt(); });
+  std::string log = CaptureLog([&] { ui->BtnPlaceIt(); }).text;
   Step();
   EXPECT_NE(log.find("name:1040 Tower Place values:80 valuei:1"), std::string::npos) << log;
   EXPECT_FALSE(oldModel);
@@ -271,3 +270,4 @@ TEST_F(Placement, AColourWithoutModelsHasNothingToMove) {
 }
 
 }  // namespace
+}  // namespace ostrel::test

@@ -9,8 +9,7 @@
 #include "platform/Files.h"
 #include "platform/Settings.h"
 
-using namespace citytest;
-
+namespace ostrel::test {
 namespace {
 
 class Road : public CityWorld {
@@ -77,3 +76,4 @@ TEST_F(Road, ComingBackWithoutATowerLeavesTheScreenChoosing) {
 }
 
 }  // namespace
+}  // namespace ostrel::test

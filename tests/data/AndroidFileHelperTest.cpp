@@ -5,7 +5,7 @@
 #include "DataFixture.h"
 #include "data/AndroidFileHelper.h"
 
-namespace datatest {
+namespace ostrel::test {
 namespace {
 
 using AndroidFileHelperTest = DataFixture;
@@ -109,4 +109,4 @@ TEST_F(AndroidFileHelperTest, NamesWithAFolderPartAreRefused) {
 }
 
 }  // namespace
-}  // namespace datatest
+}  // namespace ostrel::test

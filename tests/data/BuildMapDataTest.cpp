@@ -11,7 +11,7 @@
 #include "platform/Files.h"
 #include "platform/Scene.h"
 
-namespace datatest {
+namespace ostrel::test {
 namespace {
 
 const std::string kBom = "\xEF\xBB\xBF";
@@ -174,7 +174,7 @@ TEST_F(BuildMapDataTest, AFailedWriteIsSaidOnceAndKeepsTheOldFile) {
 }
 
 }  // namespace
-}  // namespace datatest
+}  // namespace ostrel::test
 
 TEST(BuildFloorDataDump, ListsTheSevenFieldsWithTheirValues) {
   BuildFloorData d;

@@ -7,7 +7,7 @@
 #include "data/Global.h"
 #include "platform/Files.h"
 
-namespace datatest {
+namespace ostrel::test {
 namespace {
 
 class ContentTablesTest : public DataFixture {
@@ -132,4 +132,4 @@ TEST_F(ContentTablesTest, ThePackageCarriesAnEmptyCityMap) {
 }
 
 }  // namespace
-}  // namespace datatest
+}  // namespace ostrel::test

@@ -9,36 +9,13 @@
 #include "platform/Files.h"
 #include "platform/Scene.h"
 
-namespace datatest {
+namespace ostrel::test {
 namespace fs = std::filesystem;
-
-void ResetGlobal() {
-  Global& g = Global::Instance();
-  for (int table = 1; table <= 5; ++table) g.BuildDataList(table)->clear();
-  g.MissionDataList.clear();
-  g.StreetDataList.clear();
-  g.missionFinishList.clear();
-  g.streetLockList.clear();
-  g.dialogList.clear();
-  g.FinishBuildAction = nullptr;
-  g.GameCount = 0;
-}
-
-LogCapture CaptureLog(const std::function<void()>& fn) {
-  int before = ostrel::Log::ErrorCount();
-  testing::internal::CaptureStderr();
-  fn();
-  LogCapture out;
-  out.text = testing::internal::GetCapturedStderr();
-  out.problems = ostrel::Log::ErrorCount() - before;
-  return out;
-}
 
 void DataFixture::SetUp() {
   WorldFixture::SetUp();
-  ResetGlobal();
   oldAssets_ = ostrel::Files::AssetsDir();
-  assets_ = ostrel::test::MakeTempDir("ostrel-assets");
+  assets_ = MakeTempDir("ostrel-assets");
   ostrel::Files::SetAssetsDir(assets_.string());
 }
 
@@ -46,7 +23,6 @@ void DataFixture::TearDown() {
   ostrel::Files::SetAssetsDir(oldAssets_);
   std::error_code ec;
   fs::remove_all(assets_, ec);
-  ResetGlobal();
   WorldFixture::TearDown();
 }
 
@@ -117,4 +93,4 @@ ostrel::Json DataFixture::GlobalState() const {
   return state;
 }
 
-}  // namespace datatest
+}  // namespace ostrel::test

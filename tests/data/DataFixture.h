@@ -9,11 +9,13 @@
 #include <vector>
 
 #include "platform/Json.h"
+#include "support/GameRecords.h"
+#include "support/LogCapture.h"
 #include "support/WorldFixture.h"
 
-namespace datatest {
+namespace ostrel::test {
 
-class DataFixture : public ostrel::test::WorldFixture {
+class DataFixture : public WorldFixture {
  protected:
   void SetUp() override;
   void TearDown() override;
@@ -41,14 +43,4 @@ class DataFixture : public ostrel::test::WorldFixture {
   std::string oldAssets_;
 };
 
-// Empties every list of the holder, as at process start.
-void ResetGlobal();
-
-// What the log printed while `fn` ran, and how many warnings and errors it counted.
-struct LogCapture {
-  std::string text;
-  int problems = 0;
-};
-LogCapture CaptureLog(const std::function<void()>& fn);
-
-}  // namespace datatest
+}  // namespace ostrel::test

@@ -12,7 +12,7 @@
 #include "data/LoadData.h"
 #include "platform/Files.h"
 
-namespace datatest {
+namespace ostrel::test {
 namespace {
 namespace fs = std::filesystem;
 
@@ -99,7 +99,7 @@ TEST_F(LoadDataTest, SecondStartWritesNothingAndRebuildsTheSameLists) {
   }
   std::vector<std::string> entries = DataEntries();
 
-  ResetGlobal();
+  ResetGameRecords();
   LoadAll();
 
   EXPECT_EQ(GlobalState(), first);
@@ -319,7 +319,7 @@ TEST_F(LoadDataTest, TableValuesOutOfRangeAreErrorsNamingEntryAndKeyAndReadAsThe
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.entry);
-    ResetGlobal();
+    ResetGameRecords();
     WriteSmallTables();
     const std::string path = assets_.string() + "/Q_Cfg/" + c.resource + ".json";
     std::string table = *ostrel::Files::ReadText(path);
@@ -337,7 +337,7 @@ TEST_F(LoadDataTest, TableValuesOutOfRangeAreErrorsNamingEntryAndKeyAndReadAsThe
 
 TEST_F(LoadDataTest, ATableTheGameCannotDoWithoutIsAnErrorWhenEmpty) {
   for (const std::string resource : {"BuildDataCfg3", "StreetDataCfg"}) {
-    ResetGlobal();
+    ResetGameRecords();
     WriteSmallTables();
     WriteAsset("Q_Cfg/" + resource + ".json", "[]");
     LogCapture log = CaptureLog([&] { LoadAll(); });
@@ -399,4 +399,4 @@ TEST_F(LoadDataTest, TheComponentFillsTheHolderWhenItsObjectIsCreated) {
 }
 
 }  // namespace
-}  // namespace datatest
+}  // namespace ostrel::test

@@ -11,7 +11,7 @@
 #include "data/Global.h"
 #include "data/LoadData.h"
 
-namespace datatest {
+namespace ostrel::test {
 namespace {
 
 constexpr off_t kHundredGigabytes = off_t{100} << 30;
@@ -73,4 +73,4 @@ TEST_F(OversizedFilesTest, AHugeProgressFileReadsAsItsFirstStartValues) {
 }
 
 }  // namespace
-}  // namespace datatest
+}  // namespace ostrel::test

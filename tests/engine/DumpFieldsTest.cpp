@@ -7,7 +7,7 @@
 #include "platform/Json.h"
 #include "platform/Scene.h"
 
-namespace ostrel {
+namespace ostrel::test {
 namespace {
 
 struct Sample {
@@ -38,4 +38,4 @@ TEST(DumpFields, EachMemberIsWrittenUnderItsOwnNameInOrder) {
 }
 
 }  // namespace
-}  // namespace ostrel
+}  // namespace ostrel::test

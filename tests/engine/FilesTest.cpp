@@ -12,7 +12,7 @@
 #include "platform/App.h"
 #include "platform/Files.h"
 
-namespace ostrel {
+namespace ostrel::test {
 namespace {
 namespace fs = std::filesystem;
 using detail::AtomicWriteFault;
@@ -197,4 +197,4 @@ TEST_F(FilesTest, FolderHelpers) {
 }
 
 }  // namespace
-}  // namespace ostrel
+}  // namespace ostrel::test

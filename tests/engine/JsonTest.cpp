@@ -7,7 +7,7 @@
 
 #include "platform/Json.h"
 
-namespace ostrel {
+namespace ostrel::test {
 namespace {
 
 TEST(JsonTest, RoundTripKeepsMemberOrder) {
@@ -184,4 +184,4 @@ TEST(JsonTest, ReadRecordsFillsListsByField) {
 }
 
 }  // namespace
-}  // namespace ostrel
+}  // namespace ostrel::test

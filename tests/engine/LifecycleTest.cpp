@@ -9,8 +9,7 @@
 #include "platform/Scene.h"
 #include "support/WorldFixture.h"
 
-using namespace ostrel;
-
+namespace ostrel::test {
 namespace {
 std::vector<std::string> g_log;
 
@@ -32,7 +31,7 @@ class Probe : public Component {
   std::string_view TypeName() const override { return "Probe"; }
 };
 
-class LifecycleTest : public test::WorldFixture {
+class LifecycleTest : public WorldFixture {
  protected:
   void SetUp() override {
     WorldFixture::SetUp();
@@ -223,3 +222,5 @@ TEST_F(LifecycleTest, FrameTimeIsClampedSoFixedStepsCannotPileUp) {
     EXPECT_LE(counter->fixed, 17) << dt;  // 1/3 s of 0.02 s steps
   }
 }
+
+}  // namespace ostrel::test

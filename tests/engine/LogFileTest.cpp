@@ -8,9 +8,10 @@
 #include <string>
 
 #include "platform/App.h"
+#include "support/LogCapture.h"
 #include "support/WorldFixture.h"
 
-namespace ostrel {
+namespace ostrel::test {
 namespace {
 namespace fs = std::filesystem;
 
@@ -23,34 +24,28 @@ std::string Read(const fs::path& path) {
 
 class LogFileTest : public testing::Test {
  protected:
-  void SetUp() override { dir_ = test::MakeTempDir("ostrel-logfile"); }
+  void SetUp() override { dir_ = MakeTempDir("ostrel-logfile"); }
   void TearDown() override {
     Log::CloseFile();
     Log::SetTerminalVerbose(true);
     std::error_code ec;
     fs::remove_all(dir_, ec);
   }
-  // What the terminal showed while `fn` ran.
-  static std::string Terminal(const std::function<void()>& fn) {
-    testing::internal::CaptureStderr();
-    fn();
-    return testing::internal::GetCapturedStderr();
-  }
   fs::path dir_;
 };
 
 TEST_F(LogFileTest, HoldsTheStartLineWarningsAndErrorsWhileTheTerminalShowsOnlyProblems) {
   const fs::path file = dir_ / "ostrel.log";
-  std::string terminal = Terminal([&] {
-    ASSERT_TRUE(Log::OpenFile(file.string(), "---- session one", 4096, 3));
-    Log::SetTerminalVerbose(false);
-    Log::Info("an info line");
-    Log::Dev("a trace line");
-    Log::Notice("Copy File To:somewhere");
-    Log::Warn("a warning");
-    Log::Error("an error");
-    Log::CloseFile();
-  });
+  std::string terminal = CaptureLog([&] {
+                           ASSERT_TRUE(Log::OpenFile(file.string(), "---- session one", 4096, 3));
+                           Log::SetTerminalVerbose(false);
+                           Log::Info("an info line");
+                           Log::Dev("a trace line");
+                           Log::Notice("Copy File To:somewhere");
+                           Log::Warn("a warning");
+                           Log::Error("an error");
+                           Log::CloseFile();
+                         }).text;
   EXPECT_EQ(terminal, "[warning] a warning\n[error] an error\n");
   const std::string text = Read(file);
   EXPECT_EQ(text.rfind("---- session one\n", 0), 0u) << text;
@@ -61,12 +56,12 @@ TEST_F(LogFileTest, HoldsTheStartLineWarningsAndErrorsWhileTheTerminalShowsOnlyP
   EXPECT_EQ(text.find("trace line"), std::string::npos) << text;
 
   // Verbose brings the routine lines back to the terminal; the next session appends.
-  terminal = Terminal([&] {
-    ASSERT_TRUE(Log::OpenFile(file.string(), "---- session two", 4096, 3));
-    Log::SetTerminalVerbose(true);
-    Log::Info("an info line");
-    Log::Notice("Copy File To:somewhere");
-  });
+  terminal = CaptureLog([&] {
+               ASSERT_TRUE(Log::OpenFile(file.string(), "---- session two", 4096, 3));
+               Log::SetTerminalVerbose(true);
+               Log::Info("an info line");
+               Log::Notice("Copy File To:somewhere");
+             }).text;
   EXPECT_NE(terminal.find("[info] an info line\n"), std::string::npos) << terminal;
   EXPECT_NE(terminal.find("[warning] Copy File To:somewhere\n"), std::string::npos) << terminal;
   Log::CloseFile();
@@ -78,7 +73,7 @@ TEST_F(LogFileTest, HoldsTheStartLineWarningsAndErrorsWhileTheTerminalShowsOnlyP
 TEST_F(LogFileTest, RotatesAtTheCapKeepingTheNewestOldFiles) {
   const fs::path file = dir_ / "ostrel.log";
   constexpr size_t kCap = 300;
-  Terminal([&] {
+  CaptureLog([&] {
     ASSERT_TRUE(Log::OpenFile(file.string(), "start", kCap, 2));
     for (int i = 0; i < 40; ++i) Log::Warn("warning number " + std::to_string(i));
     Log::CloseFile();
@@ -111,25 +106,26 @@ TEST_F(LogFileTest, AFileThatCannotBeWrittenFailsOnceAndSaysNothing) {
   const fs::path blocker = dir_ / "data";
   std::ofstream(blocker) << "not a folder";
   const fs::path file = blocker / "ostrel.log";
-  const std::string terminal = Terminal([&] {
-    EXPECT_FALSE(Log::OpenFile(file.string(), "start", 4096, 3));
-    Log::Warn("first");
-    // The folder becomes writable later in the session: the file stays off, not retried per line.
-    fs::remove(blocker);
-    fs::create_directories(blocker);
-    Log::Warn("second");
-  });
+  const std::string terminal = CaptureLog([&] {
+                                 EXPECT_FALSE(Log::OpenFile(file.string(), "start", 4096, 3));
+                                 Log::Warn("first");
+                                 // The folder becomes writable later in the session: the file stays off, not
+                                 // retried per line.
+                                 fs::remove(blocker);
+                                 fs::create_directories(blocker);
+                                 Log::Warn("second");
+                               }).text;
   EXPECT_EQ(terminal, "[warning] first\n[warning] second\n");
   EXPECT_FALSE(fs::exists(file));
 
   // A device that takes no bytes: the start line fails, and the file closes without a word.
-  const std::string full = Terminal([&] {
-    EXPECT_FALSE(Log::OpenFile("/dev/full", "start", 4096, 3));
-    Log::Warn("third");
-    Log::Error("fourth");
-  });
+  const std::string full = CaptureLog([&] {
+                             EXPECT_FALSE(Log::OpenFile("/dev/full", "start", 4096, 3));
+                             Log::Warn("third");
+                             Log::Error("fourth");
+                           }).text;
   EXPECT_EQ(full, "[warning] third\n[error] fourth\n");
 }
 
 }  // namespace
-}  // namespace ostrel
+}  // namespace ostrel::test

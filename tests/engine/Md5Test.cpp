@@ -7,7 +7,7 @@
 #include "engine/core/Md5.h"
 #include "platform/Hash.h"
 
-namespace ostrel {
+namespace ostrel::test {
 namespace {
 
 std::string Digest(std::string_view bytes, size_t piece) {
@@ -43,4 +43,4 @@ TEST(Md5, MatchesOpenSslAtEveryLengthAroundTheBlockEdgesInAnyPieces) {
 }
 
 }  // namespace
-}  // namespace ostrel
+}  // namespace ostrel::test

@@ -5,15 +5,14 @@
 #include "platform/Scene.h"
 #include "support/WorldFixture.h"
 
-using namespace ostrel;
-
+namespace ostrel::test {
 namespace {
 class Host : public Component {
  public:
   std::string_view TypeName() const override { return "Host"; }
 };
 
-class RoutineTest : public test::WorldFixture {};
+class RoutineTest : public WorldFixture {};
 
 Routine WaitThenMark(int64_t& resumedAt, bool& firstStepRan, float seconds) {
   firstStepRan = true;
@@ -94,3 +93,5 @@ TEST_F(RoutineTest, StoppingARoutineMidWaitReleasesWhatItsWaitHeldExactlyOnce) {
     EXPECT_EQ(watch.use_count(), 0);
   }
 }
+
+}  // namespace ostrel::test

@@ -5,10 +5,9 @@
 #include "platform/Scenes.h"
 #include "support/WorldFixture.h"
 
-using namespace ostrel;
-
+namespace ostrel::test {
 namespace {
-class SceneLoadTest : public test::WorldFixture {};
+class SceneLoadTest : public WorldFixture {};
 }  // namespace
 
 TEST_F(SceneLoadTest, LoadByNameTakesEffectAtTheEndOfTheFrame) {
@@ -63,3 +62,5 @@ TEST_F(SceneLoadTest, UnknownSceneLogsAndStays) {
   Step();
   EXPECT_NE(SceneObject::Find("x"), nullptr);
 }
+
+}  // namespace ostrel::test

@@ -19,7 +19,7 @@
 #include "platform/Files.h"
 #include "platform/Settings.h"
 
-namespace ostrel {
+namespace ostrel::test {
 namespace {
 namespace fs = std::filesystem;
 
@@ -289,4 +289,4 @@ TEST_F(SettingsTest, AFullDiskKeepsTheStoreAndItsValues) {
 }
 
 }  // namespace
-}  // namespace ostrel
+}  // namespace ostrel::test

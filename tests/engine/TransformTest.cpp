@@ -5,10 +5,9 @@
 #include "platform/Scene.h"
 #include "support/WorldFixture.h"
 
-using namespace ostrel;
-
+namespace ostrel::test {
 namespace {
-class TransformTest : public test::WorldFixture {};
+class TransformTest : public WorldFixture {};
 
 void ExpectNear(glm::vec3 a, glm::vec3 b, float eps = 1e-4f) {
   EXPECT_NEAR(a.x, b.x, eps);
@@ -85,3 +84,5 @@ TEST_F(TransformTest, LookAtAndRotateAround) {
   ExpectNear(o.transform().position(), {0, 0, -1});
   EXPECT_NEAR(o.transform().eulerAngles().y, 90, 1e-3);
 }
+
+}  // namespace ostrel::test

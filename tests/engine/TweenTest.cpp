@@ -4,10 +4,9 @@
 #include "platform/Tween.h"
 #include "support/WorldFixture.h"
 
-using namespace ostrel;
-
+namespace ostrel::test {
 namespace {
-class TweenTest : public test::WorldFixture {};
+class TweenTest : public WorldFixture {};
 }  // namespace
 
 TEST(Easing, ValuesAtKnownPoints) {
@@ -127,3 +126,5 @@ TEST_F(TweenTest, AFinishedTweenSitsExactlyOnItsEndValueForEveryKindEasingAndFra
       Destroy(&o);
     }
 }
+
+}  // namespace ostrel::test

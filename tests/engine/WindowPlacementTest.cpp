@@ -4,8 +4,16 @@
 
 #include "engine/desktop/WindowPlacement.h"
 
-namespace ostrel::desktop {
+namespace ostrel::test {
 namespace {
+
+using desktop::FitPortrait;
+using desktop::FormatPlacement;
+using desktop::KeepInside;
+using desktop::kMinimumWindowHeight;
+using desktop::kMinimumWindowWidth;
+using desktop::ParsePlacement;
+using desktop::WindowRect;
 
 TEST(WindowPlacementTest, TheFirstWindowIsTheLargestPortraitThatFitsTheUsableArea) {
   struct Case {
@@ -51,4 +59,4 @@ TEST(WindowPlacementTest, OnlyAWellFormedPlacementIsRead) {
 }
 
 }  // namespace
-}  // namespace ostrel::desktop
+}  // namespace ostrel::test

@@ -3,7 +3,7 @@
 
 #include "platform/Assert.h"
 
-namespace ostrel {
+namespace ostrel::test {
 namespace {
 
 TEST(WiringCheck, AMissingLinkStopsADebugBuildWithItsMessage) {
@@ -20,4 +20,4 @@ TEST(WiringCheck, AMissingLinkStopsADebugBuildWithItsMessage) {
 }
 
 }  // namespace
-}  // namespace ostrel
+}  // namespace ostrel::test

@@ -3,9 +3,7 @@
 #include "data/Global.h"
 #include "home/ComingSoonMark.h"
 
-using namespace ostrel;
-
-namespace hometest {
+namespace ostrel::test {
 namespace {
 
 class ComingSoonMarkTest : public HomeWorld {
@@ -27,7 +25,7 @@ TEST_F(ComingSoonMarkTest, OnlyDistrictsWithoutAnUnlockCarryTheSign) {
 
 TEST_F(ComingSoonMarkTest, ADistrictGivenAnUnlockLosesItsSignWhenTheHomeViewShowsAgain) {
   Global::Instance().StreetDataList[4].unlockPopulation = 5000;
-  SceneObject& marks = Object("Canvas/HomeMarks");
+  SceneObject& marks = FindObject("Canvas/HomeMarks");
   marks.SetActive(false);  // as while a tower is stacked
   marks.SetActive(true);
   EXPECT_TRUE(SignShown(4));
@@ -35,4 +33,4 @@ TEST_F(ComingSoonMarkTest, ADistrictGivenAnUnlockLosesItsSignWhenTheHomeViewShow
 }
 
 }  // namespace
-}  // namespace hometest
+}  // namespace ostrel::test

@@ -12,10 +12,9 @@
 #include "platform/Settings.h"
 #include "promotion/GameCenterManager.h"
 
-using namespace ostrel;
 using GameCenter::GameCenter::GameCenterManager;
 
-namespace hometest {
+namespace ostrel::test {
 namespace {
 
 constexpr const char* kGuide = "HomeDialogs/HomeDialogTip";
@@ -48,11 +47,11 @@ TEST_F(HomeScreenTest, FirstLaunchCountsOneAndShowsTheHintOnlyThen) {
 
 TEST_F(HomeScreenTest, TheMissionCardDrawsBelowTheBuildScreenAndItsGuide) {
   // The canvas draws its children in order: the guide's backdrop must dim the card too.
-  const Transform& card = Object("Canvas/CanvasMission").transform();
-  const Transform& street = Object(kStreetPanel).transform();
+  const Transform& card = FindObject("Canvas/CanvasMission").transform();
+  const Transform& street = FindObject(kStreetPanel).transform();
   ASSERT_EQ(card.parent(), street.parent());
   EXPECT_LT(card.GetSiblingIndex(), street.GetSiblingIndex());
-  EXPECT_NE(Object(std::string(kStreetPanel) + "/DialogTip").GetComponent<DialogTip>(), nullptr);
+  EXPECT_NE(FindObject(std::string(kStreetPanel) + "/DialogTip").GetComponent<DialogTip>(), nullptr);
 }
 
 TEST_F(HomeScreenTest, TheOpenGuideKeepsTapsOffTheIsland) {
@@ -67,12 +66,12 @@ TEST_F(HomeScreenTest, TheOpenGuideKeepsTapsOffTheIsland) {
 
 TEST_F(HomeScreenTest, ALockedDistrictIgnoresTaps) {
   CloseGuide();
-  ASSERT_TRUE(Object("Canvas/HomeMarks/Lock2").activeSelf());
+  ASSERT_TRUE(FindObject("Canvas/HomeMarks/Lock2").activeSelf());
   const glm::vec3 before = CameraPosition();
   const std::string log = CaptureLog([&] {
-    TapDistrict(2);
-    Wait(2);
-  });
+                            TapDistrict(2);
+                            Wait(2);
+                          }).text;
   EXPECT_FALSE(home->isClickButton);
   EXPECT_NE(AreaManager::Instance()->CurStreetId(), 2);
   EXPECT_EQ(CameraPosition(), before);
@@ -82,7 +81,7 @@ TEST_F(HomeScreenTest, ALockedDistrictIgnoresTaps) {
 
 TEST_F(HomeScreenTest, ADistrictTapFliesInAndOpensTheBuildScreen) {
   CloseGuide();
-  const std::string log = CaptureLog([&] { TapDistrict(1); });
+  const std::string log = CaptureLog([&] { TapDistrict(1); }).text;
   EXPECT_NE(log.find("1003 UI District value:1"), std::string::npos) << log;
   EXPECT_EQ(AreaManager::Instance()->CurStreetId(), 1);
   EXPECT_TRUE(home->isClickButton);
@@ -120,7 +119,7 @@ TEST_F(HomeScreenTest, TheHintPillFliesIntoTheFirstOpenDistrict) {
   home->RefreshStreetLock(was[0], was[1], was[2]);
 
   CloseGuide();
-  const std::string log = CaptureLog([&] { TapUI("Canvas/StartPanel/BottomUI/Hint"); });
+  const std::string log = CaptureLog([&] { TapUI("Canvas/StartPanel/BottomUI/Hint"); }).text;
   EXPECT_NE(log.find("1003 UI District value:1"), std::string::npos) << log;
   EXPECT_EQ(AreaManager::Instance()->CurStreetId(), 1);
   Wait(0.2f + home->_moveTime + 0.1f);
@@ -135,7 +134,7 @@ TEST_F(HomeScreenTest, BackReturnsHomeAndReopensTapsOnlyWhenTheFlightHasEnded) {
   Wait(1.5f);
   ASSERT_TRUE(home->isBack);
 
-  const std::string log = CaptureLog([&] { TapUI("Canvas/BuildScreen/StreetTop/BtnBackMain"); });
+  const std::string log = CaptureLog([&] { TapUI("Canvas/BuildScreen/StreetTop/BtnBackMain"); }).text;
   EXPECT_FALSE(home->isBack);
   EXPECT_TRUE(home->gameObject().activeSelf());
   EXPECT_TRUE(home->startPanel->activeSelf());
@@ -148,7 +147,7 @@ TEST_F(HomeScreenTest, BackReturnsHomeAndReopensTapsOnlyWhenTheFlightHasEnded) {
   EXPECT_TRUE(home->isClickButton);
   EXPECT_TRUE(Active(kStreetPanel));
 
-  const std::string arrived = CaptureLog([&] { Wait(home->_moveTime * 0.6f); });
+  const std::string arrived = CaptureLog([&] { Wait(home->_moveTime * 0.6f); }).text;
   EXPECT_NE(arrived.find("1001 UI Home Show"), std::string::npos) << arrived;
   EXPECT_FALSE(home->isClickButton);
   EXPECT_FALSE(Active(kStreetPanel));
@@ -204,9 +203,9 @@ TEST_F(HomeScreenTest, EscapeClosesTheRecommendationPanelAboveTheHomeDialogs) {
 
 TEST_F(HomeScreenTest, AMissingObjectFailsTheLookup) {
   // It throws out of the test body: no stand-in object is handed back to be freed by a reset.
-  EXPECT_THROW(Object("Canvas/NoSuchObject"), std::runtime_error);
-  EXPECT_THROW(Object("Canvas/NoSuchObject"), std::runtime_error);
+  EXPECT_THROW(FindObject("Canvas/NoSuchObject"), std::runtime_error);
+  EXPECT_THROW(FindObject("Canvas/NoSuchObject"), std::runtime_error);
 }
 
 }  // namespace
-}  // namespace hometest
+}  // namespace ostrel::test

@@ -2,50 +2,19 @@
 
 #include "ads/WYXADHelper.h"
 #include "content/MainScene.h"
-#include "data/Global.h"
 #include "engine/core/World.h"
 #include "home/AudioManager.h"
 #include "platform/Audio.h"
 #include "platform/Input.h"
 #include "platform/Scenes.h"
 
-using namespace ostrel;
-
-namespace hometest {
-
-namespace {
-void ResetGlobal() {
-  Global& g = Global::Instance();
-  for (int t = 1; t <= 5; ++t) g.BuildDataList(t)->clear();
-  g.MissionDataList.clear();
-  g.StreetDataList.clear();
-  g.missionFinishList.clear();
-  g.streetLockList.clear();
-  g.dialogList.clear();
-  g.FinishBuildAction = nullptr;
-  g.GameCount = 0;
-}
-}  // namespace
-
-std::string CaptureLog(const std::function<void()>& fn) {
-  testing::internal::CaptureStderr();
-  fn();
-  return testing::internal::GetCapturedStderr();
-}
+namespace ostrel::test {
 
 void HomeWorld::SetUp() {
   JavaFixture::SetUp();
-  Audio::Init(false);
   InputFeed::SetScreenSize({540, 960});
-  ResetGlobal();
   Scenes::Register({"Ostrel", BuildMainScene, {}});
   Launch();
-}
-
-void HomeWorld::TearDown() {
-  World::Reset();  // while the desktop libraries are still installed
-  ResetGlobal();
-  JavaFixture::TearDown();
 }
 
 void HomeWorld::Launch() {
@@ -58,7 +27,7 @@ void HomeWorld::Launch() {
 }
 
 void HomeWorld::Restart() {
-  ResetGlobal();
+  ResetGameRecords();
   Launch();
 }
 
@@ -76,12 +45,12 @@ void HomeWorld::TapScreen(glm::vec2 pixel) {
 
 void HomeWorld::TapUI(const std::string& path) {
   glm::vec2 centre;
-  ASSERT_TRUE(UI::ScreenCenterOf(Object(path), centre)) << path;
+  ASSERT_TRUE(UI::ScreenCenterOf(FindObject(path), centre)) << path;
   TapScreen(centre);
 }
 
 void HomeWorld::TapDistrict(int district) {
-  SceneObject& area = Object("CityScene/Area0" + std::to_string(district));
+  SceneObject& area = FindObject("CityScene/Area0" + std::to_string(district));
   const glm::vec3 p = Camera::main()->WorldToScreenPoint(area.transform().position());
   TapScreen(glm::vec2(p));
 }
@@ -89,10 +58,6 @@ void HomeWorld::TapDistrict(int district) {
 void HomeWorld::CloseGuide() {
   Wait(1);  // the bubble pops in after half a second
   TapUI("HomeDialogs/HomeDialogTip/bg02/OK");
-}
-
-SceneObject& HomeWorld::Object(const std::string& path) {
-  return ostrel::test::FindObject(path);
 }
 
 bool HomeWorld::MusicPlaying(const std::string& name) {
@@ -104,4 +69,4 @@ bool HomeWorld::MusicPlaying(const std::string& name) {
   return audio->bgmDic.at(name)->isPlaying();
 }
 
-}  // namespace hometest
+}  // namespace ostrel::test

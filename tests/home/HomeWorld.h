@@ -5,14 +5,15 @@
 
 #include "home/StartPanel.h"
 #include "platform/Camera.h"
+#include "support/GameRecords.h"
 #include "support/JavaFixture.h"
+#include "support/LogCapture.h"
 
-namespace hometest {
+namespace ostrel::test {
 
-class HomeWorld : public ostrel::test::JavaFixture {
+class HomeWorld : public JavaFixture {
  protected:
   void SetUp() override;
-  void TearDown() override;
 
   // Starts the main scene as a launch of the game would and runs its first frame.
   void Launch();
@@ -28,15 +29,11 @@ class HomeWorld : public ostrel::test::JavaFixture {
   // The first-launch guide bubble is in the way of the island until it is closed.
   void CloseGuide();
 
-  ostrel::SceneObject& Object(const std::string& path);
-  bool Active(const std::string& path) { return Object(path).activeInHierarchy(); }
+  bool Active(const std::string& path) { return FindObject(path).activeInHierarchy(); }
   glm::vec3 CameraPosition() const { return home->setCamera->transform().position(); }
   bool MusicPlaying(const std::string& name);
 
   StartPanel* home = nullptr;
 };
 
-// What the log printed while `fn` ran.
-std::string CaptureLog(const std::function<void()>& fn);
-
-}  // namespace hometest
+}  // namespace ostrel::test

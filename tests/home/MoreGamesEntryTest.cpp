@@ -5,10 +5,9 @@
 #include "promotion/InAppGameCenter.h"
 #include "sdk/promotion/PromotionLibrary.h"
 
-using namespace ostrel;
 using GameCenter::GameCenter::InAppGameCenter;
 
-namespace hometest {
+namespace ostrel::test {
 namespace {
 
 constexpr const char* kEntry = "Canvas/StartPanel/GameCenterButtonBar/GameCenterButton";
@@ -27,7 +26,7 @@ TEST_F(MoreGamesEntryTest, ShowsAndOpensThePanelOnlyWithAServiceAddress) {
     Settings::SetString(InAppGameCenter::GameCenterBaseUrlKey, c.address);
     Restart();  // a second launch: no first-launch guide in the way
     Wait(1);    // the bar slides the entry in
-    auto* group = Object(kEntry).GetComponent<CanvasGroup>();
+    auto* group = FindObject(kEntry).GetComponent<CanvasGroup>();
     ASSERT_NE(group, nullptr);
     EXPECT_EQ(group->alpha, c.shown ? 1.f : 0.f);
     TapUI(kEntry);
@@ -38,4 +37,4 @@ TEST_F(MoreGamesEntryTest, ShowsAndOpensThePanelOnlyWithAServiceAddress) {
 }
 
 }  // namespace
-}  // namespace hometest
+}  // namespace ostrel::test

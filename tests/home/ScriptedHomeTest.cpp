@@ -6,6 +6,7 @@
 #include "support/RunProgram.h"
 #include "support/WorldFixture.h"
 
+namespace ostrel::test {
 namespace {
 
 constexpr const char* kFirstLaunch = R"(wait-until Canvas/StartPanel active true 30
@@ -42,7 +43,7 @@ expect HomeDialogs/HomeDialogTip active false
 )";
 
 TEST(ScriptedHome, FirstLaunchHintDistrictFlightAndBackThenASecondLaunchWithoutTheHint) {
-  const std::string dir = ostrel::test::MakeTempDir("ostrel-home-script");
+  const std::string dir = MakeTempDir("ostrel-home-script");
   const struct {
     const char* name;
     const char* script;
@@ -50,10 +51,11 @@ TEST(ScriptedHome, FirstLaunchHintDistrictFlightAndBackThenASecondLaunchWithoutT
   for (const auto& launch : launches) {
     const std::string path = dir + "/" + launch.name;
     std::ofstream(path) << launch.script;
-    const ostrel::test::ProgramRun run = ostrel::test::RunOstrel(
-        {"--headless", "--skip-loading", "--data-dir", dir + "/data", "--script", path});
+    const ProgramRun run =
+        RunOstrel({"--headless", "--skip-loading", "--data-dir", dir + "/data", "--script", path});
     EXPECT_EQ(run.exitCode, 0) << launch.name << "\n" << run.output;
   }
 }
 
 }  // namespace
+}  // namespace ostrel::test

@@ -14,9 +14,7 @@
 #include "platform/Files.h"
 #include "platform/Settings.h"
 
-using namespace ostrel;
-
-namespace hometest {
+namespace ostrel::test {
 namespace {
 
 constexpr const char* kPanel = "HomeDialogs/SettingPanel";
@@ -70,7 +68,7 @@ TEST_F(SettingsTest, StoredSwitchesComeBackAndPersonalisedAdsAlwaysStartOnAndHid
   Settings::SetInt("IsVibrateKey", 0);
   Settings::SetInt("IsPreADKey", 0);
   Settings::SetInt("IsSoundKey", 7);  // anything but 1 reads as off
-  const std::string log = CaptureLog([&] { Restart(); });
+  const std::string log = CaptureLog([&] { Restart(); }).text;
   EXPECT_FALSE(home->isVibrate);
   EXPECT_TRUE(AllActive(home->vTurnOff));
   EXPECT_FALSE(home->isSound);
@@ -92,9 +90,9 @@ TEST_F(SettingsTest, RowsBelowTheHiddenPersonalisedAdsRowCloseUp) {
   CloseGuide();
   OpenSettings();
   auto y = [&](const char* name) {
-    return Object(std::string(kBody) + "/" + name).GetComponent<RectTransform>()->anchoredPosition.y;
+    return FindObject(std::string(kBody) + "/" + name).GetComponent<RectTransform>()->anchoredPosition.y;
   };
-  auto height = [&] { return Object(kBody).GetComponent<RectTransform>()->sizeDelta.y; };
+  auto height = [&] { return FindObject(kBody).GetComponent<RectTransform>()->sizeDelta.y; };
   ASSERT_FALSE(home->prvAD01->activeSelf());
   const float hiddenGap = y("Sound") - y("PrivacyPolicy");
   const float hiddenHeight = height();
@@ -114,9 +112,9 @@ TEST_F(SettingsTest, RowsBelowTheHiddenPersonalisedAdsRowCloseUp) {
 }
 
 TEST_F(SettingsTest, TheVibrationRowShowsOnlyWhereTheDeviceCanVibrate) {
-  auto height = [&] { return Object(kBody).GetComponent<RectTransform>()->sizeDelta.y; };
+  auto height = [&] { return FindObject(kBody).GetComponent<RectTransform>()->sizeDelta.y; };
   auto y = [&](const char* name) {
-    return Object(std::string(kBody) + "/" + name).GetComponent<RectTransform>()->anchoredPosition.y;
+    return FindObject(std::string(kBody) + "/" + name).GetComponent<RectTransform>()->anchoredPosition.y;
   };
   float heights[2], soundToLinks[2];
   for (bool can : {false, true}) {
@@ -124,7 +122,7 @@ TEST_F(SettingsTest, TheVibrationRowShowsOnlyWhereTheDeviceCanVibrate) {
     Restart();
     CloseGuide();
     OpenSettings();
-    EXPECT_EQ(Object(std::string(kBody) + "/Vibration").activeSelf(), can);
+    EXPECT_EQ(FindObject(std::string(kBody) + "/Vibration").activeSelf(), can);
     heights[can] = height();
     soundToLinks[can] = y("Sound") - y("PrivacyPolicy");
     if (can) {  // the row is there to use
@@ -143,7 +141,7 @@ TEST_F(SettingsTest, ThePanelRecordsTheWholeSecondsItWasOpen) {
   OpenSettings();
   EXPECT_TRUE(home->isClickButton);
   Wait(7.9f - 0.5f - 2 / 60.0f);  // the press and release of the close control end the 7.9 s
-  const std::string log = CaptureLog([&] { TapUI(std::string(kBody) + "/Close"); });
+  const std::string log = CaptureLog([&] { TapUI(std::string(kBody) + "/Close"); }).text;
   EXPECT_FALSE(Active(kPanel));
   EXPECT_FALSE(home->isClickButton);
   EXPECT_EQ(home->setTimer.GetTime(), 7);
@@ -203,7 +201,7 @@ TEST_F(SettingsTest, EraseAllDataConfirmedLeavesNothingAndStartsOverAtTheFirstLa
   // Seen from the confirm control itself, after the erase ran and before the scene restarts.
   bool erased = false;
   std::vector<std::string> filesLeft;
-  Object(std::string(kConfirm) + "/Body/Erase").GetComponent<Button>()->AddListener([&] {
+  FindObject(std::string(kConfirm) + "/Body/Erase").GetComponent<Button>()->AddListener([&] {
     erased = !Settings::HasKey("GameCount") && !Settings::HasKey("FirstGo") &&
              !Settings::HasKey("IsSoundKey") && !Settings::HasKey("IsAgreeGDPRKey");
     for (const auto& e : std::filesystem::directory_iterator(Files::DataDir()))
@@ -240,10 +238,9 @@ TEST_F(SettingsTest, EraseAllDataCancelledDeletesNothing) {
 // The stamp changes with every release, so the dump leaves it out: dumps of the same play
 // compare across versions.
 TEST_F(SettingsTest, TheVersionShowsInTheCornerOfThePanelButNotInTheDump) {
-  SceneObject* stamp = SceneObject::Find(std::string(kBody) + "/Version");
-  ASSERT_NE(stamp, nullptr);
-  EXPECT_EQ(stamp->GetComponent<Text>()->text(), App::Version());
-  RectTransform* r = stamp->GetComponent<RectTransform>();
+  SceneObject& stamp = FindObject(std::string(kBody) + "/Version");
+  EXPECT_EQ(stamp.GetComponent<Text>()->text(), App::Version());
+  RectTransform* r = stamp.GetComponent<RectTransform>();
   EXPECT_EQ(r->anchorMin, glm::vec2(1, 0));
   EXPECT_EQ(r->anchorMax, glm::vec2(1, 0));
 
@@ -257,4 +254,4 @@ TEST_F(SettingsTest, TheVersionShowsInTheCornerOfThePanelButNotInTheDump) {
 }
 
 }  // namespace
-}  // namespace hometest
+}  // namespace ostrel::test

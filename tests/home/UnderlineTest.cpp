@@ -7,11 +7,10 @@
 #include "platform/Input.h"
 #include "support/WorldFixture.h"
 
-using namespace ostrel;
-
+namespace ostrel::test {
 namespace {
 
-class UnderlineTest : public test::WorldFixture {
+class UnderlineTest : public WorldFixture {
  protected:
   void SetUp() override {
     WorldFixture::SetUp();
@@ -110,7 +109,7 @@ TEST_F(UnderlineTest, EmptyTextGetsNoLine) {
 }
 
 TEST_F(UnderlineTest, WithoutATextTheUnderlineRemovesItself) {
-  SceneObject& bare = CreateUIObject("Bare", &SceneObject::Find("Canvas")->transform());
+  SceneObject& bare = CreateUIObject("Bare", &FindObject("Canvas").transform());
   Log::SetMuted(true);
   const int before = Log::ErrorCount();
   bare.AddComponent<Underline>();
@@ -121,3 +120,4 @@ TEST_F(UnderlineTest, WithoutATextTheUnderlineRemovesItself) {
 }
 
 }  // namespace
+}  // namespace ostrel::test

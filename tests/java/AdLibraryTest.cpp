@@ -172,11 +172,10 @@ TEST_F(AdLibraryTest, ListenerClassesAreCheckedAgainstTheLibrarysInterfaces) {
 TEST_F(AdLibraryTest, ClassHandleKeptAcrossARestartReachesTheLibraryInstalledNow) {
   // Game bridges keep class handles in statics, which outlive a runtime restart between tests.
   java::Class kept = java::Class::Find(sdk::kRewardVideoAdClass);
-  java::Runtime::Shutdown();
+  engine_.Stop();
   EXPECT_FALSE(java::Class::Find(sdk::kRewardVideoAdClass));
   EXPECT_THROW(kept.CallStatic("isAdReady"), java::Exception);
-  java::Runtime::Start();
-  sdk::InstallDesktopLibraries(options_);
+  StartEngine();
   EXPECT_FALSE(kept.CallStatic("isAdReady").AsBool());
 }
 

@@ -131,8 +131,7 @@ TEST_F(AndroidTest, FirstInstallTimeIsRecordedOnceInTheDataFolder) {
   ASSERT_TRUE(record);
   EXPECT_EQ(static_cast<int64_t>((*record)["firstInstallTime"].AsNumber()), first);
   // A later start keeps it.
-  java::Runtime::Shutdown();
-  java::Runtime::Start();
+  RestartEngine();
   pm = android::Activity::Current().GetPackageManager();
   EXPECT_EQ(pm.GetPackageInfo(App::PackageName()).Get("firstInstallTime").AsLong(), first);
 }

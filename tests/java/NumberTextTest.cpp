@@ -13,6 +13,7 @@
 #include "engine/java/NumberText.h"
 
 namespace ostrel::java {
+namespace ostrel::test {
 namespace {
 
 template <class F>
@@ -76,4 +77,6 @@ TEST(NumberText, StrtodReadingTakesWhatFromCharsTakes) {
 }
 
 }  // namespace
+}  // namespace ostrel::test
+
 }  // namespace ostrel::java

@@ -22,7 +22,7 @@
 #include "platform/Texture.h"
 #include "support/WorldFixture.h"
 
-namespace ostrel {
+namespace ostrel::test {
 namespace {
 
 namespace fs = std::filesystem;
@@ -62,11 +62,11 @@ int ClosedPort() {
   return ntohs(addr.sin_port);
 }
 
-class HttpTest : public test::WorldFixture {
+class HttpTest : public WorldFixture {
  protected:
   void SetUp() override {
     WorldFixture::SetUp();
-    dir_ = test::MakeTempDir("ostrel-http");
+    dir_ = MakeTempDir("ostrel-http");
     server_.Post("/form", [this](const httplib::Request& req, httplib::Response& res) {
       std::string seen;
       for (const auto& [k, v] : req.params) seen += k + "=" + v + "\n";
@@ -331,4 +331,4 @@ TEST_F(HttpTest, ServiceBasesComeFromSettingsThenEnvironmentThenDefault) {
 }
 
 }  // namespace
-}  // namespace ostrel
+}  // namespace ostrel::test

@@ -3,12 +3,10 @@
 #include "PhysicsFixture.h"
 #include "platform/App.h"
 
-using namespace ostrel;
-using test::Recorder;
-
+namespace ostrel::test {
 namespace {
 
-class BodyTest : public test::PhysicsFixture {};
+class BodyTest : public PhysicsFixture {};
 
 struct Landing {
   glm::vec3 position;
@@ -19,11 +17,11 @@ struct Landing {
 
 // A floor-sized box dropped with gravity beside the middle of a kinematic box, pushed along z.
 Landing DropFloor(uint32_t constraints) {
-  SceneObject& ground = test::PhysicsFixture::MakeBox("Ground", {0, 0, 0}, {4, 1, 4});
-  test::PhysicsFixture::MakeBody(ground, 1, true);
+  SceneObject& ground = PhysicsFixture::MakeBox("Ground", {0, 0, 0}, {4, 1, 4});
+  PhysicsFixture::MakeBody(ground, 1, true);
   auto& groundRec = ground.AddComponent<Recorder>();
-  SceneObject& floor = test::PhysicsFixture::MakeBox("Floor", {2.5f, 4, 0}, {4, 1.2f, 4});
-  Rigidbody& rb = test::PhysicsFixture::MakeBody(floor, 2);
+  SceneObject& floor = PhysicsFixture::MakeBox("Floor", {2.5f, 4, 0}, {4, 1.2f, 4});
+  Rigidbody& rb = PhysicsFixture::MakeBody(floor, 2);
   rb.constraints = constraints;
   auto& floorRec = floor.AddComponent<Recorder>();
   rb.SetVelocity({0, 0, 3});
@@ -308,3 +306,5 @@ TEST_F(BodyTest, StaticGroundMovedOrGrownUnderAFallingCrateCatchesIt) {
     EXPECT_NEAR(crate.transform().position().y, 0.5f, 0.05f) << static_cast<int>(change);
   }
 }
+
+}  // namespace ostrel::test

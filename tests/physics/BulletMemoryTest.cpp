@@ -6,6 +6,7 @@
 
 #include "engine/physics/BulletMemory.h"
 
+namespace ostrel::test {
 namespace {
 
 // A step's churn (bodies rejoining, trigger tests) must come back from the free lists, and
@@ -36,3 +37,4 @@ TEST(BulletMemoryTest, FreedBlocksComeBackForTheirSizeAndKeepTheirAlignment) {
 }
 
 }  // namespace
+}  // namespace ostrel::test

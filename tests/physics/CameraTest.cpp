@@ -6,10 +6,9 @@
 #include "platform/Camera.h"
 #include "platform/Input.h"
 
-using namespace ostrel;
-
+namespace ostrel::test {
 namespace {
-class CameraTest : public test::PhysicsFixture {
+class CameraTest : public PhysicsFixture {
  protected:
   void SetUp() override {
     PhysicsFixture::SetUp();
@@ -132,3 +131,5 @@ TEST_F(CameraTest, ShakeMovesTheCameraAndReturnsIt) {
   Step(20);
   EXPECT_EQ(cam.transform().position(), glm::vec3(0, 5, -10));
 }
+
+}  // namespace ostrel::test

@@ -2,10 +2,9 @@
 
 #include "PhysicsFixture.h"
 
-using namespace ostrel;
-
+namespace ostrel::test {
 namespace {
-class LayerTest : public test::PhysicsFixture {};
+class LayerTest : public PhysicsFixture {};
 }  // namespace
 
 TEST_F(LayerTest, IgnoredLayerPairsPassThroughEachOtherWhicheverWayRound) {
@@ -56,3 +55,5 @@ TEST_F(LayerTest, ChangedObjectLayerTakesEffect) {
   StepSeconds(0.5f);
   EXPECT_LT(box.transform().position().y, 0);
 }
+
+}  // namespace ostrel::test

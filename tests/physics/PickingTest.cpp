@@ -6,8 +6,7 @@
 #include "platform/Camera.h"
 #include "platform/Input.h"
 
-using namespace ostrel;
-
+namespace ostrel::test {
 namespace {
 // Casts a ray from the main camera on every new press, as the game's pickers do.
 struct Picker : Component {
@@ -23,7 +22,7 @@ struct Picker : Component {
   std::string_view TypeName() const override { return "Picker"; }
 };
 
-class PickingTest : public test::PhysicsFixture {
+class PickingTest : public PhysicsFixture {
  protected:
   void SetUp() override {
     PhysicsFixture::SetUp();
@@ -65,8 +64,8 @@ TEST_F(PickingTest, TapObjectPressesWhereTheCameraSeesItAndTheRayFindsItAgain) {
     ASSERT_FALSE(r.failed()) << r.failure();
     ASSERT_EQ(picker->picked.size(), 1u) << path;
     EXPECT_EQ(picker->picked[0], path);
-    SceneObject* o = SceneObject::Find(path);
-    glm::vec3 seen = Camera::main()->WorldToScreenPoint(o->GetComponent<BoxCollider>()->worldCenter());
+    SceneObject& o = FindObject(path);
+    glm::vec3 seen = Camera::main()->WorldToScreenPoint(o.GetComponent<BoxCollider>()->worldCenter());
     EXPECT_NEAR(picker->pressedAt[0].x, seen.x, 1e-3) << path;
     EXPECT_NEAR(picker->pressedAt[0].y, seen.y, 1e-3) << path;
   }
@@ -82,3 +81,5 @@ TEST_F(PickingTest, TapObjectFailsForObjectsTheCameraCannotSee) {
   }
   EXPECT_TRUE(picker->picked.empty());
 }
+
+}  // namespace ostrel::test

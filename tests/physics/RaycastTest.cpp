@@ -5,10 +5,9 @@
 
 #include "PhysicsFixture.h"
 
-using namespace ostrel;
-
+namespace ostrel::test {
 namespace {
-class RaycastTest : public test::PhysicsFixture {
+class RaycastTest : public PhysicsFixture {
  protected:
   // Three unit boxes along +z at 5, 10 and 15; the first on layer 9.
   void SetUp() override {
@@ -74,8 +73,8 @@ TEST_F(RaycastTest, BadQueriesHitNothing) {
 }
 
 TEST_F(RaycastTest, FindsObjectsWhereTheyAreNowAndTheColliderThatWasHit) {
-  SceneObject* middle = SceneObject::Find("Middle");
-  middle->transform().SetPosition({3, 0, 10});  // no physics step in between
+  SceneObject& middle = FindObject("Middle");
+  middle.transform().SetPosition({3, 0, 10});  // no physics step in between
   EXPECT_EQ(HitName(Ray({3, 0, 0}, {0, 0, 1})), "Middle");
 
   SceneObject& pair = MakeBox("Pair", {-5, 0, 0});
@@ -107,3 +106,5 @@ TEST_F(RaycastTest, ScaledObjectsAndOtherShapes) {
   EXPECT_EQ(hit.gameObject()->name(), "Pill");
   EXPECT_NEAR(hit.point.y, 32, 1e-3);
 }
+
+}  // namespace ostrel::test

@@ -2,11 +2,9 @@
 
 #include "PhysicsFixture.h"
 
-using namespace ostrel;
-using test::Recorder;
-
+namespace ostrel::test {
 namespace {
-class TriggerTest : public test::PhysicsFixture {
+class TriggerTest : public PhysicsFixture {
  protected:
   // A static trigger volume with a recorder.
   Recorder& MakeVolume(glm::vec3 position, glm::vec3 size) {
@@ -65,3 +63,5 @@ TEST_F(TriggerTest, ColliderTurnedTriggerLetsRestingBodiesThrough) {
   StepSeconds(0.5f);
   EXPECT_LT(box.transform().position().y, 0);
 }
+
+}  // namespace ostrel::test

@@ -5,8 +5,7 @@
 
 #include "app/CityPlanner.h"
 
-using namespace ostrel;
-
+namespace ostrel::test {
 namespace {
 
 // Rows of a district: '.' empty cell, '#' no cell, '1'..'5' a tower of that colour type
@@ -107,3 +106,4 @@ TEST(CityPlanner, EmptyCellsComeFirstAndAReplacementMustGainPeople) {
 }
 
 }  // namespace
+}  // namespace ostrel::test

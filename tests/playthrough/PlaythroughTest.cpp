@@ -22,9 +22,7 @@
 
 extern char** environ;
 
-using namespace ostrel;
-using test::RunOstrel;
-
+namespace ostrel::test {
 namespace {
 
 std::string Read(const std::string& path) {
@@ -63,7 +61,7 @@ std::vector<std::string> GameLines(const std::string& output) {
 
 class PlaythroughTest : public ::testing::Test {
  protected:
-  void SetUp() override { dir_ = test::MakeTempDir("ostrel-playthrough"); }
+  void SetUp() override { dir_ = MakeTempDir("ostrel-playthrough"); }
   void TearDown() override { std::filesystem::remove_all(dir_); }
   std::string Path(const std::string& name) const { return dir_ + "/" + name; }
   std::vector<std::string> Headless(const std::string& data, std::vector<std::string> extra) const {
@@ -210,7 +208,7 @@ TEST_F(PlaythroughTest, AWindowedSessionUnderXvfbReplaysHeadlessToTheSameDump) {
                            "click Canvas/MenuPanel/Bg02/ContinueButton\nwait 0.7\ntap 270 420\nwait 0.9\n"
                            "tap 120 300\nwait 1\n";
   const std::string record = Path("record.txt");
-  const std::string runtime = test::MakeTempDir("ostrel-xdg");
+  const std::string runtime = MakeTempDir("ostrel-xdg");
   auto window = RunOstrel(
       {"--data-dir", Path("window"), "--seed", "3", "--play-tower", "1", "--script", script, "--record",
        record, "--dump", Path("window.json")},
@@ -226,3 +224,4 @@ TEST_F(PlaythroughTest, AWindowedSessionUnderXvfbReplaysHeadlessToTheSameDump) {
 }
 
 }  // namespace
+}  // namespace ostrel::test

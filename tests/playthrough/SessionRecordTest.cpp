@@ -11,8 +11,7 @@
 #include "platform/Input.h"
 #include "support/WorldFixture.h"
 
-using namespace ostrel;
-
+namespace ostrel::test {
 namespace {
 
 // What the game can ask of one frame's input.
@@ -45,7 +44,7 @@ Seen Look(float dt) {
   return s;
 }
 
-class SessionRecordTest : public test::WorldFixture {};
+class SessionRecordTest : public WorldFixture {};
 
 TEST_F(SessionRecordTest, ReplayGivesEveryFrameTheInputAndFrameTimeItHad) {
   // A window-like session: uneven frame times, a resize, a drag, a tap queued together with a
@@ -142,3 +141,4 @@ TEST(SessionRecordScript, RawActionsTakeNumbersAndLetNoFramePass) {
 }
 
 }  // namespace
+}  // namespace ostrel::test

@@ -28,15 +28,14 @@ TEST_F(NativeGameCenterTest, ListsTheConfiguredGamesAndOpensATappedOne) {
   auto* presenter = dynamic_cast<sdk::WindowGameCenterPresenter*>(sdk::PromotionLibrary::GameCenter());
   ASSERT_NE(presenter, nullptr);
   ASSERT_TRUE(presenter->IsShowing());
-  SceneObject* row = SceneObject::Find("NativeGameCenter/List/Row1");
-  ASSERT_NE(row, nullptr);
-  EXPECT_EQ(row->transform().Find("Title")->gameObject().GetComponent<Text>()->text(), "Game two");
+  SceneObject& row = FindObject("NativeGameCenter/List/Row1");
+  EXPECT_EQ(row.transform().Find("Title")->gameObject().GetComponent<Text>()->text(), "Game two");
   EXPECT_EQ(SceneObject::Find("NativeGameCenter/List/Row2"), nullptr);
 
-  row->GetComponent<Button>()->Click();
+  row.GetComponent<Button>()->Click();
   Step();
   EXPECT_EQ(App::LastOpenedURL(), "https://store.example/two");
-  SceneObject::Find("NativeGameCenter/CloseButton")->GetComponent<Button>()->Click();
+  FindObject("NativeGameCenter/CloseButton").GetComponent<Button>()->Click();
   EXPECT_FALSE(presenter->IsShowing());
 }
 

@@ -3,7 +3,6 @@
 
 #include "app/PromoDemo.h"
 #include "content/SplashScene.h"
-#include "engine/java/Runtime.h"
 #include "platform/Files.h"
 #include "platform/Http.h"
 #include "platform/Scenes.h"
@@ -12,7 +11,6 @@
 #include "promotion/JsonGameData.h"
 #include "promotion/PromotionWorld.h"
 #include "promotion/VideoManager.h"
-#include "sdk/DesktopLibraries.h"
 
 namespace ostrel::test {
 namespace {
@@ -23,9 +21,7 @@ class PromoDemoTest : public PromotionWorld {
     PromotionWorld::SetUp();
     ASSERT_TRUE(demo_.Start());
     // The demo prepares what the Java side reads when it starts.
-    java::Runtime::Shutdown();
-    java::Runtime::Start();
-    sdk::InstallDesktopLibraries();
+    RestartEngine();
   }
   void Start() {
     World::Reset();

@@ -11,21 +11,19 @@
 #include "promotion/InAppGameCenter.h"
 #include "promotion/PlayerController.h"
 #include "promotion/VideoManager.h"
-#include "sdk/DesktopLibraries.h"
 
 namespace ostrel::test {
 
 void PromotionWorld::SetUp() {
-  WorldFixture::SetUp();
-  auto recordInstall = [this](const std::string&) {
+  prepareData_ = [this](const std::string&) {
     using namespace std::chrono;
     const auto installed = system_clock::now() - installedAgo_;
     Json record = Json::MakeObject();
     record.Set("firstInstallTime", Json(duration_cast<milliseconds>(installed.time_since_epoch()).count()));
     Files::WriteAtomic(Files::DataPath(android::desktop::kInstallRecordFile), record.Dump());
   };
-  engine_.Start({.dataDir = dataDir()},
-                {.prepareData = recordInstall, .installLibraries = [] { sdk::InstallDesktopLibraries(); }});
+  JavaFixture::SetUp();
+  if (HasFatalFailure()) return;
   GameCenter::Video::VideoManager::Reset();
   GameCenter::Video::PlayerController::ResetCounters();
 
@@ -56,8 +54,7 @@ void PromotionWorld::TearDown() {
   Http::Shutdown();
   server_.stop();
   if (thread_.joinable()) thread_.join();
-  engine_.Stop();
-  WorldFixture::TearDown();
+  JavaFixture::TearDown();
 }
 
 void PromotionWorld::Serve(const std::string& path, std::string body, int status) {

@@ -12,13 +12,12 @@
 #include <thread>
 #include <vector>
 
-#include "engine/core/Engine.h"
 #include "platform/Json.h"
-#include "support/WorldFixture.h"
+#include "support/JavaFixture.h"
 
 namespace ostrel::test {
 
-class PromotionWorld : public WorldFixture {
+class PromotionWorld : public JavaFixture {
  protected:
   void SetUp() override;
   void TearDown() override;
@@ -52,7 +51,6 @@ class PromotionWorld : public WorldFixture {
   std::map<std::string, std::pair<int, std::string>> routes_;
   std::map<std::string, int> hits_;
   std::map<std::string, std::string> forms_;
-  Engine engine_;
 };
 
 // Test content: a PNG picture of the given size, and the MD5 of any bytes.

@@ -319,9 +319,8 @@ TEST_F(SplashTest, SkipButtonGoesOnAtOnce) {
   PlacePictures();
   Start();
   ASSERT_TRUE(Shown());
-  SceneObject* skip = SceneObject::Find("Canvas/SkipButton");
-  ASSERT_NE(skip, nullptr);
-  skip->GetComponent<Button>()->Click();
+  SceneObject& skip = FindObject("Canvas/SkipButton");
+  skip.GetComponent<Button>()->Click();
   Step(2);
   EXPECT_EQ(Scenes::ActiveName(), "Loading");
   EXPECT_EQ(ClickNames().back(), "gc_30004");

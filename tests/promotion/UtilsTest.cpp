@@ -89,9 +89,8 @@ TEST_F(UtilsTest, ClientIdInstalledPackagesAndFirstInstall) {
 TEST_F(UtilsTest, RecordClickTimeSwallowsErrors) {
   ClickHelper::RecordClickTime("org.example.a", 1);
   ASSERT_EQ(LogLines("RecordClickTime").size(), 1u);
-  java::Runtime::Shutdown();  // the log class is gone
+  engine_.Stop();  // the log class is gone
   EXPECT_NO_THROW(ClickHelper::RecordClickTime("org.example.a", 1));
-  java::Runtime::Start();
 }
 
 TEST_F(UtilsTest, FromJsonReadsATopLevelArray) {

@@ -20,7 +20,6 @@
 #include "content/MainScene.h"
 #include "content/PromotionPart.h"
 #include "content/UiKit.h"
-#include "engine/java/Runtime.h"
 #include "engine/render/PngWriter.h"
 #include "platform/App.h"
 #include "platform/Files.h"
@@ -31,6 +30,7 @@
 #include "promotion/PlayerController.h"
 #include "promotion/VideoManager.h"
 #include "sdk/DesktopLibraries.h"
+#include "support/JavaFixture.h"
 #include "support/WorldFixture.h"
 
 namespace ostrel::test {
@@ -353,13 +353,10 @@ TEST_F(HostileHttpTest, BigJsonReplyIsParsedOffTheFrame) {
 }
 
 // The home screen's video card with one listed video, served by a hostile route.
-class HostileVideoCardTest : public WorldFixture {
+class HostileVideoCardTest : public JavaFixture {
  protected:
   void SetUp() override {
-    WorldFixture::SetUp();
-    Settings::Open(Files::DataPath("settings.db"));
-    java::Runtime::Start();
-    sdk::InstallDesktopLibraries();
+    JavaFixture::SetUp();
     GameCenter::Video::VideoManager::Reset();
     GameCenter::Video::PlayerController::ResetCounters();
     auto bytes = Files::ReadBytes(Files::PackageAssetPath("Videos/promo_skyline.mp4"));
@@ -375,10 +372,7 @@ class HostileVideoCardTest : public WorldFixture {
   }
   void TearDown() override {
     Http::Shutdown();
-    World::Reset();
-    java::Runtime::Shutdown();
-    Settings::Close();
-    WorldFixture::TearDown();
+    JavaFixture::TearDown();
   }
   // Rules listing the clip at `url` under `md5`.
   void List(const std::string& url, const std::string& md5) {

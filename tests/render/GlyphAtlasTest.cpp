@@ -6,7 +6,7 @@
 #include "platform/App.h"
 #include "platform/Files.h"
 
-using namespace ostrel;
+namespace ostrel::test {
 using render::FontStyle;
 using render::GlyphAtlas;
 using render::GlyphInfo;
@@ -158,3 +158,5 @@ TEST(GlyphAtlasUtf8, DecodesMultiByteAndRejectsBrokenSequences) {
   EXPECT_EQ(GlyphAtlas::NextCodepoint(invalidLead, i), 0xFFFDu);
   EXPECT_EQ(i, 1u);
 }
+
+}  // namespace ostrel::test

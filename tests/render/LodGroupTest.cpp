@@ -8,12 +8,11 @@
 #include "platform/StaticBatch.h"
 #include "support/WorldFixture.h"
 
-using namespace ostrel;
-
+namespace ostrel::test {
 namespace {
 
 // A tall box (4 units, 12 triangles) that has a far model of a single quad.
-class LodGroupTest : public test::WorldFixture {
+class LodGroupTest : public WorldFixture {
  public:
   void SetUp() override {
     WorldFixture::SetUp();
@@ -117,3 +116,5 @@ TEST_F(LodGroupTest, AStaticBatchMergesTheLevelShownAndRebuildsWhenItChanges) {
   ASSERT_EQ(batch->state().merged().size(), 1u);
   EXPECT_EQ(batch->state().merged()[0].mesh->indexCount(), far->indexCount());
 }
+
+}  // namespace ostrel::test

@@ -6,10 +6,9 @@
 #include "platform/MeshRenderer.h"
 #include "support/WorldFixture.h"
 
-using namespace ostrel;
-
+namespace ostrel::test {
 namespace {
-class MeshRendererTest : public test::WorldFixture {};
+class MeshRendererTest : public WorldFixture {};
 bool Listed(const MeshRenderer* r) {
   const auto& all = MeshRenderer::All();
   return std::find(all.begin(), all.end(), r) != all.end();
@@ -62,3 +61,5 @@ TEST_F(MeshRendererTest, RegistryFollowsCreationAndDestruction) {
   EXPECT_TRUE(Listed(r[2]));
   EXPECT_EQ(MeshRenderer::All().size(), 2u);
 }
+
+}  // namespace ostrel::test

@@ -6,8 +6,7 @@
 
 #include "platform/Mesh.h"
 
-using namespace ostrel;
-
+namespace ostrel::test {
 namespace {
 
 // Every triangle of a closed convex solid centred on the origin faces outwards, and its stored
@@ -228,3 +227,5 @@ TEST(Mesh, ValidateReportsBrokenData) {
   m.SetNormals({{0, 0, 1}});
   EXPECT_FALSE(m.Validate(&why));
 }
+
+}  // namespace ostrel::test

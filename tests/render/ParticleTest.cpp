@@ -5,10 +5,9 @@
 #include "platform/Particles.h"
 #include "support/WorldFixture.h"
 
-using namespace ostrel;
-
+namespace ostrel::test {
 namespace {
-class ParticleTest : public test::WorldFixture {
+class ParticleTest : public WorldFixture {
  protected:
   ParticleSystem& Make() {
     ParticleSystem* ps = nullptr;
@@ -87,3 +86,5 @@ TEST_F(ParticleTest, MotionFollowsSpeedAccelerationAndTheObjectsSpace) {
   for (const glm::vec3& v : ps.mesh().positions()) centre += v / 4.0f;
   EXPECT_NEAR(centre.y, 0.5f, 1e-4f);
 }
+
+}  // namespace ostrel::test

@@ -15,7 +15,7 @@
 #include "platform/RenderSettings.h"
 #include "platform/SpritePainter.h"
 
-using namespace ostrel;
+namespace ostrel::test {
 using render::CameraView;
 using render::ClearMode;
 using render::DrawItem;
@@ -27,7 +27,7 @@ constexpr int kW = 160, kH = 120;
 class RendererTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    gl_ = new test::OffscreenGl();
+    gl_ = new OffscreenGl();
     if (!gl_->Open(kW, kH)) return;
     window_ = gl_->window.get();
     renderer_ = gl_->renderer.get();
@@ -81,13 +81,13 @@ class RendererTest : public ::testing::Test {
     for (int i = 0; i < 3; ++i) EXPECT_NEAR(actual[i], expected[i], tolerance) << "channel " << i;
   }
 
-  static test::OffscreenGl* gl_;
+  static OffscreenGl* gl_;
   static desktop::Window* window_;
   static render::Renderer* renderer_;
   glm::ivec2 size_{0};
   std::vector<uint8_t> pixels_;
 };
-test::OffscreenGl* RendererTest::gl_ = nullptr;
+OffscreenGl* RendererTest::gl_ = nullptr;
 desktop::Window* RendererTest::window_ = nullptr;
 render::Renderer* RendererTest::renderer_ = nullptr;
 
@@ -290,6 +290,32 @@ TEST_F(RendererTest, UiQuadsDrawTexturedOverTheSceneAndScreenshotsArePng) {
   std::filesystem::remove(path);
 }
 
+// A plain texture may be sampled nearest (the same pixels); once it has two colours it must be
+// filtered again, or magnified pictures turn blocky.
+TEST_F(RendererTest, TextureThatGainsASecondColourIsFilteredAgain) {
+  auto texture = std::make_shared<Texture>(2, 2, glm::u8vec4(255, 255, 255, 255));
+  texture->filter = TextureFilter::Linear;
+  const auto vertices = CornerQuad(100);
+  const uint32_t indices[] = {0, 1, 2, 0, 2, 3};
+  const render::UiBatch batch{texture.get(), 0, 6};
+  auto draw = [&] {
+    Frame();
+    renderer_->RenderCamera(Camera(ClearMode::SolidColor, {0, 0, 0, 1}), {});
+    renderer_->RenderUi(vertices, indices, std::span(&batch, 1));
+  };
+  draw();
+  ExpectNear(Pixel(25, kH - 50), {255, 255, 255});
+  ExpectNear(Pixel(75, kH - 50), {255, 255, 255});
+
+  // Left column black: the middle of the quad lies between the two texel centres.
+  texture->SetPixel(0, 0, {0, 0, 0, 255});
+  texture->SetPixel(0, 1, {0, 0, 0, 255});
+  draw();
+  ExpectNear(Pixel(10, kH - 50), {0, 0, 0});
+  ExpectNear(Pixel(50, kH - 50), {128, 128, 128}, 12);
+  ExpectNear(Pixel(90, kH - 50), {255, 255, 255});
+}
+
 TEST_F(RendererTest, ChangedMeshesAndTexturesAreUploadedAgain) {
   Mesh box = Mesh::Box({2, 2, 2}, {1, 0, 0, 1});
   auto texture = std::make_shared<Texture>(2, 2, glm::u8vec4(255, 255, 255, 255));
@@ -368,7 +394,7 @@ TEST_F(RendererTest, IslandSceneShowsSkyAboveTheSeaAndLitTowers) {
 
 // Phones have GLES 3.0: the same shaders and passes must work on such a context.
 TEST(RendererOnGles, DrawsTheSameBoxOnAGlesContext) {
-  test::OffscreenGl gl;
+  OffscreenGl gl;
   if (!gl.Open(64, 64, true))
     GTEST_SKIP() << "no GL context could be created (no display and no offscreen EGL)";
   if (!gl.window->isGLES())
@@ -393,3 +419,5 @@ TEST(RendererOnGles, DrawsTheSameBoxOnAGlesContext) {
   const uint8_t* corner = &px[4];  // the sky
   EXPECT_GT(corner[2], corner[0]);
 }
+
+}  // namespace ostrel::test

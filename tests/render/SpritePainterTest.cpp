@@ -6,8 +6,7 @@
 #include "engine/render/PngWriter.h"
 #include "platform/SpritePainter.h"
 
-using namespace ostrel;
-
+namespace ostrel::test {
 namespace {
 int Alpha(const Texture& t, int x, int y) {
   return t.GetPixel(x, y).a;
@@ -102,3 +101,5 @@ TEST(SpritePainter, IconsPaintInsideTheirSquare) {
   if (const char* dir = std::getenv("OSTREL_TEST_PICTURES"))
     render::WritePng(std::string(dir) + "/icons.png", sheet.width(), sheet.height(), sheet.pixels());
 }
+
+}  // namespace ostrel::test

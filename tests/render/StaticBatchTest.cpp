@@ -10,13 +10,12 @@
 #include "platform/StaticBatch.h"
 #include "support/WorldFixture.h"
 
-using namespace ostrel;
-
+namespace ostrel::test {
 namespace {
 
 // Two towers of a two-material model (a box body, a quad window) under one batch, and a third
 // model with the body material only.
-class StaticBatchTest : public test::WorldFixture {
+class StaticBatchTest : public WorldFixture {
  public:
   void SetUp() override {
     WorldFixture::SetUp();
@@ -153,3 +152,5 @@ TEST(Mesh, AppendSubMeshTakesOnlyItsVerticesAndKeepsFacesOutwardWhenMirrored) {
     EXPECT_LT(merged.normals()[ix[i]].z, 0);
   }
 }
+
+}  // namespace ostrel::test

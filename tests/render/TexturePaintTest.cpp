@@ -6,8 +6,7 @@
 
 #include "platform/Texture.h"
 
-using namespace ostrel;
-
+namespace ostrel::test {
 namespace {
 constexpr glm::u8vec4 kRed{255, 0, 0, 255};
 
@@ -73,3 +72,5 @@ TEST(TexturePaint, ReplacedPixelsDropThePaintButAFailedReplacementKeepsIt) {
   EXPECT_EQ(refused.texture.GetPixel(0, 0), kRed);
   EXPECT_EQ(refused.runs, 1);
 }
+
+}  // namespace ostrel::test

@@ -18,17 +18,17 @@
 #include "platform/UI.h"
 #include "support/WorldFixture.h"
 
-using namespace ostrel;
+namespace ostrel::test {
 using render::CameraView;
 
 namespace {
 
 constexpr int kW = 270, kH = 480;  // half the default window, so the canvas scale is 0.25
 
-class UiRenderTest : public test::WorldFixture {
+class UiRenderTest : public WorldFixture {
  protected:
   static void SetUpTestSuite() {
-    gl_ = new test::OffscreenGl();
+    gl_ = new OffscreenGl();
     if (!gl_->Open(kW, kH)) {
       delete gl_;
       gl_ = nullptr;
@@ -39,7 +39,7 @@ class UiRenderTest : public test::WorldFixture {
     gl_ = nullptr;
   }
   void SetUp() override {
-    test::WorldFixture::SetUp();
+    WorldFixture::SetUp();
     if (!gl_) GTEST_SKIP() << "no GL context could be created (no display and no offscreen EGL)";
     ASSERT_TRUE(gl_->renderer) << "the renderer's shaders did not build";
     size_ = gl_->window->drawableSize();
@@ -68,11 +68,11 @@ class UiRenderTest : public test::WorldFixture {
     return {px[0], px[1], px[2]};
   }
 
-  static test::OffscreenGl* gl_;
+  static OffscreenGl* gl_;
   glm::ivec2 size_{0};
   std::vector<uint8_t> pixels_;
 };
-test::OffscreenGl* UiRenderTest::gl_ = nullptr;
+OffscreenGl* UiRenderTest::gl_ = nullptr;
 
 void ExpectColor(glm::ivec3 actual, glm::ivec3 expected, int tolerance = 4) {
   for (int i = 0; i < 3; ++i) EXPECT_NEAR(actual[i], expected[i], tolerance) << "channel " << i;
@@ -295,3 +295,5 @@ TEST_F(UiRenderTest, ParticlesAddLightWhereTheyAre) {
   EXPECT_GT(centre.r, centre.b + 100);
   ExpectColor(At({5, 5}), {0, 0, 0});
 }
+
+}  // namespace ostrel::test

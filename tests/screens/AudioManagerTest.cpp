@@ -9,8 +9,7 @@
 #include "platform/Audio.h"
 #include "support/WorldFixture.h"
 
-using namespace ostrel;
-
+namespace ostrel::test {
 namespace {
 
 std::shared_ptr<AudioClip> Tone(const std::string& name, double seconds) {
@@ -23,7 +22,7 @@ AudioInfo Info(const std::string& name, double seconds = 2) {
   return {name, Tone(name, seconds)};
 }
 
-class AudioManagerTest : public test::WorldFixture {
+class AudioManagerTest : public WorldFixture {
  protected:
   void SetUp() override {
     WorldFixture::SetUp();
@@ -206,7 +205,7 @@ TEST_F(AudioManagerTest, DuplicateNamesKeepTheFirstClip) {
 
 namespace {
 
-class AudioPartTest : public test::WorldFixture {};
+class AudioPartTest : public WorldFixture {};
 
 TEST_F(AudioPartTest, TheMainSceneManagerHasEveryGeneratedSoundUnderItsName) {
   LoadScene([] {
@@ -234,3 +233,4 @@ TEST_F(AudioPartTest, TheMainSceneManagerHasEveryGeneratedSoundUnderItsName) {
 }
 
 }  // namespace
+}  // namespace ostrel::test

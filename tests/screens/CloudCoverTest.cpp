@@ -7,11 +7,10 @@
 #include "platform/UI.h"
 #include "support/WorldFixture.h"
 
-using namespace ostrel;
-
+namespace ostrel::test {
 namespace {
 
-class CloudCoverTest : public test::WorldFixture {
+class CloudCoverTest : public WorldFixture {
  protected:
   void SetUp() override {
     WorldFixture::SetUp();
@@ -80,3 +79,4 @@ TEST_F(CloudCoverTest, ACoverAfterTheScreenClearedPlaysFromTheStart) {
 }
 
 }  // namespace
+}  // namespace ostrel::test

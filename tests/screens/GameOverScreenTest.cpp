@@ -3,9 +3,7 @@
 #include "ScreensWorld.h"
 #include "ads/ADManager.h"
 
-using namespace ostrel;
-
-namespace screens_test {
+namespace ostrel::test {
 namespace {
 
 class GameOverScreen : public ScreensWorld {
@@ -24,7 +22,7 @@ class GameOverScreen : public ScreensWorld {
     game->_gameState = GameState::Playing;
     stack->GameOver();
   }
-  SceneObject& Decline() { return Object("Canvas/GameOverPanel/ContinueButton"); }
+  SceneObject& Decline() { return FindObject("Canvas/GameOverPanel/ContinueButton"); }
   float Ring() { return gameOver->_sliderImage->fillAmount; }
 };
 
@@ -99,4 +97,4 @@ TEST_F(GameOverClosedEarly, AVideoClosedBeforeItsRewardShowsTheResult) {
 }
 
 }  // namespace
-}  // namespace screens_test
+}  // namespace ostrel::test

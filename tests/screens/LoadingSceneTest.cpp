@@ -6,8 +6,7 @@
 #include "platform/Scenes.h"
 #include "support/WorldFixture.h"
 
-using namespace ostrel;
-
+namespace ostrel::test {
 namespace {
 
 // What the loading screen shows at the end of each frame's updates, before a scene switch.
@@ -21,7 +20,7 @@ class Probe : public Component {
   explicit Probe(std::vector<Seen>* out) : out_(out) {}
   void OnLateUpdate() override {
     auto* loader = SceneObject::FindObjectOfType<JORVLoadScene>();
-    out_->push_back({SceneObject::Find("Canvas/SliderValue")->GetComponent<Text>()->text(),
+    out_->push_back({FindObject("Canvas/SliderValue").GetComponent<Text>()->text(),
                      loader && loader->operation && loader->operation->allowSceneActivation()});
   }
   std::string_view TypeName() const override { return "Probe"; }
@@ -30,7 +29,7 @@ class Probe : public Component {
   std::vector<Seen>* out_;
 };
 
-class LoadingSceneTest : public test::WorldFixture {
+class LoadingSceneTest : public WorldFixture {
  protected:
   // The loading scene at index 0, a main scene "Ostrel" that takes `steps` frames to prepare.
   void Start(int steps) {
@@ -47,7 +46,7 @@ class LoadingSceneTest : public test::WorldFixture {
     World::Get().FlushSceneSwitch();
   }
   JORVLoadScene* Loader() { return SceneObject::FindObjectOfType<JORVLoadScene>(); }
-  std::string Shown() { return SceneObject::Find("Canvas/SliderValue")->GetComponent<Text>()->text(); }
+  std::string Shown() { return FindObject("Canvas/SliderValue").GetComponent<Text>()->text(); }
   int ShownPercent() { return std::stoi(Shown()); }
 
   int prepared = 0;
@@ -107,3 +106,4 @@ TEST_F(LoadingSceneTest, ASlowLoadHoldsTheBarBelowOneHundredUntilPrepared) {
 }
 
 }  // namespace
+}  // namespace ostrel::test

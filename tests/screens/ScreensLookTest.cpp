@@ -13,9 +13,7 @@
 #include "platform/Input.h"
 #include "platform/Scenes.h"
 
-using namespace ostrel;
-
-namespace screens_test {
+namespace ostrel::test {
 namespace {
 
 constexpr int kW = 540, kH = 960;  // the default window
@@ -103,7 +101,7 @@ TEST_F(ScreensLookTest, EveryScreenDraws) {
   win->Hide();
 
   // The revive offer as it looks 2.5 s in (the ad layer decides whether it is offered at all).
-  SceneObject& offer = Object("Canvas/GameOverPanel");
+  SceneObject& offer = FindObject("Canvas/GameOverPanel");
   gameOver->_completedTxt->SetText("58%");
   gameOver->_heightTxt->SetText("7");
   gameOver->_populationTxt->SetText("640");
@@ -132,4 +130,4 @@ TEST_F(ScreensLookTest, TheLoadingScreenDraws) {
 }
 
 }  // namespace
-}  // namespace screens_test
+}  // namespace ostrel::test

@@ -10,9 +10,7 @@
 #include "platform/Input.h"
 #include "sdk/ads/AdLibrary.h"
 
-using namespace ostrel;
-
-namespace screens_test {
+namespace ostrel::test {
 
 void ScreensWorld::SetUp() {
   if (!adMode.empty()) {
@@ -38,10 +36,10 @@ void ScreensWorld::SetUp() {
     BuildStackingScreens(ctx);
     for (auto& link : ctx.links) link(ctx);
   });
-  playing = Object("Canvas/PlayingPanel").GetComponent<PlayingPanel>();
-  win = Object("Canvas/WinPanel").GetComponent<WinPanel>();
-  gameOver = Object("Canvas/GameOverPanel").GetComponent<GameOverPanel>();
-  menu = Object("Canvas/MenuPanel").GetComponent<MenuPanel>();
+  playing = FindObject("Canvas/PlayingPanel").GetComponent<PlayingPanel>();
+  win = FindObject("Canvas/WinPanel").GetComponent<WinPanel>();
+  gameOver = FindObject("Canvas/GameOverPanel").GetComponent<GameOverPanel>();
+  menu = FindObject("Canvas/MenuPanel").GetComponent<MenuPanel>();
   Step();
 }
 
@@ -52,13 +50,9 @@ void ScreensWorld::TearDown() {
   JavaFixture::TearDown();
 }
 
-SceneObject& ScreensWorld::Object(const std::string& path) {
-  return ostrel::test::FindObject(path);
-}
-
 void ScreensWorld::Tap(const std::string& path) {
   glm::vec2 centre;
-  ASSERT_TRUE(UI::ScreenCenterOf(Object(path), centre)) << path;
+  ASSERT_TRUE(UI::ScreenCenterOf(FindObject(path), centre)) << path;
   InputFeed::PointerMove(centre);
   InputFeed::PointerDown(centre);
   Step();
@@ -66,4 +60,4 @@ void ScreensWorld::Tap(const std::string& path) {
   Step();
 }
 
-}  // namespace screens_test
+}  // namespace ostrel::test

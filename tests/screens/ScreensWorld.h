@@ -18,14 +18,13 @@
 
 class ADManager;
 
-namespace screens_test {
+namespace ostrel::test {
 
-class ScreensWorld : public ostrel::test::JavaFixture {
+class ScreensWorld : public JavaFixture {
  protected:
   void SetUp() override;
   void TearDown() override;
 
-  ostrel::SceneObject& Object(const std::string& path);
   // Presses the button at `path` as the player would: down and up over its centre.
   void Tap(const std::string& path);
 
@@ -45,4 +44,4 @@ class ScreensWorld : public ostrel::test::JavaFixture {
   bool started_ = false;
 };
 
-}  // namespace screens_test
+}  // namespace ostrel::test

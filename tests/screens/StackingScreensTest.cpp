@@ -3,9 +3,7 @@
 #include "ScreensWorld.h"
 #include "platform/Input.h"
 
-using namespace ostrel;
-
-namespace screens_test {
+namespace ostrel::test {
 namespace {
 
 float Alpha(SceneObject& o) {
@@ -26,7 +24,7 @@ TEST_F(StackingScreensTest, TheStackAndTheCraneReachTheScreens) {
   EXPECT_EQ(menu->_gameOverPanel.get(), gameOver);
   for (const char* path :
        {"Canvas/PlayingPanel", "Canvas/WinPanel", "Canvas/GameOverPanel", "Canvas/MenuPanel"})
-    EXPECT_FALSE(Object(path).activeSelf()) << path << " starts hidden";
+    EXPECT_FALSE(FindObject(path).activeSelf()) << path << " starts hidden";
 }
 
 TEST_F(StackingScreensTest, ThePlayingScreenLeavesTapsToTheCraneExceptOnThePauseButton) {
@@ -36,7 +34,7 @@ TEST_F(StackingScreensTest, ThePlayingScreenLeavesTapsToTheCraneExceptOnThePause
   for (glm::vec2 p : {screen * 0.5f, screen * glm::vec2(0.5f, 0.3f), screen * glm::vec2(0.8f, 0.6f)})
     EXPECT_EQ(UI::Raycast(p), nullptr) << "at " << p.x << ", " << p.y;
   glm::vec2 pause;
-  ASSERT_TRUE(UI::ScreenCenterOf(Object("Canvas/PlayingPanel/PauseButton"), pause));
+  ASSERT_TRUE(UI::ScreenCenterOf(FindObject("Canvas/PlayingPanel/PauseButton"), pause));
   EXPECT_NE(UI::Raycast(pause), nullptr);
 }
 
@@ -46,8 +44,8 @@ TEST_F(StackingScreensTest, PauseThenContinueReturnsToPlaying) {
   crane->SetIsClick(true);  // a floor hangs on the crane
   Tap("Canvas/PlayingPanel/PauseButton");
   EXPECT_TRUE(menu->isShow);
-  EXPECT_TRUE(Object("Canvas/MenuPanel").activeSelf());
-  EXPECT_FALSE(Object("Canvas/PlayingPanel").activeSelf());
+  EXPECT_TRUE(FindObject("Canvas/MenuPanel").activeSelf());
+  EXPECT_FALSE(FindObject("Canvas/PlayingPanel").activeSelf());
   EXPECT_EQ(game->_gameState, GameState::Pause);
 
   StepSeconds(1.2f);
@@ -92,8 +90,8 @@ TEST_F(StackingScreensTest, HomeFromThePauseMenuAllowsAReviveNextGame) {
 }
 
 TEST_F(StackingScreensTest, ThePauseMenuEntersAtOnce) {
-  SceneObject& bg01 = Object("Canvas/MenuPanel/Bg01");
-  SceneObject& bg02 = Object("Canvas/MenuPanel/Bg02");
+  SceneObject& bg01 = FindObject("Canvas/MenuPanel/Bg01");
+  SceneObject& bg02 = FindObject("Canvas/MenuPanel/Bg02");
   menu->Show();
   EXPECT_FLOAT_EQ(Alpha(bg01), 0);
   EXPECT_FLOAT_EQ(ScaleOf(bg02), 0);
@@ -113,28 +111,28 @@ TEST_F(StackingScreensTest, TheResultDialogWaitsThenShowsTheStarsEarnedOneByOne)
   win->Show(true, false);
   // Frame 1.5 s delay + 0.3 s pop; then a star every 0.2 s.
   StepSeconds(1.5f);
-  EXPECT_FLOAT_EQ(ScaleOf(Object("Canvas/WinPanel/Bg02")), 0);
-  EXPECT_FLOAT_EQ(Alpha(Object("Canvas/WinPanel/Bg01")), 0);
+  EXPECT_FLOAT_EQ(ScaleOf(FindObject("Canvas/WinPanel/Bg02")), 0);
+  EXPECT_FLOAT_EQ(Alpha(FindObject("Canvas/WinPanel/Bg01")), 0);
   StepSeconds(0.3f);
   Step();
-  EXPECT_TRUE(Object(row + "StarEffect0").activeSelf());
-  EXPECT_FALSE(Object(row + "StarEffect1").activeSelf());
+  EXPECT_TRUE(FindObject(row + "StarEffect0").activeSelf());
+  EXPECT_FALSE(FindObject(row + "StarEffect1").activeSelf());
   StepSeconds(0.2f);
-  EXPECT_TRUE(Object(row + "StarEffect1").activeSelf());
+  EXPECT_TRUE(FindObject(row + "StarEffect1").activeSelf());
   StepSeconds(1.0f);
-  EXPECT_FLOAT_EQ(ScaleOf(Object(row + "Star0")), 1);
-  EXPECT_FLOAT_EQ(ScaleOf(Object(row + "Star1")), 1);
-  EXPECT_FLOAT_EQ(ScaleOf(Object(row + "Star2")), 0);
-  EXPECT_FALSE(Object(row + "StarEffect2").activeSelf());
+  EXPECT_FLOAT_EQ(ScaleOf(FindObject(row + "Star0")), 1);
+  EXPECT_FLOAT_EQ(ScaleOf(FindObject(row + "Star1")), 1);
+  EXPECT_FLOAT_EQ(ScaleOf(FindObject(row + "Star2")), 0);
+  EXPECT_FALSE(FindObject(row + "StarEffect2").activeSelf());
 
   // Shown again for a game with fewer stars, the earlier stars do not linger.
   win->Hide();
   crane->_starNum = 0;
   win->Show(true, false);
-  EXPECT_FLOAT_EQ(ScaleOf(Object(row + "Star0")), 0);
-  EXPECT_FALSE(Object(row + "StarEffect0").activeSelf());
+  EXPECT_FLOAT_EQ(ScaleOf(FindObject(row + "Star0")), 0);
+  EXPECT_FALSE(FindObject(row + "StarEffect0").activeSelf());
   StepSeconds(3);
-  EXPECT_FLOAT_EQ(ScaleOf(Object(row + "Star0")), 0);
+  EXPECT_FLOAT_EQ(ScaleOf(FindObject(row + "Star0")), 0);
 }
 
 TEST_F(StackingScreensTest, ThePopulationFigureSaysHowMuchTheRoofAdded) {
@@ -148,7 +146,7 @@ TEST_F(StackingScreensTest, ThePopulationFigureSaysHowMuchTheRoofAdded) {
     stack->roofBonus = c.roof;
     win->Show(true, false);
     EXPECT_EQ(win->_populationTxt->text(), std::to_string(c.score));
-    EXPECT_EQ(Object("Canvas/WinPanel/Bg02/PopulationRow/PopulationFrom").GetComponent<Text>()->text(),
+    EXPECT_EQ(FindObject("Canvas/WinPanel/Bg02/PopulationRow/PopulationFrom").GetComponent<Text>()->text(),
               c.from);
     win->Hide();
   }
@@ -159,10 +157,10 @@ TEST_F(StackingScreensTest, HidingTheResultDialogMidEntranceStopsIt) {
   win->Show(true, false);
   StepSeconds(1.6f);
   win->Hide();
-  const float scale = ScaleOf(Object("Canvas/WinPanel/Bg02"));
+  const float scale = ScaleOf(FindObject("Canvas/WinPanel/Bg02"));
   StepSeconds(1);
-  EXPECT_FLOAT_EQ(ScaleOf(Object("Canvas/WinPanel/Bg02")), scale);
-  EXPECT_FALSE(Object("Canvas/WinPanel/Bg02/Stars/StarEffect0").activeSelf());
+  EXPECT_FLOAT_EQ(ScaleOf(FindObject("Canvas/WinPanel/Bg02")), scale);
+  EXPECT_FALSE(FindObject("Canvas/WinPanel/Bg02/Stars/StarEffect0").activeSelf());
 }
 
 TEST_F(StackingScreensTest, TheFloorColumnHasASlotPerFloorInsideItsBacking) {
@@ -199,7 +197,7 @@ TEST_F(StackingScreensTest, TheFloorColumnHasASlotPerFloorInsideItsBacking) {
 
 TEST_F(StackingScreensTest, EveryButtonIsAComfortableTapTarget) {
   int buttons = 0;
-  for (Button* b : Object("Canvas").GetComponentsInChildren<Button>(true)) {
+  for (Button* b : FindObject("Canvas").GetComponentsInChildren<Button>(true)) {
     const RectTransform::Rect r = b->GetComponent<RectTransform>()->rect();
     EXPECT_GE(r.size().x, 96) << b->gameObject().Path();
     EXPECT_GE(r.size().y, 96) << b->gameObject().Path();
@@ -209,4 +207,4 @@ TEST_F(StackingScreensTest, EveryButtonIsAComfortableTapTarget) {
 }
 
 }  // namespace
-}  // namespace screens_test
+}  // namespace ostrel::test

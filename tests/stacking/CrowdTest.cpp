@@ -5,9 +5,7 @@
 #include "platform/Physics.h"
 #include "stacking/NPCModel.h"
 
-using namespace ostrel;
-
-namespace stacking_test {
+namespace ostrel::test {
 namespace {
 
 std::vector<NPCModel*> Figures() {
@@ -55,4 +53,4 @@ TEST_F(CrowdTest, EachGradeBringsItsNumberOfFiguresWhoWalkInAndVanish) {
 }
 
 }  // namespace
-}  // namespace stacking_test
+}  // namespace ostrel::test

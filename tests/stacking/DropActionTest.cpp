@@ -9,9 +9,7 @@
 #include "platform/App.h"
 #include "stacking/DropPredictor.h"
 
-using namespace ostrel;
-
-namespace stacking_test {
+namespace ostrel::test {
 namespace {
 
 class DropActionTest : public StackingWorld {
@@ -100,4 +98,4 @@ TEST(AimOffset, SpreadsWithLowerSkill) {
 }
 
 }  // namespace
-}  // namespace stacking_test
+}  // namespace ostrel::test

@@ -6,9 +6,7 @@
 #include "flow/GameTimer.h"
 #include "platform/Material.h"
 
-using namespace ostrel;
-
-namespace stacking_test {
+namespace ostrel::test {
 namespace {
 
 TEST(GameTimer, CountsBothWaysAndReadsWholeSeconds) {
@@ -119,4 +117,4 @@ TEST_F(GameFlowTest, WithoutSubscribersTheTickDoesNothing) {
 }
 
 }  // namespace
-}  // namespace stacking_test
+}  // namespace ostrel::test

@@ -10,9 +10,7 @@
 #include "stacking/PraiseWords.h"
 #include "stacking/WinPanel.h"
 
-using namespace ostrel;
-
-namespace stacking_test {
+namespace ostrel::test {
 namespace {
 
 class LandingFeedbackTest : public StackingWorld {
@@ -157,7 +155,7 @@ TEST_F(LandingFeedbackTest, BestRecordsAreKeptPerTowerTypeAndAWinAboveThemSaysNe
 }
 
 TEST(BestRecords, KeepTheHigherFigureOfEachSeparatelyAndGoWithAllData) {
-  const std::string dir = test::MakeTempDir("best-records");
+  const std::string dir = MakeTempDir("best-records");
   Settings::Open(dir + "/settings.db");
   EXPECT_TRUE(best_records::Record(1, 40, 2));
   EXPECT_FALSE(best_records::Record(1, 30, 6));  // lower score, higher combo
@@ -173,4 +171,4 @@ TEST(BestRecords, KeepTheHigherFigureOfEachSeparatelyAndGoWithAllData) {
 }
 
 }  // namespace
-}  // namespace stacking_test
+}  // namespace ostrel::test

@@ -16,9 +16,7 @@
 #include "stacking/NPCModel.h"
 #include "stacking/WinPanel.h"
 
-using namespace ostrel;
-
-namespace stacking_test {
+namespace ostrel::test {
 namespace {
 
 int CountObjects() {
@@ -173,4 +171,4 @@ TEST_F(LeavingTheGame, ALostGameStillPlaysTheTowerCompleteSound) {
 }
 
 }  // namespace
-}  // namespace stacking_test
+}  // namespace ostrel::test

@@ -6,9 +6,7 @@
 #include "platform/UI.h"
 #include "stacking/Floor.h"
 
-using namespace ostrel;
-
-namespace stacking_test {
+namespace ostrel::test {
 namespace {
 
 class StackingGameTest : public StackingWorld {};
@@ -194,9 +192,9 @@ TEST_F(StackingGameTest, ComboBonusIsBankedWhenTheComboTimeEnds) {
 }
 
 }  // namespace
-}  // namespace stacking_test
+}  // namespace ostrel::test
 
-namespace stacking_test {
+namespace ostrel::test {
 namespace {
 
 TEST_F(StackingGameTest, APressOnTheInterfaceNeitherDropsNorHidesTheHint) {
@@ -235,9 +233,9 @@ TEST_F(StackingGameTest, APressOnTheInterfaceNeitherDropsNorHidesTheHint) {
 }
 
 }  // namespace
-}  // namespace stacking_test
+}  // namespace ostrel::test
 
-namespace stacking_test {
+namespace ostrel::test {
 namespace {
 
 struct KnockOffCase {
@@ -272,4 +270,4 @@ INSTANTIATE_TEST_SUITE_P(Stacks, KnockOffTest,
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
-}  // namespace stacking_test
+}  // namespace ostrel::test

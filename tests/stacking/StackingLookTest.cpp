@@ -21,13 +21,12 @@
 #include "stacking/PlayingPanel.h"
 #include "support/JavaFixture.h"
 
-using namespace ostrel;
-
+namespace ostrel::test {
 namespace {
 
 // The main scene starts the analytics and promotion bridges, as the game does: they need the
 // Java runtime with the desktop libraries.
-class StackingLookTest : public test::JavaFixture {
+class StackingLookTest : public JavaFixture {
  protected:
   void SetUp() override {
     JavaFixture::SetUp();
@@ -125,3 +124,4 @@ TEST_F(StackingLookTest, CraneOverAGrowingTowerAndAPerfectLanding) {
 }
 
 }  // namespace
+}  // namespace ostrel::test

@@ -20,8 +20,7 @@
 #include "stacking/PlayingPanel.h"
 #include "support/WorldFixture.h"
 
-using namespace ostrel;
-
+namespace ostrel::test {
 namespace {
 
 template <class T>
@@ -32,7 +31,7 @@ std::vector<T*> FindAllComponents() {
   return all;
 }
 
-class StackingSceneTest : public test::WorldFixture {
+class StackingSceneTest : public WorldFixture {
  protected:
   void SetUp() override {
     WorldFixture::SetUp();
@@ -185,3 +184,4 @@ TEST_F(StackingSceneTest, DropsLandWhereAskedUpATallTower) {
 }
 
 }  // namespace
+}  // namespace ostrel::test

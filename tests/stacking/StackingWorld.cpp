@@ -7,10 +7,7 @@
 #include "stacking/Floor.h"
 #include "stacking/NPCModel.h"
 
-using namespace ostrel;
-
-namespace stacking_test {
-
+namespace ostrel::test {
 namespace {
 Prefab BoxFloor(const std::string& name, float width, float height) {
   return Prefab(name, [name, width, height]() -> SceneObject& {
@@ -173,4 +170,4 @@ void StackingWorld::DropAndSettle(float offset) {
   }
 }
 
-}  // namespace stacking_test
+}  // namespace ostrel::test

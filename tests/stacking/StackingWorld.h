@@ -13,7 +13,7 @@
 #include "stacking/PlayingPanel.h"
 #include "support/WorldFixture.h"
 
-namespace stacking_test {
+namespace ostrel::test {
 
 constexpr float kWidth = 4.0f;
 constexpr float kHeight = 2.77f;
@@ -21,7 +21,7 @@ constexpr float kHeight = 2.77f;
 // Gives `stack` two crowd figures with trigger volumes and a sparkle as their arrival effect.
 void AddCrowd(FloorManager& stack);
 
-class StackingWorld : public ostrel::test::WorldFixture {
+class StackingWorld : public WorldFixture {
  protected:
   void SetUp() override;
   void TearDown() override;
@@ -49,4 +49,4 @@ class StackingWorld : public ostrel::test::WorldFixture {
   std::function<void(FloorManager&)> tune;
 };
 
-}  // namespace stacking_test
+}  // namespace ostrel::test

@@ -6,9 +6,7 @@
 #include "StackingWorld.h"
 #include "stacking/SwayForecast.h"
 
-using namespace ostrel;
-
-namespace stacking_test {
+namespace ostrel::test {
 namespace {
 
 class SwayTest : public StackingWorld {
@@ -122,4 +120,4 @@ TEST_F(SwayTest, ForecastGivesThePosesTheComingFramesShow) {
 }
 
 }  // namespace
-}  // namespace stacking_test
+}  // namespace ostrel::test

@@ -8,9 +8,7 @@
 #include "stacking/LandingScore.h"
 #include "stacking/SetPlayerInfoList.h"
 
-using namespace ostrel;
-
-namespace stacking_test {
+namespace ostrel::test {
 namespace {
 
 TEST(SwingTable, ParsesEntriesByFieldNameWithMissingKeysZero) {
@@ -141,4 +139,4 @@ TEST_F(TuningSelectionTest, SwingSpeedAndAngleEaseTowardTheirTargets) {
 }
 
 }  // namespace
-}  // namespace stacking_test
+}  // namespace ostrel::test

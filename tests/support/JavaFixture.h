@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -23,18 +24,32 @@ class JavaFixture : public WorldFixture {
  protected:
   void SetUp() override {
     WorldFixture::SetUp();
-    engine_.Start({.dataDir = dataDir()},
-                  {.installLibraries = [this] { sdk::InstallDesktopLibraries(options_); }});
+    StartEngine();
   }
   void TearDown() override {
     engine_.Stop();
     WorldFixture::TearDown();
+  }
+  // The engine's one start over the fixture's folder, with `options_` and `prepareData_`.
+  void StartEngine() {
+    const Engine::Result started = engine_.Start(
+        {.dataDir = dataDir()}, {.prepareData = prepareData_,
+                                 .installLibraries = [this] { sdk::InstallDesktopLibraries(options_); }});
+    ASSERT_EQ(started, Engine::Result::Started);
+  }
+  // Quits and starts again, as a later launch would: the world's objects and the Java runtime
+  // go; the folder and the stored settings stay.
+  void RestartEngine() {
+    engine_.Stop();
+    StartEngine();
   }
   // Whole frames of 1/60 s covering `seconds` of game time.
   void StepSeconds(double seconds) { Step(static_cast<int>(seconds * 60 + 0.5)); }
 
   // Set before SetUp runs (in the derived fixture's constructor or SetUp) to choose modes.
   sdk::DesktopLibraryOptions options_;
+  // Runs once the data folder is set and before anything reads it (files the libraries find).
+  std::function<void(const std::string& dataDir)> prepareData_;
   Engine engine_;
 };
 

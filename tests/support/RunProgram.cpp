@@ -6,7 +6,6 @@
 #include <cstdio>
 
 namespace ostrel::test {
-
 namespace {
 std::string Quote(const std::string& s) {
   std::string q = "'";

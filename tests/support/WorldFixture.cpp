@@ -9,6 +9,7 @@
 #include "platform/Files.h"
 #include "platform/Input.h"
 #include "platform/Scenes.h"
+#include "support/GameRecords.h"
 
 namespace ostrel::test {
 
@@ -27,6 +28,7 @@ void WorldFixture::SetUp() {
   World::Reset();
   Scenes::ClearRegistry();
   InputFeed::Reset();
+  ResetGameRecords();
   RegisterEngineSystems();
   dataDir_ = MakeTempDir("ostrel-test");
   Files::SetDataDir(dataDir_);
@@ -36,6 +38,7 @@ void WorldFixture::SetUp() {
 void WorldFixture::TearDown() {
   World::Reset();
   Scenes::ClearRegistry();
+  ResetGameRecords();
   std::error_code ec;
   std::filesystem::remove_all(dataDir_, ec);
 }

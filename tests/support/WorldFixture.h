@@ -1,6 +1,6 @@
 #pragma once
-// A headless world for tests: a clean world per test, frames stepped at a fixed 1/60 s, and a
-// temporary data folder.
+// A headless world for tests: a clean world and clean game records per test, frames stepped at a
+// fixed 1/60 s, and a temporary data folder.
 #include <gtest/gtest.h>
 
 #include <string>

@@ -5,13 +5,12 @@
 #include "platform/UI.h"
 #include "support/WorldFixture.h"
 
-using namespace ostrel;
-
+namespace ostrel::test {
 namespace {
 
 // What the renderer receives: quads in screen pixels (origin bottom-left), straight-alpha colours,
 // batches in draw order. At the default 540 x 960 window one reference unit is half a pixel.
-class UiDrawListTest : public test::WorldFixture {
+class UiDrawListTest : public WorldFixture {
  protected:
   static SceneObject& MakeCanvas(const char* name, int order) {
     SceneObject& o = CreateUIObject(name, nullptr);
@@ -106,3 +105,5 @@ TEST_F(UiDrawListTest, ScrollViewClipsItsContentToItsRect) {
   EXPECT_EQ(list.batches[1].clipRect, glm::ivec4(170, 380, 200, 200));
   EXPECT_FALSE(list.batches[2].clip);  // a sibling after the view
 }
+
+}  // namespace ostrel::test

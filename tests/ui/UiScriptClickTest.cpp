@@ -7,13 +7,12 @@
 #include "platform/UI.h"
 #include "support/WorldFixture.h"
 
-using namespace ostrel;
-
+namespace ostrel::test {
 namespace {
 
 // A menu like the game's: a panel with a play button whose click changes a label, a hidden
 // button, a cover that may lie over the play button, and a plain object that is no UI element.
-class UiScriptClickTest : public test::WorldFixture {
+class UiScriptClickTest : public WorldFixture {
  protected:
   void SetUp() override {
     WorldFixture::SetUp();
@@ -94,8 +93,10 @@ TEST_F(UiScriptClickTest, ClickFailsClearlyOnWhatAPlayerCannotPress) {
     EXPECT_EQ(Run(std::string("click ") + c.path + "\n"), c.failure);
   }
   // An element moved off the screen cannot be pressed either.
-  SceneObject::Find("Canvas/Panel/Play Button")->GetComponent<RectTransform>()->anchoredPosition = {0, -5000};
+  FindObject("Canvas/Panel/Play Button").GetComponent<RectTransform>()->anchoredPosition = {0, -5000};
   EXPECT_EQ(Run("click \"Canvas/Panel/Play Button\"\n"),
             "script line 1: click: Canvas/Panel/Play Button is not a UI element");
   EXPECT_EQ(clicks, 0);
 }
+
+}  // namespace ostrel::test

@@ -6,11 +6,10 @@
 #include "platform/UI.h"
 #include "support/WorldFixture.h"
 
-using namespace ostrel;
-
+namespace ostrel::test {
 namespace {
 
-class UiTest : public test::WorldFixture {
+class UiTest : public WorldFixture {
  protected:
   // A canvas at the default 540 x 960 window.
   SceneObject& MakeCanvas(const char* name = "Canvas") {
@@ -172,7 +171,7 @@ TEST_F(UiTest, InactiveCanvasTakesNoPointer) {
   Step();
   EXPECT_TRUE(UI::IsPointerOverUI());
   glm::vec2 c;
-  ASSERT_TRUE(UI::ScreenCenterOf(*SceneObject::Find("Canvas/Button"), c));
+  ASSERT_TRUE(UI::ScreenCenterOf(FindObject("Canvas/Button"), c));
   Tap(c);
   EXPECT_EQ(clicks, 1);
 }
@@ -497,3 +496,5 @@ TEST_F(UiTest, LinesBreakAtNewlinesAndAlignToTheirEdges) {
   EXPECT_LE(text->vertices()[0].position.y, 200);
   EXPECT_GT(text->vertices()[0].position.y, 200 - 48);
 }
+
+}  // namespace ostrel::test

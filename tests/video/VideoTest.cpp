@@ -11,13 +11,13 @@
 #include "platform/Video.h"
 #include "support/WorldFixture.h"
 
-namespace ostrel {
+namespace ostrel::test {
 namespace {
 
 using Clock = std::chrono::steady_clock;
 constexpr float kDt = 1.0f / 30.0f;
 
-class VideoTest : public test::WorldFixture {
+class VideoTest : public WorldFixture {
  protected:
   VideoPlayer& Player() { return SceneObject::Create("Card").AddComponent<VideoPlayer>(); }
 
@@ -173,4 +173,4 @@ TEST_F(VideoTest, DeactivatingTheCardStopsThePlayer) {
 }
 
 }  // namespace
-}  // namespace ostrel
+}  // namespace ostrel::test

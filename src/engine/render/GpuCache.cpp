@@ -8,7 +8,14 @@
 namespace ostrel::render {
 namespace {
 constexpr int kFloatsPerVertex = 3 + 3 + 2 + 4;  // position, normal, uv, colour
+
+// Whether every RGBA texel is the same.
+bool OneColour(const std::vector<uint8_t>& rgba) {
+  for (size_t i = 4; i + 3 < rgba.size(); i += 4)
+    if (!std::equal(rgba.begin() + i, rgba.begin() + i + 4, rgba.begin())) return false;
+  return true;
 }
+}  // namespace
 
 GpuCache::~GpuCache() {
   Clear();
@@ -95,7 +102,9 @@ unsigned GpuCache::Texture(const ostrel::Texture* texture) {
   else
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, texture->width(), texture->height(), 0, GL_RGBA,
                  GL_UNSIGNED_BYTE, pixelScratch_.data());
-  const bool linear = texture->filter == TextureFilter::Linear;
+  // Filtering one colour gives that colour: sampling the nearest texel draws the same pixels, and
+  // a software rasterizer fills a full-screen plain quad at a fraction of the cost.
+  const bool linear = texture->filter == TextureFilter::Linear && !OneColour(pixelScratch_);
   const GLint wrap = texture->wrap == TextureWrap::Repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
