@@ -14,6 +14,9 @@
 #include "engine/render/ShaderProgram.h"
 #include "engine/render/StaticBatchState.h"
 #include "engine/render/WorldDrawer.h"
+#ifdef __EMSCRIPTEN__
+#include "engine/web/WebGlInfo.h"
+#endif
 #include "platform/App.h"
 #include "platform/LodGroup.h"
 #include "platform/MeshRenderer.h"
@@ -372,11 +375,18 @@ struct Renderer::Impl {
   int msaaSamples = 0;   // 0 until chosen; -1 when not used
   float sceneScale = 1;  // below 1 only on a software rasterizer
   bool drawingToTarget = false;
+  bool copyChecked = false;  // whether the window took a copy of the current target
   Multisampling multisampling = Multisampling::Auto;
 
   static bool SoftwareRasterizer() {
+#ifdef __EMSCRIPTEN__
+    // WebGL names itself, not the rasterizer under it.
+    const std::string unmasked = web::UnmaskedRenderer();
+    const char* name = unmasked.c_str();
+#else
     const char* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
     if (!name) return false;
+#endif
     const std::string_view n(name);
     for (std::string_view soft : {"llvmpipe", "softpipe", "swrast", "SwiftShader", "Software Rasterizer"})
       if (n.find(soft) != std::string_view::npos) return true;
@@ -389,6 +399,7 @@ struct Renderer::Impl {
     if (targetDepth) glDeleteRenderbuffers(1, &targetDepth);
     targetFbo = targetColor = targetDepth = 0;
     targetSize = {0, 0};
+    copyChecked = false;
   }
   void GiveUpTarget() {
     DestroyTarget();
@@ -458,6 +469,9 @@ struct Renderer::Impl {
                       targetSize == size ? GL_NEAREST : GL_LINEAR);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     drawingToTarget = false;
+    // Once per target: asking for errors waits for the graphics device (a browser's round trip).
+    if (copyChecked) return;
+    copyChecked = true;
     if (glGetError() != GL_NO_ERROR) {
       // The window's format cannot take the copy: draw straight into it from now on.
       Log::Warn("renderer: copying the frame into the window refused; drawing straight into it");

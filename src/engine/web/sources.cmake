@@ -3,7 +3,8 @@
 set(OSTREL_WEB_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/WebHttp.cpp
     ${CMAKE_CURRENT_LIST_DIR}/WebVideoDecoder.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/WebLinks.cpp)
+    ${CMAKE_CURRENT_LIST_DIR}/WebLinks.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/WebGlInfo.cpp)
 # Desktop sources the web ones replace (relative to src/).
 set(OSTREL_WEB_REPLACED_SOURCES
     engine/net/HttpDriver.cpp
