@@ -87,9 +87,11 @@
     state.exited = true;
     state.exitCode = code;
   };
+  // The text as stored: a byte-order mark the game writes stays in it.
+  var exactText = new TextDecoder("utf-8", {ignoreBOM: true});
   function readFile(path) {
     try {
-      return FS.readFile(path, {encoding: "utf8"});
+      return exactText.decode(FS.readFile(path));
     } catch (e) {
       return null;
     }
