@@ -11,7 +11,8 @@ endif()
 set(host_headers ${CMAKE_BINARY_DIR}/host-headers)
 file(MAKE_DIRECTORY ${host_headers})
 foreach(link "glm;/usr/include/glm" "nlohmann;/usr/include/nlohmann"
-             "stb_image.h;/usr/include/stb/stb_image.h" "stb_image_write.h;/usr/include/stb/stb_image_write.h")
+             "stb_image.h;/usr/include/stb/stb_image.h" "stb_image_write.h;/usr/include/stb/stb_image_write.h"
+             "stb_vorbis.h;/usr/include/stb/stb_vorbis.h")
   list(GET link 0 name)
   list(GET link 1 target)
   if(NOT EXISTS ${target})
@@ -41,7 +42,12 @@ set(OSTREL_SITE ${CMAKE_BINARY_DIR}/site)
 set(OSTREL_ENGINE_INCLUDES ${OSTREL_WEB_DEPS}/include/bullet)
 
 # The build-time generators (sounds, promotional clips) run on this machine: a native build of
-# them alone, whose generated resources join the web build's.
+# them alone, whose generated resources join the web build's. The sounds go as Ogg Vorbis, which
+# the engine decodes as it loads them: the WAVs would be most of a first visit's download.
+find_program(OSTREL_OGGENC oggenc)
+if(NOT OSTREL_OGGENC)
+  message(FATAL_ERROR "oggenc is missing: run scripts/install-deps web")
+endif()
 include(ExternalProject)
 set(OSTREL_HOST_TOOLS ${CMAKE_BINARY_DIR}/host-tools)
 ExternalProject_Add(ostrel_host_tools
@@ -49,7 +55,7 @@ ExternalProject_Add(ostrel_host_tools
   BINARY_DIR ${OSTREL_HOST_TOOLS}
   CMAKE_ARGS -G Ninja -DCMAKE_BUILD_TYPE=Release -DOSTREL_BUILD_TESTS=OFF -DOSTREL_BUILD_BENCH=OFF
     -DCMAKE_TOOLCHAIN_FILE= -DCMAKE_C_COMPILER=cc -DCMAKE_CXX_COMPILER=c++
-  BUILD_COMMAND ${CMAKE_COMMAND} --build ${OSTREL_HOST_TOOLS} --target ostrel_sounds ostrel_promo_clips
+  BUILD_COMMAND ${CMAKE_COMMAND} --build ${OSTREL_HOST_TOOLS} --target ostrel_sounds_ogg ostrel_promo_clips
   INSTALL_COMMAND ""
   BUILD_ALWAYS ON
   USES_TERMINAL_BUILD ON)

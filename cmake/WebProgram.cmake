@@ -4,7 +4,8 @@ set_target_properties(ostrel PROPERTIES SUFFIX ".js" RUNTIME_OUTPUT_DIRECTORY ${
 
 # The resources the native generators make, copied into the package resources before packing.
 add_custom_target(ostrel_generated_assets
-  COMMAND ${CMAKE_COMMAND} -E copy_directory ${OSTREL_HOST_TOOLS}/assets/Sounds ${OSTREL_BUILD_ASSETS}/Sounds
+  COMMAND ${CMAKE_COMMAND} -E rm -rf ${OSTREL_BUILD_ASSETS}/Sounds
+  COMMAND ${CMAKE_COMMAND} -E copy_directory ${OSTREL_HOST_TOOLS}/sounds-ogg/Sounds ${OSTREL_BUILD_ASSETS}/Sounds
   COMMAND ${CMAKE_COMMAND} -E copy_directory ${OSTREL_HOST_TOOLS}/assets/StreamingAssets/Videos
           ${OSTREL_BUILD_ASSETS}/StreamingAssets/Videos
   DEPENDS ostrel_host_tools ostrel_assets

@@ -18,9 +18,11 @@ class AudioClip {
  public:
   static constexpr int kRate = 44100;
 
-  // A WAV file; null (with a warning) when missing or not a WAV.
+  // A WAV or an Ogg Vorbis file, told apart by its first bytes; null (with a warning) when missing
+  // or unreadable.
   static std::shared_ptr<AudioClip> Load(std::string_view path);
-  // A package resource by path without extension: "Sounds/click" is assets/Sounds/click.wav.
+  // A package resource by path without extension: "Sounds/click" is assets/Sounds/click.wav, or
+  // click.ogg where there is no WAV of that name.
   static std::shared_ptr<AudioClip> LoadResource(std::string_view name);
   // Interleaved 16-bit samples at any rate with 1 or 2 channels; null when malformed.
   static std::shared_ptr<AudioClip> FromSamples(std::string name, int frequency, int channels,
@@ -39,7 +41,9 @@ class AudioClip {
 
  private:
   AudioClip() = default;
+  static std::shared_ptr<AudioClip> FromBytes(std::string name, const uint8_t* bytes, size_t size);
   static std::shared_ptr<AudioClip> FromWavBytes(std::string name, const uint8_t* bytes, size_t size);
+  static std::shared_ptr<AudioClip> FromVorbisBytes(std::string name, const uint8_t* bytes, size_t size);
 
   std::string name_;
   std::vector<int16_t> pcm_;  // interleaved stereo at kRate

@@ -38,11 +38,30 @@ Stats Measure(const AudioClip& clip) {
   return st;
 }
 
+// The package resources the sounds load from: the native build's WAVs and, where the build made
+// them, the browser build's Ogg Vorbis copies under the same names.
+struct SoundForm {
+  const char* name;
+  std::string assets;  // empty: the default package resources
+};
+
+std::vector<SoundForm> SoundForms() {
+  std::vector<SoundForm> forms{{"wav", ""}};
+#ifdef OSTREL_OGG_SOUNDS
+  forms.push_back({"ogg", OSTREL_OGG_SOUNDS});
+#endif
+  return forms;
+}
+
 class AudioTest : public WorldFixture {
  protected:
   void SetUp() override {
     WorldFixture::SetUp();
     ASSERT_EQ(Audio::Init(), Audio::Backend::Null);  // tests are headless
+  }
+  void TearDown() override {
+    Files::SetAssetsDir("");
+    WorldFixture::TearDown();
   }
   SceneObject& Object() { return SceneObject::Create("Sounds"); }
 };
@@ -68,49 +87,135 @@ TEST_F(AudioTest, GeneratedSoundsLoadWithSensibleLengthsAndLevels) {
       {"BGM01", 20, 60},
       {"BGM02", 20, 60},
   };
-  for (const Expect& e : table) {
-    SCOPED_TRACE(e.name);
-    const auto clip = AudioClip::LoadResource(std::string("Sounds/") + e.name);
-    ASSERT_TRUE(clip);
-    EXPECT_EQ(clip->name(), e.name);
-    EXPECT_GE(clip->length(), e.minSeconds);
-    EXPECT_LE(clip->length(), e.maxSeconds);
-    const Stats st = Measure(*clip);
-    EXPECT_GT(st.peak, 0.2);   // audible
-    EXPECT_LT(st.peak, 0.99);  // not clipped
-    // A sound must not start or end on a step: its first and last samples are near silence
-    // (music excepted, whose ends meet each other instead).
-    const auto& p = clip->pcm();
-    if (e.minSeconds < 20) {
-      EXPECT_LT(std::abs(p.front()) / 32768.0, 0.02);
-      EXPECT_LT(std::abs(p.back()) / 32768.0, 0.02);
+  for (const SoundForm& form : SoundForms()) {
+    Files::SetAssetsDir(form.assets);
+    for (const Expect& e : table) {
+      SCOPED_TRACE(std::string(form.name) + " " + e.name);
+      const auto clip = AudioClip::LoadResource(std::string("Sounds/") + e.name);
+      ASSERT_TRUE(clip);
+      EXPECT_EQ(clip->name(), e.name);
+      EXPECT_GE(clip->length(), e.minSeconds);
+      EXPECT_LE(clip->length(), e.maxSeconds);
+      const Stats st = Measure(*clip);
+      EXPECT_GT(st.peak, 0.2);   // audible
+      EXPECT_LT(st.peak, 0.99);  // not clipped
+      // A sound must not start or end on a step: its first and last samples are near silence
+      // (music excepted, whose ends meet each other instead).
+      const auto& p = clip->pcm();
+      if (e.minSeconds < 20) {
+        EXPECT_LT(std::abs(p.front()) / 32768.0, 0.02);
+        EXPECT_LT(std::abs(p.back()) / 32768.0, 0.02);
+      }
     }
   }
 }
 
 TEST_F(AudioTest, MusicLoopsMeetWithoutAStep) {
-  for (const char* name : {"BGM01", "BGM02"}) {
-    SCOPED_TRACE(name);
-    const auto clip = AudioClip::LoadResource(std::string("Sounds/") + name);
-    ASSERT_TRUE(clip);
-    const Stats st = Measure(*clip);
-    const auto& p = clip->pcm();
-    const size_t n = p.size();
-    for (size_t ch = 0; ch < 2; ++ch) {
-      // Wrapping from the last frame to the first is no bigger a jump than the music makes anyway.
-      const double seam = std::abs(p[n - 2 + ch] - p[ch]) / 32768.0;
-      EXPECT_LE(seam, st.maxStep);
-      EXPECT_LT(seam, 0.1);
+  for (const SoundForm& form : SoundForms()) {
+    Files::SetAssetsDir(form.assets);
+    for (const char* name : {"BGM01", "BGM02"}) {
+      SCOPED_TRACE(std::string(form.name) + " " + name);
+      const auto clip = AudioClip::LoadResource(std::string("Sounds/") + name);
+      ASSERT_TRUE(clip);
+      const Stats st = Measure(*clip);
+      const auto& p = clip->pcm();
+      const size_t n = p.size();
+      for (size_t ch = 0; ch < 2; ++ch) {
+        // Wrapping from the last frame to the first is no bigger a jump than the music makes anyway.
+        const double seam = std::abs(p[n - 2 + ch] - p[ch]) / 32768.0;
+        EXPECT_LE(seam, st.maxStep);
+        EXPECT_LT(seam, 0.1);
+      }
+      // The loop's two ends carry the same sound: similar loudness just before and after the seam.
+      auto rms = [&](size_t from, size_t count) {
+        double sum = 0;
+        for (size_t i = from; i < from + count; ++i) sum += static_cast<double>(p[i]) * p[i];
+        return std::sqrt(sum / count);
+      };
+      const size_t window = 2 * AudioClip::kRate / 20;
+      EXPECT_GT(rms(0, window), 300);
+      EXPECT_GT(rms(n - window, window), 300);
     }
-    // The loop's two ends carry the same sound: similar loudness just before and after the seam.
-    auto rms = [&](size_t from, size_t count) {
-      double sum = 0;
-      for (size_t i = from; i < from + count; ++i) sum += static_cast<double>(p[i]) * p[i];
-      return std::sqrt(sum / count);
-    };
-    const size_t window = 2 * AudioClip::kRate / 20;
-    EXPECT_GT(rms(0, window), 300);
-    EXPECT_GT(rms(n - window, window), 300);
+  }
+}
+
+// The browser's Ogg copies decode to the very frames of the WAVs they were encoded from, give or
+// take the encoder's loss: same length (a music loop that grew or shrank would drift), same
+// channels in the same order, and the difference well below the signal.
+TEST_F(AudioTest, OggSoundsDecodeToTheirWavsFrames) {
+#ifndef OSTREL_OGG_SOUNDS
+  GTEST_SKIP() << "this build made no Ogg copies of the sounds (no oggenc)";
+#else
+  for (const char* name : {"click", "perfect_3", "fx_tower_complete", "level_up", "BGM01", "BGM02"}) {
+    SCOPED_TRACE(name);
+    const std::string file = std::string("/Sounds/") + name;
+    const auto wav = AudioClip::Load(Files::AssetsDir() + file + ".wav");
+    const auto ogg = AudioClip::Load(std::string(OSTREL_OGG_SOUNDS) + file + ".ogg");
+    ASSERT_TRUE(wav && ogg);
+    EXPECT_EQ(ogg->name(), name);
+    ASSERT_EQ(ogg->frames(), wav->frames());
+    for (size_t ch = 0; ch < 2; ++ch) {
+      double signal = 0, noise = 0;
+      for (size_t i = ch; i < wav->pcm().size(); i += 2) {
+        const double a = wav->pcm()[i], b = ogg->pcm()[i];
+        signal += a * a;
+        noise += (a - b) * (a - b);
+      }
+      EXPECT_GT(10 * std::log10(signal / std::max(noise, 1.0)), 15) << "channel " << ch;  // dB
+    }
+  }
+#endif
+}
+
+// A mono 16-bit WAV at 44100 Hz of `frames` of a tone.
+std::string WavBytes(int frames) {
+  std::vector<int16_t> samples(static_cast<size_t>(frames));
+  for (size_t i = 0; i < samples.size(); ++i) samples[i] = static_cast<int16_t>(8000 * std::sin(i * 0.05));
+  const uint32_t data = static_cast<uint32_t>(samples.size() * 2);
+  std::string out;
+  auto tag = [&](const char* t) { out.append(t, 4); };
+  auto u32 = [&](uint32_t v) { out.append(reinterpret_cast<const char*>(&v), 4); };
+  auto u16 = [&](uint16_t v) { out.append(reinterpret_cast<const char*>(&v), 2); };
+  tag("RIFF"), u32(36 + data), tag("WAVE"), tag("fmt "), u32(16), u16(1), u16(1), u32(44100), u32(88200),
+      u16(2), u16(16), tag("data"), u32(data);
+  out.append(reinterpret_cast<const char*>(samples.data()), data);
+  return out;
+}
+
+// A resource is the WAV of its name, else the Ogg of its name; the bytes, not the file's name,
+// tell how to decode it.
+TEST_F(AudioTest, ResourcesAreTheWavElseTheOggOfTheirName) {
+  const std::string assets = MakeTempDir("audio-assets");
+  ASSERT_TRUE(Files::MakeDirs(assets + "/Sounds"));
+  struct Case {
+    const char* name;
+    std::string wav, ogg;  // the files' bytes, none when empty
+    int64_t frames;
+  };
+  std::vector<Case> cases{{"wav_only", WavBytes(882), "", 882}, {"misnamed", "", WavBytes(1323), 1323}};
+#ifdef OSTREL_OGG_SOUNDS
+  const std::string clickOgg = std::string(OSTREL_OGG_SOUNDS) + "/Sounds/click.ogg";
+  const auto click = Files::ReadText(clickOgg);
+  const auto clickClip = AudioClip::Load(clickOgg);
+  ASSERT_TRUE(click && clickClip);
+  ASSERT_NE(clickClip->frames(), 441);
+  cases.push_back({"both", WavBytes(441), *click, 441});
+  cases.push_back({"ogg_only", "", *click, clickClip->frames()});
+#endif
+  for (const Case& c : cases) {
+    for (const auto& [bytes, ext] : {std::pair{&c.wav, ".wav"}, std::pair{&c.ogg, ".ogg"}}) {
+      if (!bytes->empty()) {
+        ASSERT_TRUE(Files::WriteAtomic(assets + "/Sounds/" + c.name + ext, *bytes));
+      }
+    }
+  }
+  Files::SetAssetsDir(assets);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto clip = AudioClip::LoadResource(std::string("Sounds/") + c.name);
+    ASSERT_TRUE(clip);
+    EXPECT_EQ(clip->name(), c.name);
+    EXPECT_EQ(clip->frames(), c.frames);
   }
 }
 
@@ -210,12 +315,15 @@ TEST_F(AudioTest, LoopingSourceKeepsPlayingAndSourcesAreIndependent) {
 TEST_F(AudioTest, BadClipsLoadAsNullWithAWarning) {
   const std::string bad = dataDir() + "/bad.wav";
   ASSERT_TRUE(Files::WriteAtomic(bad, "RIFF....WAVEnot really"));
+  const std::string badOgg = dataDir() + "/bad.ogg";
+  ASSERT_TRUE(Files::WriteAtomic(badOgg, std::string("OggS\0\2", 6) + std::string(60, 'x')));
   Log::SetMuted(true);
   const int errors = Log::ErrorCount();
   EXPECT_EQ(AudioClip::Load(bad), nullptr);
+  EXPECT_EQ(AudioClip::Load(badOgg), nullptr);
   EXPECT_EQ(AudioClip::Load(dataDir() + "/missing.wav"), nullptr);
   EXPECT_EQ(AudioClip::FromSamples("odd", 22050, 2, {1, 2, 3}), nullptr);
-  EXPECT_EQ(Log::ErrorCount(), errors + 3);
+  EXPECT_EQ(Log::ErrorCount(), errors + 4);
   Log::SetMuted(false);
   // A source without a clip does nothing.
   auto& source = Object().AddComponent<AudioSource>();

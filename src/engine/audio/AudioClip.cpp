@@ -1,5 +1,9 @@
 #include <SDL.h>
 
+#define STB_VORBIS_HEADER_ONLY
+#include <stb_vorbis.h>
+
+#include <cstdlib>
 #include <cstring>
 
 #include "engine/audio/AudioDevice.h"
@@ -32,6 +36,26 @@ std::shared_ptr<AudioClip> AudioClip::FromWavBytes(std::string name, const uint8
   return clip;
 }
 
+std::shared_ptr<AudioClip> AudioClip::FromVorbisBytes(std::string name, const uint8_t* bytes, size_t size) {
+  int channels = 0;
+  int rate = 0;
+  short* output = nullptr;
+  const int frames = stb_vorbis_decode_memory(bytes, static_cast<int>(size), &channels, &rate, &output);
+  if (frames < 0 || !output) {
+    std::free(output);
+    Log::Warn("audio: '" + name + "' is not a readable Ogg Vorbis file");
+    return nullptr;
+  }
+  std::vector<int16_t> samples(output, output + static_cast<size_t>(frames) * static_cast<size_t>(channels));
+  std::free(output);
+  return FromSamples(std::move(name), rate, channels, samples);
+}
+
+std::shared_ptr<AudioClip> AudioClip::FromBytes(std::string name, const uint8_t* bytes, size_t size) {
+  if (size >= 4 && std::memcmp(bytes, "OggS", 4) == 0) return FromVorbisBytes(std::move(name), bytes, size);
+  return FromWavBytes(std::move(name), bytes, size);
+}
+
 std::shared_ptr<AudioClip> AudioClip::Load(std::string_view path) {
   auto bytes = Files::ReadBytes(path);
   if (!bytes) {
@@ -42,11 +66,14 @@ std::shared_ptr<AudioClip> AudioClip::Load(std::string_view path) {
   const size_t slash = name.find_last_of('/');
   if (slash != std::string::npos) name = name.substr(slash + 1);
   if (const size_t dot = name.rfind('.'); dot != std::string::npos && dot > 0) name.resize(dot);
-  return FromWavBytes(std::move(name), bytes->data(), bytes->size());
+  return FromBytes(std::move(name), bytes->data(), bytes->size());
 }
 
 std::shared_ptr<AudioClip> AudioClip::LoadResource(std::string_view name) {
-  return Load(Files::AssetsDir() + "/" + std::string(name) + ".wav");
+  const std::string base = Files::AssetsDir() + "/" + std::string(name);
+  // The browser's resources carry the sounds compressed, under the same names.
+  if (!Files::Exists(base + ".wav") && Files::Exists(base + ".ogg")) return Load(base + ".ogg");
+  return Load(base + ".wav");
 }
 
 std::shared_ptr<AudioClip> AudioClip::FromSamples(std::string name, int frequency, int channels,
