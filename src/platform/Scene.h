@@ -135,7 +135,10 @@ class Transform {
   mutable glm::mat4 world_{1};
   mutable glm::quat worldRotation_{1, 0, 0, 0};  // cached with world_
   mutable glm::vec3 worldScale_{1};
-  mutable bool dirty_ = true;
+  mutable bool dirty_ = true;  // world_ and the rest of the cache need working out again
+  // Changed since anyone last read the version or the world pose. Set on a transform only
+  // together with all its descendants, so a change meeting a set flag can stop there.
+  mutable bool unseen_ = true;
   uint64_t version_ = 1;
 };
 
