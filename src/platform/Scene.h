@@ -118,13 +118,14 @@ class Transform {
   void SetSiblingIndex(int index);
 
   // Bumped on every change of this transform or an ancestor's; caches compare it.
-  uint64_t version() const;
+  uint64_t version() const { return unseen_ ? SeeVersion() : version_; }
 
  private:
   friend class SceneObject;
   friend class World;
   void MarkDirty();
   void DetachFromParent();
+  uint64_t SeeVersion() const;
 
   SceneObject* owner_;
   Transform* parent_ = nullptr;

@@ -59,7 +59,7 @@ void Transform::MarkDirty() {
   for (Transform* c : children_) c->MarkDirty();
 }
 
-uint64_t Transform::version() const {
+uint64_t Transform::SeeVersion() const {
   // The ancestors count as seen too, or a later change of theirs would stop before reaching here.
   // A seen transform has seen ancestors only, so the walk ends at the first one.
   for (const Transform* t = this; t && t->unseen_; t = t->parent_) t->unseen_ = false;
