@@ -219,10 +219,15 @@ void PhysicsBody::Sync(btDiscreteDynamicsWorld& world, glm::vec3 gravity, bool f
     Leave(world);
     return;
   }
+  bool trigger = false;
+  const bool sameShape = ShapeMatches(trigger);
+  // A static body whose colliders, settings and transform are as they were: nothing to hand on.
+  if (sameShape && inWorld_ && !rigidbody_ && kind_ == Kind::Static && !massDirty_ && trigger == trigger_ &&
+      object_->layer() == layer_ && object_->transform().version() == version_)
+    return;
   bool fresh = !body_;
   bool rejoin = false;
-  bool trigger = false;
-  if (!ShapeMatches(trigger)) {
+  if (!sameShape) {
     RebuildShape();
     rejoin = true;
   }
