@@ -118,13 +118,14 @@ class Transform {
   void SetSiblingIndex(int index);
 
   // Bumped on every change of this transform or an ancestor's; caches compare it.
-  uint64_t version() const;
+  uint64_t version() const { return unseen_ ? SeeVersion() : version_; }
 
  private:
   friend class SceneObject;
   friend class World;
   void MarkDirty();
   void DetachFromParent();
+  uint64_t SeeVersion() const;
 
   SceneObject* owner_;
   Transform* parent_ = nullptr;
@@ -135,7 +136,10 @@ class Transform {
   mutable glm::mat4 world_{1};
   mutable glm::quat worldRotation_{1, 0, 0, 0};  // cached with world_
   mutable glm::vec3 worldScale_{1};
-  mutable bool dirty_ = true;
+  mutable bool dirty_ = true;  // world_ and the rest of the cache need working out again
+  // Changed since anyone last read the version or the world pose. Set on a transform only
+  // together with all its descendants, so a change meeting a set flag can stop there.
+  mutable bool unseen_ = true;
   uint64_t version_ = 1;
 };
 

@@ -223,4 +223,43 @@ TEST_F(LifecycleTest, FrameTimeIsClampedSoFixedStepsCannotPileUp) {
   }
 }
 
+// Switching components on and off between and during the passes: a pass calls each component
+// that is active and enabled when its turn comes, so one switched on by an earlier component runs
+// in the same pass, and one switched on behind the pass runs from the next pass on.
+TEST_F(LifecycleTest, PassesFollowComponentsSwitchedOnAndOffMidFrame) {
+  Probe *a = nullptr, *b = nullptr, *c = nullptr;
+  LoadScene([&] {
+    a = &SceneObject::Create("a").AddComponent<Probe>("a");
+    b = &SceneObject::Create("b").AddComponent<Probe>("b");
+    c = &SceneObject::Create("c").AddComponent<Probe>("c");
+  });
+  Step();
+  b->gameObject().SetActive(false);
+  c->SetEnabled(false);
+  g_log.clear();
+  Step(2);  // the second frame passes over a quiet world
+  EXPECT_EQ(g_log, (std::vector<std::string>{"a.update", "a.late", "a.update", "a.late"}));
+
+  int aCalls = 0, cCalls = 0;
+  a->onUpdate = [&](Probe&) {
+    if (aCalls++ > 0) return;
+    b->gameObject().SetActive(true);
+    c->SetEnabled(true);
+  };
+  c->onUpdate = [&](Probe&) {
+    if (cCalls++ == 0) a->gameObject().SetActive(false);
+    if (cCalls == 2) a->gameObject().SetActive(true);
+  };
+  g_log.clear();
+  Step();
+  EXPECT_EQ(g_log, (std::vector<std::string>{"a.update", "b.enable", "c.enable", "b.update", "c.update",
+                                             "a.disable", "b.late", "c.late"}));
+
+  g_log.clear();
+  Step(2);
+  EXPECT_EQ(g_log,
+            (std::vector<std::string>{"b.update", "c.update", "a.enable", "a.late", "b.late", "c.late",
+                                      "a.update", "b.update", "c.update", "a.late", "b.late", "c.late"}));
+}
+
 }  // namespace ostrel::test

@@ -85,4 +85,43 @@ TEST_F(TransformTest, LookAtAndRotateAround) {
   EXPECT_NEAR(o.transform().eulerAngles().y, 90, 1e-3);
 }
 
+// Caches compare versions, so a version read after any change above must differ from the one
+// read before it, however reads of versions and poses and changes at each level interleave.
+TEST_F(TransformTest, VersionChangesAfterEveryChangeAboveSinceTheLastRead) {
+  struct Step {
+    int move;       // level moved (0 root, 1 middle, 2 leaf), or -1 for none
+    bool readPose;  // read the leaf's world pose before its version
+    bool changed;   // the leaf's version differs from the one read last
+  };
+  const std::vector<std::vector<Step>> cases = {
+      {{0, false, true}, {0, false, true}, {-1, false, false}},
+      {{0, false, true}, {1, false, true}, {0, false, true}},
+      {{2, false, true}, {0, false, true}, {2, true, true}, {-1, true, false}},
+      {{1, true, true}, {0, false, true}, {0, true, true}},
+      {{-1, true, false}, {1, false, true}, {-1, false, false}, {0, false, true}},
+  };
+  for (size_t n = 0; n < cases.size(); ++n) {
+    SCOPED_TRACE(n);
+    SceneObject& root = SceneObject::Create("root");
+    SceneObject& mid = SceneObject::Create("mid", &root.transform());
+    SceneObject& leaf = SceneObject::Create("leaf", &mid.transform());
+    Transform* levels[] = {&root.transform(), &mid.transform(), &leaf.transform()};
+    uint64_t last = leaf.transform().version();
+    float x = 0;
+    for (const Step& s : cases[n]) {
+      if (s.move >= 0) levels[s.move]->SetLocalPosition({++x, 0, 0});
+      float sum = levels[0]->localPosition().x + levels[1]->localPosition().x + levels[2]->localPosition().x;
+      if (s.readPose) {
+        EXPECT_EQ(leaf.transform().position().x, sum);
+      }
+      uint64_t v = leaf.transform().version();
+      EXPECT_EQ(v != last, s.changed);
+      last = v;
+    }
+    EXPECT_EQ(leaf.transform().position().x,
+              levels[0]->localPosition().x + levels[1]->localPosition().x + levels[2]->localPosition().x);
+    Destroy(&root);
+  }
+}
+
 }  // namespace ostrel::test

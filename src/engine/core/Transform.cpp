@@ -49,18 +49,20 @@ const std::shared_ptr<Liveness>& Transform::liveness() const {
   return owner_->liveness();
 }
 
-// A transform only turns clean after its parent did, so the descendants of a dirty transform are
-// dirty already, and nobody has read their version since (reading it cleans them): no need to
-// walk them again.
+// A set `unseen_` is set on every descendant as well, so a change that finds it set has nothing
+// left to tell below. Reading the version leaves the cached pose alone:
+// a body that only asks whether it moved costs no matrix work.
 void Transform::MarkDirty() {
-  if (dirty_) return;
-  dirty_ = true;
+  if (unseen_) return;
+  unseen_ = dirty_ = true;
   ++version_;
   for (Transform* c : children_) c->MarkDirty();
 }
 
-uint64_t Transform::version() const {
-  localToWorld();
+uint64_t Transform::SeeVersion() const {
+  // The ancestors count as seen too, or a later change of theirs would stop before reaching here.
+  // A seen transform has seen ancestors only, so the walk ends at the first one.
+  for (const Transform* t = this; t && t->unseen_; t = t->parent_) t->unseen_ = false;
   return version_;
 }
 
@@ -77,7 +79,7 @@ const glm::mat4& Transform::localToWorld() const {
       worldRotation_ = localRotation_;
       worldScale_ = localScale_;
     }
-    dirty_ = false;
+    dirty_ = unseen_ = false;
   }
   return world_;
 }

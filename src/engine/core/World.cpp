@@ -125,6 +125,7 @@ void World::EndBatch() {
 
 void World::OnActiveChanged(SceneObject& object, bool wasActive) {
   startsPending_ = true;
+  ++activityEpoch_;
   if (object.activeInHierarchy() && !wasActive) {
     Activate(object);
   } else if (!object.activeInHierarchy() && wasActive) {
@@ -165,6 +166,7 @@ void World::Deactivate(SceneObject& root) {
 
 void World::OnComponentEnabledChanged(Component& c) {
   startsPending_ = true;
+  ++activityEpoch_;
   if (!c.owner_->activeInHierarchy() || !c.created_) return;
   if (c.enabled_ && !c.enabledCalled_) {
     c.enabledCalled_ = true;
@@ -361,13 +363,14 @@ void World::FlushSceneSwitch() {
 
 void World::RefreshTickLists() {
   if (!tickListsDirty_) return;
-  for (auto* list : {&startList_, &fixedList_, &updateList_, &lateList_}) list->clear();
+  startList_.clear();
+  for (TickList* list : {&fixedList_, &updateList_, &lateList_}) list->Reset();
   for (Component* c : components_) {
     if (!c) continue;
     if (!c->started_) startList_.push_back(c);
-    if (!c->noFixedUpdate_) fixedList_.push_back(c);
-    if (!c->noUpdate_) updateList_.push_back(c);
-    if (!c->noLateUpdate_) lateList_.push_back(c);
+    if (!c->noFixedUpdate_) fixedList_.all.push_back(c);
+    if (!c->noUpdate_) updateList_.all.push_back(c);
+    if (!c->noLateUpdate_) lateList_.all.push_back(c);
   }
   tickListsDirty_ = false;
 }
@@ -386,6 +389,7 @@ void World::RunStarts() {
     }
     c->started_ = true;
     tickListsDirty_ = true;
+    ++activityEpoch_;
     c->OnStart();
   }
 }
@@ -404,17 +408,23 @@ void World::Frame(float dt) {
   fixedAccumulator_ += dt;
   while (fixedAccumulator_ + kTolerance >= kFixedStep) {
     fixedAccumulator_ -= kFixedStep;
-    for (Component* c : fixedList_)
-      if (!c->noFixedUpdate_ && c->started_ && c->isActiveAndEnabled()) c->OnFixedUpdate();
+    RunPass(
+        fixedList_, activityEpoch_,
+        [](Component* c) { return !c->noFixedUpdate_ && c->started_ && c->isActiveAndEnabled(); },
+        [](Component* c) { c->OnFixedUpdate(); });
     for (EngineSystem* s : systems_) s->FixedStep(kFixedStep);
   }
 
-  for (Component* c : updateList_)
-    if (!c->noUpdate_ && c->started_ && c->isActiveAndEnabled()) c->OnUpdate();
+  RunPass(
+      updateList_, activityEpoch_,
+      [](Component* c) { return !c->noUpdate_ && c->started_ && c->isActiveAndEnabled(); },
+      [](Component* c) { c->OnUpdate(); });
   RoutineScheduler::Get().Advance(frame_, dt);
   TweenRunner::Get().Advance(dt);
-  for (Component* c : lateList_)
-    if (!c->noLateUpdate_ && c->started_ && c->isActiveAndEnabled()) c->OnLateUpdate();
+  RunPass(
+      lateList_, activityEpoch_,
+      [](Component* c) { return !c->noLateUpdate_ && c->started_ && c->isActiveAndEnabled(); },
+      [](Component* c) { c->OnLateUpdate(); });
 
   FlushSceneSwitch();
   for (EngineSystem* s : systems_) s->AfterFrame();

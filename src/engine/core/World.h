@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/TickList.h"
 #include "platform/Json.h"
 #include "platform/Scene.h"
 #include "platform/Scenes.h"
@@ -105,8 +106,11 @@ class World {
   // The components each per-frame pass visits, in creation order: the ones not started yet, and
   // the ones with a handler of their own for the fixed, per-frame and late passes. Rebuilt at the
   // start of a frame after components came, went or started.
-  std::vector<Component*> startList_, fixedList_, updateList_, lateList_;
+  std::vector<Component*> startList_;
+  TickList fixedList_, updateList_, lateList_;
   bool tickListsDirty_ = true;
+  // Moves whenever a component may have started, been enabled or been activated.
+  uint64_t activityEpoch_ = 0;
   // Something that may let a component start happened (it came, was created, enabled or
   // activated, or waits for a later frame): the start pass looks at the list again.
   bool startsPending_ = true;

@@ -35,6 +35,15 @@ std::unique_ptr<btCollisionShape> MakeShape(const Collider& c, glm::vec3 scale) 
   }
   return nullptr;
 }
+
+// Out of line, so the check run for every body every step stays small.
+[[gnu::noinline, gnu::cold]] void WarnMixedTriggers(const SceneObject& object) {
+  static bool warned = false;
+  if (warned) return;
+  // One Bullet body cannot be both; the object stays solid.
+  Log::Warn("colliders of " + object.Path() + " mix triggers and solids; the object stays solid");
+  warned = true;
+}
 }  // namespace
 
 PhysicsBody::PhysicsBody(SceneObject& object, uint64_t id) : object_(&object), id_(id) {}
@@ -71,14 +80,10 @@ bool PhysicsBody::ShapeMatches(bool& trigger) {
     any = any || c->isTrigger;
     if (!same) continue;
     const ShapeKey& k = shapeKey_[i];
-    same = k.center == c->center && k.params == c->shapeParams() && k.shape == c->shape();
+    same =
+        k.center == c->center && k.params == c->shapeParams() && (k.collider == c || k.shape == c->shape());
   }
-  static bool warned = false;
-  if (any && !all && !warned) {
-    // One Bullet body cannot be both; the object stays solid.
-    Log::Warn("colliders of " + object_->Path() + " mix triggers and solids; the object stays solid");
-    warned = true;
-  }
+  if (any && !all) WarnMixedTriggers(*object_);
   trigger = all;
   if (!same) return false;
   // An unchanged transform version means an unchanged scale: no need to read it again.
@@ -100,7 +105,7 @@ void PhysicsBody::RebuildShape() {
   shapes.clear();
   for (const Collider* c : colliders_) {
     glm::vec4 p = c->shapeParams();
-    shapeKey_.push_back({c->shape(), p, c->center});
+    shapeKey_.push_back({c, c->shape(), p, c->center});
     shapes.push_back(MakeShape(*c, scale));
     btTransform local(btQuaternion::getIdentity(), ToBullet(c->center * scale));
     compound->addChildShape(local, shapes.back().get());
@@ -214,10 +219,15 @@ void PhysicsBody::Sync(btDiscreteDynamicsWorld& world, glm::vec3 gravity, bool f
     Leave(world);
     return;
   }
+  bool trigger = false;
+  const bool sameShape = ShapeMatches(trigger);
+  // A static body whose colliders, settings and transform are as they were: nothing to hand on.
+  if (sameShape && inWorld_ && !rigidbody_ && kind_ == Kind::Static && !massDirty_ && trigger == trigger_ &&
+      object_->layer() == layer_ && object_->transform().version() == version_)
+    return;
   bool fresh = !body_;
   bool rejoin = false;
-  bool trigger = false;
-  if (!ShapeMatches(trigger)) {
+  if (!sameShape) {
     RebuildShape();
     rejoin = true;
   }

@@ -77,7 +77,8 @@ class PhysicsBody {
   std::unique_ptr<btRigidBody> body_;
   bool inWorld_ = false;
 
-  struct ShapeKey {  // what the shape was built from, per collider
+  struct ShapeKey {            // what the shape was built from, per collider
+    const Collider* collider;  // the same collider cannot have changed its kind of shape
     Collider::Shape shape;
     glm::vec4 params;
     glm::vec3 center;
