@@ -372,6 +372,9 @@ struct Renderer::Impl {
   int msaaSamples = 0;   // 0 until chosen; -1 when not used
   float sceneScale = 1;  // below 1 only on a software rasterizer
   bool drawingToTarget = false;
+  // Whether the window took the copy of the current target. Asked once per target: asking GL for
+  // its errors waits for every command so far, which in a browser stalls each frame.
+  bool copyChecked = false;
   Multisampling multisampling = Multisampling::Auto;
 
   static bool SoftwareRasterizer() {
@@ -389,6 +392,7 @@ struct Renderer::Impl {
     if (targetDepth) glDeleteRenderbuffers(1, &targetDepth);
     targetFbo = targetColor = targetDepth = 0;
     targetSize = {0, 0};
+    copyChecked = false;
   }
   void GiveUpTarget() {
     DestroyTarget();
@@ -458,6 +462,8 @@ struct Renderer::Impl {
                       targetSize == size ? GL_NEAREST : GL_LINEAR);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     drawingToTarget = false;
+    if (copyChecked) return;
+    copyChecked = true;
     if (glGetError() != GL_NO_ERROR) {
       // The window's format cannot take the copy: draw straight into it from now on.
       Log::Warn("renderer: copying the frame into the window refused; drawing straight into it");
@@ -673,6 +679,9 @@ bool Renderer::ReadPixels(std::vector<uint8_t>& rgba, glm::ivec2& size) {
   size = size_;
   const size_t row = static_cast<size_t>(size.x) * 4;
   rgba.resize(row * size.y);
+  // Errors of earlier frames are not the read's (the frames no longer ask for them).
+  for (int i = 0; i < 16 && glGetError() != GL_NO_ERROR; ++i) {
+  }
   glPixelStorei(GL_PACK_ALIGNMENT, 1);
   glReadPixels(0, 0, size.x, size.y, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
   if (glGetError() != GL_NO_ERROR) {
