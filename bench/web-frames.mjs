@@ -1,11 +1,12 @@
-// The browser build's speed in headless chromium's software renderer at 540 x 960: time from
+// The browser build's speed in headless chromium's software renderer at 540 x 960 (or --size): time from
 // navigation to the first home frame (skip-loading, served from loopback, fresh profile), and
 // the frame time of the stacking view and of the full city view (every cell of every district
-// built). The frame rate is not held to the display's, so a frame's time is the interval between
-// two frames of the game as chromium delivers them (GPU process included); the main thread's share
-// of it (one turn of the game's loop) is printed beside it.
+// built). A frame's time is the interval between two turns of the game's loop at the display's
+// rate: the GPU process's drawing (and headless chromium's copy of each frame back to memory)
+// holds the next turn back when it is the slower, so a view that keeps up shows 16.7 ms. The main
+// thread's share of it (one turn of the loop) is printed beside it.
 //
-//   node bench/web-frames.mjs [BUILD_DIR] [--frames N] [--runs N]
+//   node bench/web-frames.mjs [BUILD_DIR] [--frames N] [--runs N] [--size WxH]
 //
 // BUILD_DIR defaults to build/web (the web preset, built with its browser test driver).
 import { createRequire } from "node:module";
@@ -24,6 +25,8 @@ const option = (name, fallback) => {
 };
 const frameCount = option("--frames", 300);
 const runs = option("--runs", 3);
+const sizeAt = args.indexOf("--size");
+const [width, height] = (sizeAt < 0 ? "540x960" : args.splice(sizeAt, 2)[1]).split("x").map(Number);
 const build = resolve(args[0] || join(here, "..", "build", "web"));
 const driver = join(build, "tests", "web", "node");
 const puppeteer = createRequire(join(driver, "package.json"))("puppeteer-core");
@@ -45,16 +48,14 @@ function launch(profile) {
   const flags = [
     "--headless=new", "--use-angle=swiftshader", "--enable-unsafe-swiftshader", "--no-first-run",
     "--disable-background-networking", "--disable-component-update", "--disable-sync", "--disable-quic",
-    "--user-data-dir=" + profile, "--window-size=540,960",
-    // Frames as fast as they are made, not at the display's rate.
-    "--disable-gpu-vsync", "--disable-frame-rate-limit",
+    "--user-data-dir=" + profile, `--window-size=${width},${height}`,
   ];
   if (process.getuid && process.getuid() === 0) flags.push("--no-sandbox");
   return puppeteer.launch({
     executablePath: process.env.OSTREL_CHROMIUM || "/usr/bin/chromium",
     headless: false, // the flags choose the new headless mode
     args: flags,
-    defaultViewport: { width: 540, height: 960 },
+    defaultViewport: { width, height },
     userDataDir: profile,
   });
 }
@@ -140,7 +141,7 @@ async function measureView(name, query, script, prepare) {
 }
 
 try {
-  console.log(`load average ${loadavg().map((l) => l.toFixed(1)).join(" ")}, ${frameCount} frames per view`);
+  console.log(`load average ${loadavg().map((l) => l.toFixed(1)).join(" ")}, ${frameCount} frames per view at ${width} x ${height}`);
   const firstHome = [];
   for (let i = 0; i < runs; ++i) {
     const profile = mkdtempSync(join(tmpdir(), "ostrel-chromium-"));
