@@ -375,7 +375,9 @@ struct Renderer::Impl {
   int msaaSamples = 0;   // 0 until chosen; -1 when not used
   float sceneScale = 1;  // below 1 only on a software rasterizer
   bool drawingToTarget = false;
-  bool copyChecked = false;  // whether the window took a copy of the current target
+  // Whether the window took the copy of the current target. Asked once per target: asking GL for
+  // its errors waits for every command so far, which in a browser stalls each frame.
+  bool copyChecked = false;
   Multisampling multisampling = Multisampling::Auto;
 
   static bool SoftwareRasterizer() {
@@ -469,7 +471,6 @@ struct Renderer::Impl {
                       targetSize == size ? GL_NEAREST : GL_LINEAR);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     drawingToTarget = false;
-    // Once per target: asking for errors waits for the graphics device (a browser's round trip).
     if (copyChecked) return;
     copyChecked = true;
     if (glGetError() != GL_NO_ERROR) {
@@ -687,6 +688,9 @@ bool Renderer::ReadPixels(std::vector<uint8_t>& rgba, glm::ivec2& size) {
   size = size_;
   const size_t row = static_cast<size_t>(size.x) * 4;
   rgba.resize(row * size.y);
+  // Errors of earlier frames are not the read's (the frames no longer ask for them).
+  for (int i = 0; i < 16 && glGetError() != GL_NO_ERROR; ++i) {
+  }
   glPixelStorei(GL_PACK_ALIGNMENT, 1);
   glReadPixels(0, 0, size.x, size.y, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
   if (glGetError() != GL_NO_ERROR) {
