@@ -35,7 +35,10 @@ int CityPlanner::OpenPlacements(const PlannerGrid& grid) {
 
 float CityPlanner::Value(const PlannerGrid& grid, int cell, int type, int population) {
   const PlannerCell& target = grid.cells[cell];
-  PlannerGrid after = grid;
+  // The bot weighs every cell for every type each turn: one scratch grid, refilled, not a copy each.
+  static thread_local PlannerGrid after;
+  after.size = grid.size;
+  after.cells.assign(grid.cells.begin(), grid.cells.end());
   after.cells[cell].colour = type;
   after.cells[cell].population = population;
   const int opened = OpenPlacements(after) - OpenPlacements(grid);

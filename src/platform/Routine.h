@@ -3,6 +3,7 @@
 // routine phase. The first step runs at once, inside the start call. A routine stops when its
 // component's object is deactivated or destroyed, or through its handle.
 #include <coroutine>
+#include <cstddef>
 #include <functional>
 #include <memory>
 
@@ -29,6 +30,9 @@ class Routine {
     std::suspend_always final_suspend() noexcept { return {}; }
     void return_void() {}
     void unhandled_exception();
+    // Frames come from recycled blocks of their size: some routines start at every landing.
+    static void* operator new(std::size_t size);
+    static void operator delete(void* frame, std::size_t size) noexcept;
   };
   using Handle = std::coroutine_handle<promise_type>;
 

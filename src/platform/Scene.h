@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "platform/Json.h"
+#include "platform/RecycledMemory.h"
 
 namespace ostrel {
 
@@ -31,6 +32,8 @@ class Collider;
 struct Liveness {
   bool alive = true;
 };
+// A new shared state, in recycled memory: every object, component and tween makes one.
+std::shared_ptr<Liveness> NewLiveness();
 
 // A handle to a scene object or component. Null when default-built or once the target is gone.
 template <class T>
@@ -150,7 +153,7 @@ glm::vec3 QuatToEuler(glm::quat q);  // each angle in [0, 360)
 // [Component] ---------------------------------------------------------------------------------
 // Base of every behaviour. Handlers are called by the world in the frame order; override the ones
 // a component needs. `TypeName` and `Describe` feed the state dump and script expectations.
-class Component {
+class Component : public RecycledMemory {
  public:
   Component() = default;
   Component(const Component&) = delete;
@@ -195,7 +198,7 @@ class Component {
   friend class SceneObject;
   friend class World;
   SceneObject* owner_ = nullptr;
-  std::shared_ptr<Liveness> life_ = std::make_shared<Liveness>();
+  std::shared_ptr<Liveness> life_ = NewLiveness();
   bool enabled_ = true;
   bool created_ = false;
   bool started_ = false;
@@ -208,7 +211,7 @@ class Component {
 };
 
 // [SceneObject] -------------------------------------------------------------------------------
-class SceneObject {
+class SceneObject : public RecycledMemory {
  public:
   // Creates a root object in the current scene (or as a child of `parent`).
   static SceneObject& Create(std::string name, Transform* parent = nullptr);
@@ -289,7 +292,7 @@ class SceneObject {
   int sceneHandle_ = 0;
   Transform transform_{this};
   std::vector<std::unique_ptr<Component>> components_;
-  std::shared_ptr<Liveness> life_ = std::make_shared<Liveness>();
+  std::shared_ptr<Liveness> life_ = NewLiveness();
 };
 
 // Destruction takes effect at the end of the frame (destroy handlers run then).

@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <exception>
 
+#include "engine/core/Recycler.h"
 #include "engine/core/RoutineScheduler.h"
 #include "engine/core/World.h"
 #include "platform/App.h"
@@ -16,6 +17,13 @@ void Routine::promise_type::unhandled_exception() {
   } catch (...) {
     Log::Error("routine failed");
   }
+}
+
+void* Routine::promise_type::operator new(std::size_t size) {
+  return recycler::Allocate(size);
+}
+void Routine::promise_type::operator delete(void* frame, std::size_t size) noexcept {
+  recycler::Free(frame, size);
 }
 
 int64_t WaitBase::CurrentFrame() {
@@ -48,7 +56,7 @@ void StopAllRoutines(Component& owner) {
 
 RoutineHandle RoutineScheduler::Start(Component& owner, Routine routine) {
   Routine::Handle h = routine.Release();
-  auto alive = std::make_shared<bool>(true);
+  auto alive = recycler::MakeShared<bool>(true);
   if (!owner.gameObject().activeInHierarchy() || !owner.liveness()->alive) {
     Log::Warn("routine not started: its object is inactive: " + owner.gameObject().Path());
     h.destroy();

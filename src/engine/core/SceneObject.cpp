@@ -1,11 +1,16 @@
 // Scene objects and components: the thin public side; lifecycle work is the world's.
 #include <algorithm>
 
+#include "engine/core/Recycler.h"
 #include "engine/core/World.h"
 #include "platform/App.h"
 #include "platform/Scene.h"
 
 namespace ostrel {
+
+std::shared_ptr<Liveness> NewLiveness() {
+  return recycler::MakeShared<Liveness>();
+}
 
 SceneObject::SceneObject(std::string name) : name_(std::move(name)) {}
 

@@ -216,35 +216,45 @@ std::unique_ptr<RunningTween> Make(std::shared_ptr<Liveness> target, float durat
   return t;
 }
 
-template <class V, class Lerp>
-Tweener& ValueTween(std::shared_ptr<Liveness> target, std::function<V()> get, std::function<void(V)> set,
-                    V to, float duration, Lerp lerp) {
-  auto t = Make(std::move(target), duration);
-  auto from = std::make_shared<V>();
-  t->begin_ = [get, from] { *from = get(); };
+auto kMix = [](auto a, auto b, float k) { return a + (b - a) * k; };
+
+template <class V>
+struct ValueTrack final : TweenTrack {
+  ValueTrack(std::function<V()> g, std::function<void(V)> s, V t)
+      : get(std::move(g)), set(std::move(s)), to(t) {}
+  std::function<V()> get;
+  std::function<void(V)> set;
+  V to;
+  V from{};
+  void Begin() override { from = get(); }
   // At the end the target itself, not from + (to - from), which may round off it.
-  t->apply_ = [set, from, to, lerp](float k) { set(k == 1.0f ? to : lerp(*from, to, k)); };
+  void Apply(float k) override { set(k == 1.0f ? to : kMix(from, to, k)); }
+};
+
+template <class V>
+Tweener& ValueTween(std::shared_ptr<Liveness> target, std::function<V()> get, std::function<void(V)> set,
+                    V to, float duration) {
+  auto t = Make(std::move(target), duration);
+  t->SetTrack<ValueTrack<V>>(std::move(get), std::move(set), to);
   return TweenRunner::Get().Add(std::move(t));
 }
-
-auto kMix = [](auto a, auto b, float k) { return a + (b - a) * k; };
 }  // namespace
 
 Tweener& Tweens::Float(std::shared_ptr<Liveness> target, std::function<float()> get,
                        std::function<void(float)> set, float to, float duration) {
-  return ValueTween<float>(std::move(target), std::move(get), std::move(set), to, duration, kMix);
+  return ValueTween<float>(std::move(target), std::move(get), std::move(set), to, duration);
 }
 Tweener& Tweens::Vec2(std::shared_ptr<Liveness> target, std::function<glm::vec2()> get,
                       std::function<void(glm::vec2)> set, glm::vec2 to, float duration) {
-  return ValueTween<glm::vec2>(std::move(target), std::move(get), std::move(set), to, duration, kMix);
+  return ValueTween<glm::vec2>(std::move(target), std::move(get), std::move(set), to, duration);
 }
 Tweener& Tweens::Vec3(std::shared_ptr<Liveness> target, std::function<glm::vec3()> get,
                       std::function<void(glm::vec3)> set, glm::vec3 to, float duration) {
-  return ValueTween<glm::vec3>(std::move(target), std::move(get), std::move(set), to, duration, kMix);
+  return ValueTween<glm::vec3>(std::move(target), std::move(get), std::move(set), to, duration);
 }
 Tweener& Tweens::Color(std::shared_ptr<Liveness> target, std::function<glm::vec4()> get,
                        std::function<void(glm::vec4)> set, glm::vec4 to, float duration) {
-  return ValueTween<glm::vec4>(std::move(target), std::move(get), std::move(set), to, duration, kMix);
+  return ValueTween<glm::vec4>(std::move(target), std::move(get), std::move(set), to, duration);
 }
 
 Tweener& Tweens::Move(Transform& tr, glm::vec3 to, float duration) {
@@ -286,18 +296,35 @@ Tweener& Tweens::Scale(Transform& tr, glm::vec3 to, float duration) {
 }
 
 namespace {
-Tweener& QuatTween(Transform& tr, glm::quat to, float duration, bool local) {
-  Transform* p = &tr;
-  auto t = Make(tr.liveness(), duration);
-  auto from = std::make_shared<glm::quat>();
-  t->begin_ = [p, from, local] { *from = local ? p->localRotation() : p->rotation(); };
-  t->apply_ = [p, from, to, local](float k) {
-    glm::quat target = glm::dot(*from, to) < 0 ? -to : to;  // shortest way
-    glm::quat q = k == 1.0f ? to : glm::normalize(glm::slerp(*from, target, k));
+struct QuatTrack final : TweenTrack {
+  QuatTrack(Transform* tr, glm::quat t, bool l) : p(tr), to(t), local(l) {}
+  Transform* p;
+  glm::quat to;
+  bool local;
+  glm::quat from{};
+  void Begin() override { from = local ? p->localRotation() : p->rotation(); }
+  void Apply(float k) override {
+    glm::quat target = glm::dot(from, to) < 0 ? -to : to;  // shortest way
+    glm::quat q = k == 1.0f ? to : glm::normalize(glm::slerp(from, target, k));
     local ? p->SetLocalRotation(q) : p->SetRotation(q);
-  };
+  }
+};
+
+Tweener& QuatTween(Transform& tr, glm::quat to, float duration, bool local) {
+  auto t = Make(tr.liveness(), duration);
+  t->SetTrack<QuatTrack>(&tr, to, local);
   return TweenRunner::Get().Add(std::move(t));
 }
+
+// A float from a given start: nothing to read when it begins.
+struct FromToTrack final : TweenTrack {
+  FromToTrack(std::function<void(float)> s, float f, float t) : set(std::move(s)), from(f), to(t) {}
+  std::function<void(float)> set;
+  float from;
+  float to;
+  void Begin() override {}
+  void Apply(float k) override { set(k == 1.0f ? to : from + (to - from) * k); }
+};
 }  // namespace
 
 Tweener& Tweens::Rotate(Transform& tr, glm::quat to, float duration) {
@@ -310,7 +337,7 @@ Tweener& Tweens::LocalRotate(Transform& tr, glm::quat to, float duration) {
 Tweener& Tweens::Value(float from, float to, float duration, std::function<void(float)> set,
                        std::shared_ptr<Liveness> target) {
   auto t = Make(std::move(target), duration);
-  t->apply_ = [set, from, to](float k) { set(k == 1.0f ? to : from + (to - from) * k); };
+  t->SetTrack<FromToTrack>(std::move(set), from, to);
   return TweenRunner::Get().Add(std::move(t));
 }
 

@@ -1,17 +1,45 @@
 #pragma once
 // Owns the running tweens and advances them once per frame. Engine-internal.
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <string>
 #include <variant>
 #include <vector>
 
+#include "engine/core/Recycler.h"
+#include "platform/RecycledMemory.h"
 #include "platform/Tween.h"
 
 namespace ostrel {
 
-// A tween's state, set by the factories and the runner. Every Tweener handed out is one.
-struct RunningTween final : Tweener {
+// What a value tween reads at its start and writes each step, kept inside its record so that
+// starting one allocates nothing more: begin_ and apply_ call it through one pointer.
+struct TweenTrack {
+  virtual ~TweenTrack() = default;
+  virtual void Begin() = 0;
+  virtual void Apply(float k) = 0;
+};
+
+// A tween's state, set by the factories and the runner. Every Tweener handed out is one; records
+// are recycled, since landings start and finish several a second.
+struct RunningTween final : Tweener, RecycledMemory {
+  RunningTween() = default;
+  RunningTween(const RunningTween&) = delete;
+  RunningTween& operator=(const RunningTween&) = delete;
+  ~RunningTween() {
+    if (track_) track_->~TweenTrack();
+  }
+  // Builds the track in the record's own storage and points begin_ and apply_ at it.
+  template <class Track, class... Args>
+  void SetTrack(Args&&... args) {
+    static_assert(sizeof(Track) <= sizeof(trackStorage_) && alignof(Track) <= alignof(std::max_align_t));
+    Track* track = new (trackStorage_) Track{std::forward<Args>(args)...};
+    track_ = track;
+    begin_ = [track] { track->Begin(); };
+    apply_ = [track](float k) { track->Apply(k); };
+  }
+
   using Id = std::variant<std::monostate, int, std::string>;
 
   std::shared_ptr<Liveness> target_;
@@ -29,9 +57,13 @@ struct RunningTween final : Tweener {
   bool active_ = true;
   bool unscaled_ = false;
   bool linearProgress_ = false;  // shakes run on raw time
-  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+  std::shared_ptr<bool> alive_ = recycler::MakeShared<bool>(true);
   std::function<void()> onUpdate_;
   std::function<void()> onComplete_;
+
+ private:
+  TweenTrack* track_ = nullptr;
+  alignas(std::max_align_t) unsigned char trackStorage_[112];
 };
 
 class TweenRunner {

@@ -1,0 +1,78 @@
+#include "engine/core/Recycler.h"
+
+#include <cstdlib>
+#include <mutex>
+
+#include "platform/RecycledMemory.h"
+
+namespace ostrel::recycler {
+
+namespace {
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kRecycle = false;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kRecycle = false;
+#else
+constexpr bool kRecycle = true;
+#endif
+#else
+constexpr bool kRecycle = true;
+#endif
+
+// Blocks up to kClasses * kGranule bytes are kept; bigger ones are rare and use the heap.
+constexpr std::size_t kGranule = 16;
+constexpr std::size_t kClasses = 64;
+static_assert(kGranule >= __STDCPP_DEFAULT_NEW_ALIGNMENT__);
+
+struct FreeBlock {
+  FreeBlock* next;
+};
+// Mostly the main thread's, but a record may be made or dropped on another thread; held in a
+// global, the kept blocks stay reachable for leak checkers.
+std::mutex g_lock;
+FreeBlock* g_free[kClasses];
+
+std::size_t ClassOf(std::size_t size) {
+  return size == 0 ? 0 : (size - 1) / kGranule;
+}
+}  // namespace
+
+void* Allocate(std::size_t size) {
+  const std::size_t cls = ClassOf(size);
+  if (!kRecycle || cls >= kClasses) return ::operator new(size);
+  {
+    std::lock_guard<std::mutex> hold(g_lock);
+    if (FreeBlock* b = g_free[cls]) {
+      g_free[cls] = b->next;
+      return b;
+    }
+  }
+  return ::operator new((cls + 1) * kGranule);
+}
+
+void Free(void* block, std::size_t size) noexcept {
+  if (!block) return;
+  const std::size_t cls = ClassOf(size);
+  if (!kRecycle || cls >= kClasses) {
+    ::operator delete(block);
+    return;
+  }
+  auto* b = static_cast<FreeBlock*>(block);
+  std::lock_guard<std::mutex> hold(g_lock);
+  b->next = g_free[cls];
+  g_free[cls] = b;
+}
+
+}  // namespace ostrel::recycler
+
+namespace ostrel {
+
+void* RecycledMemory::operator new(std::size_t size) {
+  return recycler::Allocate(size);
+}
+void RecycledMemory::operator delete(void* block, std::size_t size) noexcept {
+  recycler::Free(block, size);
+}
+
+}  // namespace ostrel
