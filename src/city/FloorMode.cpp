@@ -1,5 +1,7 @@
 #include "city/FloorMode.h"
 
+#include <algorithm>
+
 #include "platform/MeshRenderer.h"
 
 using namespace ostrel;
@@ -14,6 +16,7 @@ void FloorMode::SetMatAlpha() {
 
 void FloorMode::Describe(FieldWriter& out) const {
   bool normal = false;
-  if (auto* renderer = GetComponent<MeshRenderer>()) normal = renderer->materials() == MatNormal;
+  if (auto* renderer = GetComponent<MeshRenderer>())
+    normal = std::ranges::equal(renderer->materials(), MatNormal);
   out.Field("look", normal ? "normal" : "alpha");
 }

@@ -8,6 +8,7 @@
 #include "platform/InstanceList.h"
 #include "platform/Material.h"
 #include "platform/Mesh.h"
+#include "platform/RecycledMemory.h"
 #include "platform/Scene.h"
 
 namespace ostrel {
@@ -27,9 +28,11 @@ class MeshRenderer : public Component {
   // The first material; null when there is none.
   const std::shared_ptr<Material>& material() const;
   void SetMaterial(std::shared_ptr<Material> material);
-  const std::vector<std::shared_ptr<Material>>& materials() const { return materials_; }
+  const RecycledVector<std::shared_ptr<Material>>& materials() const { return materials_; }
   // Swaps the whole set at once (normal look, fading look).
-  void SetMaterials(std::vector<std::shared_ptr<Material>> materials) { materials_ = std::move(materials); }
+  void SetMaterials(const std::vector<std::shared_ptr<Material>>& materials) {
+    materials_.assign(materials.begin(), materials.end());
+  }
   // The material drawn for a submesh; null when there is none.
   Material* MaterialFor(int submesh) const;
 
@@ -50,9 +53,9 @@ class MeshRenderer : public Component {
   friend class StaticBatch;  // marks the renderers it draws merged
   friend class LodGroup;
   std::shared_ptr<const Mesh> mesh_;
-  std::shared_ptr<const Mesh> lodMesh_;  // set by a LodGroup while it shows a simpler level
-  std::vector<std::shared_ptr<Material>> materials_;
-  uint64_t batchedStamp_ = 0;  // the static batch refresh that drew it merged
+  std::shared_ptr<const Mesh> lodMesh_;                  // set by a LodGroup while it shows a simpler level
+  RecycledVector<std::shared_ptr<Material>> materials_;  // one per figure part: recycled
+  uint64_t batchedStamp_ = 0;                            // the static batch refresh that drew it merged
   InstanceList<MeshRenderer> listed_{this};
 };
 

@@ -262,7 +262,7 @@ class SceneObject : public RecycledMemory {
   T* GetComponentInChildren(bool includeInactive = false) const;
   template <class T>
   std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
-  const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+  const RecycledVector<std::unique_ptr<Component>>& components() const { return components_; }
 
   // Looks an object up by path from a root of the current scene or a persistent root;
   // the first segment is the root's name. Null when absent.
@@ -291,7 +291,7 @@ class SceneObject : public RecycledMemory {
   bool destroyQueued_ = false;
   int sceneHandle_ = 0;
   Transform transform_{this};
-  std::vector<std::unique_ptr<Component>> components_;
+  RecycledVector<std::unique_ptr<Component>> components_;
   std::shared_ptr<Liveness> life_ = NewLiveness();
 };
 

@@ -1,5 +1,3 @@
-#include "engine/core/Recycler.h"
-
 #include <cstdlib>
 #include <mutex>
 
@@ -65,14 +63,3 @@ void Free(void* block, std::size_t size) noexcept {
 }
 
 }  // namespace ostrel::recycler
-
-namespace ostrel {
-
-void* RecycledMemory::operator new(std::size_t size) {
-  return recycler::Allocate(size);
-}
-void RecycledMemory::operator delete(void* block, std::size_t size) noexcept {
-  recycler::Free(block, size);
-}
-
-}  // namespace ostrel

@@ -2,10 +2,10 @@
 #include <algorithm>
 #include <exception>
 
-#include "engine/core/Recycler.h"
 #include "engine/core/RoutineScheduler.h"
 #include "engine/core/World.h"
 #include "platform/App.h"
+#include "platform/RecycledMemory.h"
 
 namespace ostrel {
 
@@ -56,7 +56,7 @@ void StopAllRoutines(Component& owner) {
 
 RoutineHandle RoutineScheduler::Start(Component& owner, Routine routine) {
   Routine::Handle h = routine.Release();
-  auto alive = recycler::MakeShared<bool>(true);
+  auto alive = MakeRecycledShared<bool>(true);
   if (!owner.gameObject().activeInHierarchy() || !owner.liveness()->alive) {
     Log::Warn("routine not started: its object is inactive: " + owner.gameObject().Path());
     h.destroy();

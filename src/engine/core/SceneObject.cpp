@@ -1,7 +1,6 @@
 // Scene objects and components: the thin public side; lifecycle work is the world's.
 #include <algorithm>
 
-#include "engine/core/Recycler.h"
 #include "engine/core/World.h"
 #include "platform/App.h"
 #include "platform/Scene.h"
@@ -9,7 +8,7 @@
 namespace ostrel {
 
 std::shared_ptr<Liveness> NewLiveness() {
-  return recycler::MakeShared<Liveness>();
+  return MakeRecycledShared<Liveness>();
 }
 
 SceneObject::SceneObject(std::string name) : name_(std::move(name)) {}

@@ -7,7 +7,6 @@
 #include <variant>
 #include <vector>
 
-#include "engine/core/Recycler.h"
 #include "platform/RecycledMemory.h"
 #include "platform/Tween.h"
 
@@ -57,7 +56,7 @@ struct RunningTween final : Tweener, RecycledMemory {
   bool active_ = true;
   bool unscaled_ = false;
   bool linearProgress_ = false;  // shakes run on raw time
-  std::shared_ptr<bool> alive_ = recycler::MakeShared<bool>(true);
+  std::shared_ptr<bool> alive_ = MakeRecycledShared<bool>(true);
   std::function<void()> onUpdate_;
   std::function<void()> onComplete_;
 
