@@ -3,6 +3,7 @@
 // It plays from the start whenever its object becomes active, so re-activating it restarts it.
 #include <vector>
 
+#include "platform/RecycledMemory.h"
 #include "platform/Scene.h"
 
 namespace ostrel {
@@ -16,7 +17,7 @@ class EffectBurst : public Component {
     float size = 1;         // largest scale
     bool moves = true;      // false for interface pieces, which their layout places
   };
-  std::vector<Piece> pieces;
+  ostrel::RecycledVector<Piece> pieces;  // recycled: every crowd figure brings a burst
   float duration = 0.8f;
   float drag = 2.5f;        // per second
   float gravity = 0;        // units per second squared, downwards

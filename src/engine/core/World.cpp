@@ -244,8 +244,9 @@ void World::FreeDoomed() {
 
 void World::DestroyQueued() {
   while (!destroyQueue_.empty() || !componentDestroyQueue_.empty()) {
-    std::vector<Component*> comps = std::move(componentDestroyQueue_);
-    componentDestroyQueue_.clear();
+    // The queues swap with kept spares, so both keep their capacity from landing to landing.
+    std::vector<Component*> comps = std::move(spareComponentQueue_);
+    comps.swap(componentDestroyQueue_);
     for (Component* c : comps) {
       if (!c->life_->alive) continue;
       SceneObject& o = *c->owner_;
@@ -264,11 +265,15 @@ void World::DestroyQueued() {
       auto& list = o.components_;
       list.erase(std::remove_if(list.begin(), list.end(), [c](auto& p) { return p.get() == c; }), list.end());
     }
-    std::vector<SceneObject*> objs = std::move(destroyQueue_);
-    destroyQueue_.clear();
+    comps.clear();
+    spareComponentQueue_ = std::move(comps);
+    std::vector<SceneObject*> objs = std::move(spareObjectQueue_);
+    objs.swap(destroyQueue_);
     // Objects stay allocated until FreeDoomed, so one already gone with an ancestor reads as dead.
     for (SceneObject* o : objs)
       if (o->life_->alive) DestroyNow(*o);
+    objs.clear();
+    spareObjectQueue_ = std::move(objs);
   }
   FreeDoomed();
 }

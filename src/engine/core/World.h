@@ -90,6 +90,8 @@ class World {
   std::vector<Component*> pendingCreation_;
   std::vector<SceneObject*> destroyQueue_;
   std::vector<Component*> componentDestroyQueue_;
+  std::vector<SceneObject*> spareObjectQueue_;  // emptied queues, kept for their capacity
+  std::vector<Component*> spareComponentQueue_;
   std::vector<EngineSystem*> systems_;
   std::vector<SceneDefinition> scenes_;
   std::vector<std::shared_ptr<SceneLoad>> asyncLoads_;

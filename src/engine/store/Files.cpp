@@ -1,6 +1,7 @@
 // Files: the data folder, package resources and assets, and the atomic write.
 #include "platform/Files.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <pwd.h>
 #include <sys/stat.h>
@@ -214,14 +215,13 @@ bool WriteAll(int fd, std::string_view content) {
 
 // Leftovers of writes of the same file that were killed before their rename.
 void RemoveStaleTemps(const std::string& dir, const std::string& base) {
-  std::error_code ec;
-  for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
-    std::string name = it->path().filename().string();
-    if (detail::IsAtomicWriteTemp(name, base)) {
-      std::error_code rm;
-      fs::remove(it->path(), rm);
-    }
-  }
+  // Read with readdir, not a directory iterator: every save looks, and an iterator makes a path
+  // per entry of the data folder.
+  DIR* folder = ::opendir(dir.c_str());
+  if (!folder) return;
+  while (const dirent* entry = ::readdir(folder))
+    if (detail::IsAtomicWriteTemp(entry->d_name, base)) ::unlinkat(::dirfd(folder), entry->d_name, 0);
+  ::closedir(folder);
 }
 
 }  // namespace
