@@ -1,0 +1,117 @@
+// Objects, components, tweens and routine frames reuse freed blocks: a handle kept from before
+// must never reach whatever took its target's memory.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <vector>
+
+#include "platform/RecycledMemory.h"
+#include "platform/Routine.h"
+#include "platform/Scene.h"
+#include "platform/Tween.h"
+#include "support/WorldFixture.h"
+
+using namespace ostrel;
+
+namespace {
+class RecycledMemoryTest : public test::WorldFixture {};
+
+struct Marker final : Component {
+  int value = 0;
+  std::string_view TypeName() const override { return "Marker"; }
+};
+}  // namespace
+
+TEST(Recycler, LiveBlocksNeverShareMemoryAndFreedOnesComeBackForTheirSize) {
+  for (std::size_t size : {1u, 16u, 17u, 100u, 1024u, 5000u}) {
+    std::vector<unsigned char*> blocks;
+    for (int i = 0; i < 8; ++i) {
+      auto* b = static_cast<unsigned char*>(recycler::Allocate(size));
+      ASSERT_EQ(reinterpret_cast<std::uintptr_t>(b) % __STDCPP_DEFAULT_NEW_ALIGNMENT__, 0u) << size;
+      std::fill(b, b + size, static_cast<unsigned char>(i));
+      blocks.push_back(b);
+    }
+    for (int i = 0; i < 8; ++i)  // no block was handed out twice: each still holds its own fill
+      EXPECT_EQ(blocks[i][size - 1], i) << size;
+    void* last = blocks.back();
+    recycler::Free(blocks.back(), size);
+    blocks.pop_back();
+    void* again = recycler::Allocate(size);
+#if !defined(__SANITIZE_ADDRESS__)
+    if (size <= 1024) {
+      EXPECT_EQ(again, last) << size;
+    }
+#endif
+    blocks.push_back(static_cast<unsigned char*>(again));
+    for (unsigned char* b : blocks) recycler::Free(b, size);
+  }
+}
+
+TEST_F(RecycledMemoryTest, HandlesToDestroyedObjectsStayAbsentWhenTheirMemoryIsReused) {
+  std::vector<Ref<SceneObject>> oldObjects;
+  std::vector<Ref<Marker>> oldMarkers;
+  for (int i = 0; i < 4; ++i) {
+    SceneObject& o = SceneObject::Create("old");
+    oldObjects.emplace_back(&o);
+    oldMarkers.emplace_back(&o.AddComponent<Marker>());
+    Destroy(&o);
+  }
+  Step();
+  std::vector<Ref<Marker>> newMarkers;
+  for (int i = 0; i < 4; ++i) newMarkers.emplace_back(&SceneObject::Create("new").AddComponent<Marker>());
+  for (int i = 0; i < 4; ++i) {
+    EXPECT_FALSE(oldObjects[i]) << i;
+    EXPECT_FALSE(oldMarkers[i]) << i;
+    EXPECT_TRUE(newMarkers[i]) << i;
+  }
+}
+
+TEST_F(RecycledMemoryTest, AStaleTweenHandleLeavesTheTweenInItsRecordAlone) {
+  SceneObject& o = SceneObject::Create("o");
+  TweenHandle first = Tweens::Move(o.transform(), {1, 0, 0}, 0.1f).Handle();
+  Step(10);
+  ASSERT_FALSE(first.active());
+  // The next tween most likely takes the finished one's record.
+  TweenHandle second = Tweens::Move(o.transform(), {0, 5, 0}, 0.5f).SetEase(Ease::Linear).Handle();
+  first.Kill(true);
+  EXPECT_TRUE(second.active());
+  Step(15);
+  EXPECT_NEAR(o.transform().position().y, 2.5f, 0.1f);
+  Step(30);
+  EXPECT_FALSE(second.active());
+  EXPECT_NEAR(o.transform().position().y, 5, 1e-4);
+}
+
+namespace {
+Routine CountFrames(int& frames, int total) {
+  for (int i = 0; i < total; ++i) {
+    ++frames;
+    co_await NextFrame{};
+  }
+}
+}  // namespace
+
+TEST_F(RecycledMemoryTest, RoutinesInReusedFramesKeepTheirOwnState) {
+  SceneObject& o = SceneObject::Create("o");
+  auto& owner = o.AddComponent<Marker>();
+  Step();
+  int a = 0, b = 0, c = 0;
+  RoutineHandle first = StartRoutine(owner, CountFrames(a, 3));
+  RoutineHandle stopped = StartRoutine(owner, CountFrames(b, 100));
+  stopped.Stop();
+  Step(5);
+  EXPECT_EQ(a, 3);
+  EXPECT_FALSE(first);
+  // Both frames are free again; two new routines take them and count on their own.
+  RoutineHandle third = StartRoutine(owner, CountFrames(c, 4));
+  int d = 0;
+  RoutineHandle fourth = StartRoutine(owner, CountFrames(d, 2));
+  Step(5);
+  EXPECT_EQ(b, 1);
+  EXPECT_EQ(c, 4);
+  EXPECT_EQ(d, 2);
+  EXPECT_FALSE(stopped);
+  EXPECT_FALSE(third);
+  EXPECT_FALSE(fourth);
+}
