@@ -34,7 +34,7 @@ TEST(Recycler, LiveBlocksNeverShareMemoryAndFreedOnesComeBackForTheirSize) {
     }
     for (int i = 0; i < 8; ++i)  // no block was handed out twice: each still holds its own fill
       EXPECT_EQ(blocks[i][size - 1], i) << size;
-    void* last = blocks.back();
+    [[maybe_unused]] void* last = blocks.back();  // compared only where blocks are recycled
     recycler::Free(blocks.back(), size);
     blocks.pop_back();
     void* again = recycler::Allocate(size);
