@@ -52,20 +52,20 @@ inline ThreadAllocations& Slot() {
 }
 
 // While on (and OSTREL_BENCH_TRACE_ALLOCATIONS is set), the main thread's allocations are
-// grouped by call stack; turning it off prints the commonest stacks to stderr, most frequent
+// grouped by call stack; turning it off prints the stacks to stderr, most frequent
 // first: to find the allocations that a steady frame should not make. The table is fixed, so
 // tracing allocates nothing itself.
 struct TracedStack {
   std::atomic<long> count{0};
   int depth = 0;
-  void* frames[24];
+  void* frames[40];
 };
 inline constexpr int kTracedStacks = 4096;
 inline TracedStack g_stacks[kTracedStacks];
 
 inline void RecordStack() {
-  void* frames[24];
-  const int depth = backtrace(frames, 24);
+  void* frames[40];
+  const int depth = backtrace(frames, 40);
   size_t hash = 1469598103934665603ull;
   for (int i = 0; i < depth; ++i) hash = (hash ^ reinterpret_cast<size_t>(frames[i])) * 1099511628211ull;
   for (int probe = 0; probe < kTracedStacks; ++probe) {
@@ -86,7 +86,7 @@ inline void PrintStacks() {
   for (TracedStack& s : g_stacks)
     if (s.count.load() > 0) used.push_back(&s);
   std::sort(used.begin(), used.end(), [](auto* a, auto* b) { return a->count.load() > b->count.load(); });
-  if (used.size() > 80) used.resize(80);
+  if (used.size() > 2000) used.resize(2000);
   for (TracedStack* s : used) {
     const std::string head = std::to_string(s->count.load()) + " allocations from:\n";
     (void)!write(STDERR_FILENO, head.data(), head.size());

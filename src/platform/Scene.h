@@ -113,7 +113,8 @@ class Transform {
   void SetParent(Transform* parent, bool keepWorldPose = true);
   int childCount() const { return std::ssize(children_); }
   Transform* GetChild(int index) const { return children_[index]; }
-  const std::vector<Transform*>& children() const { return children_; }
+  // Recycled blocks: a figure made per landing reuses the lists of the last one dropped.
+  const RecycledVector<Transform*>& children() const { return children_; }
   // Finds a descendant by a "/"-separated path of names.
   Transform* Find(std::string_view path) const;
   int GetSiblingIndex() const;
@@ -132,7 +133,7 @@ class Transform {
 
   SceneObject* owner_;
   Transform* parent_ = nullptr;
-  std::vector<Transform*> children_;
+  RecycledVector<Transform*> children_;
   glm::vec3 localPosition_{0};
   glm::quat localRotation_{1, 0, 0, 0};
   glm::vec3 localScale_{1};

@@ -445,55 +445,6 @@ void FloorManager::Playing() {
   }
 }
 
-void FloorManager::PredictTopPose(int frames, float dt, glm::vec3& position, glm::quat& rotation) const {
-  const int c = std::ssize(floorList);
-  if (c == 0 || !floorList[0]._obj) {
-    position = listPos ? listPos->position() : transform().position();
-    rotation = glm::quat(1, 0, 0, 0);
-    return;
-  }
-  // The amplitudes and the clock run ahead exactly as the per-frame sway does.
-  std::vector<float>& amplitude = _predictedRotateValue;
-  amplitude.assign(_floorRotateValue.begin(), _floorRotateValue.end());
-  float timer = _rotateTimer;
-  float phase = timer * rotateSpeed;
-  const int first = std::max(0, c - setLimitValue01);
-  for (int f = 0; f < frames; ++f) {
-    timer += dt;
-    phase = timer * rotateSpeed;
-    if (phase >= 6.28f) timer = 0;
-    for (int i = 1; i < c; ++i) {
-      float target = 0;
-      if (i >= first)
-        target = static_cast<float>(i) / c * (xfloorDis[i] == 0 ? comboDefault : xfloorDis[i]) *
-                 s2RotateValue[i] * rotateValue;
-      float& a = amplitude[i];
-      a = std::fabs(a - target) > 0.01f ? a + (target - a) * 0.01f : target;
-    }
-  }
-  position = floorList[0]._obj->transform().position();
-  rotation = floorList[0]._obj->transform().rotation();
-  if (frames == 0) {
-    const Transform& top = floorList[c - 1]._obj->transform();
-    position = top.position();
-    rotation = top.rotation();
-    return;
-  }
-  const float swing = std::cos(phase);
-  for (int i = 1; i < c; ++i) {
-    const FloorInfo& lower = floorList[i - 1];
-    glm::vec3 endLocal = lower._endPos && lower._obj
-                             ? lower._obj->transform().InverseTransformPoint(lower._endPos->position())
-                             : glm::vec3(0, -lower._height * 0.5f, 0);
-    glm::vec3 pivot = position + rotation * endLocal;
-    glm::quat rot = rotation * EulerToQuat({0, 0, zAngle[i]});
-    glm::vec3 pos = position + rotation * glm::vec3(xFloorPos[i], yFloorPos[i], 0);
-    glm::quat turn = glm::angleAxis(glm::radians(amplitude[i] * swing), glm::vec3(0, 0, 1));
-    position = pivot + turn * (pos - pivot);
-    rotation = turn * rot;
-  }
-}
-
 void FloorManager::PlayFloorRotateAnim(Transform& tempFloor, bool isLeft) {
   const glm::vec3 e = tempFloor.localEulerAngles();
   Ref<Transform> target(&tempFloor);

@@ -51,9 +51,6 @@ class FloorManager : public ostrel::Component {
   void PlayEffect01(glm::vec3 targetPos, EffectType effectType, float delayTime);
   void SetComboGoldenEffect(bool isShow);
 
-  // The top floor's world pose after `frames` more frames of sway.
-  void PredictTopPose(int frames, float dt, glm::vec3& position, glm::quat& rotation) const;
-
   // [Crowd]
   void CreateNPC(int num, ostrel::Transform& targetPos);
 
@@ -110,8 +107,6 @@ class FloorManager : public ostrel::Component {
   std::vector<float> xfloorDis;
   std::vector<float> s2RotateValue;
   std::vector<float> _floorRotateValue;
-  // PredictTopPose's copy of the sway amplitudes, kept so a prediction allocates nothing.
-  mutable std::vector<float> _predictedRotateValue;
   float _rotateTimer = 0;
   std::vector<ostrel::Ref<ostrel::SceneObject>> effectList;
   std::vector<EffectInfo01> effectInfo01;

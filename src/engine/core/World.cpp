@@ -34,7 +34,7 @@ void ForEachInTree(SceneObject& root, Fn&& fn) {
     Transform* t = stack.back();
     stack.pop_back();
     fn(t->gameObject());
-    const std::vector<Transform*>& children = t->children();
+    const auto& children = t->children();
     stack.insert(stack.end(), children.rbegin(), children.rend());
   }
 }
@@ -455,7 +455,8 @@ bool IsLeftOutOfDump(const SceneObject& o) {
 void DescribeTree(SceneObject& o, Json& objects) {
   if (IsLeftOutOfDump(o)) return;
   objects.Push(World::DescribeObject(o));
-  std::vector<Transform*> children = o.transform().children();
+  const auto& list = o.transform().children();
+  std::vector<Transform*> children(list.begin(), list.end());
   for (Transform* c : children) DescribeTree(c->gameObject(), objects);
 }
 }  // namespace

@@ -101,8 +101,10 @@ void PhysicsBody::RebuildShape() {
   shapeBuilt_ = true;
   auto compound = std::make_unique<btCompoundShape>(false, static_cast<int>(colliders_.size()));
   // Built into the kept spare list (its capacity stays from the last rebuild), then swapped in.
-  std::vector<std::unique_ptr<btCollisionShape>>& shapes = spareShapes_;
+  RecycledVector<std::unique_ptr<btCollisionShape>>& shapes = spareShapes_;
   shapes.clear();
+  shapes.reserve(colliders_.size());
+  shapeKey_.reserve(colliders_.size());
   for (const Collider* c : colliders_) {
     glm::vec4 p = c->shapeParams();
     shapeKey_.push_back({c, c->shape(), p, c->center});

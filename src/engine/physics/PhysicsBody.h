@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/Physics.h"
+#include "platform/RecycledMemory.h"
 
 class btCollisionShape;
 class btCompoundShape;
@@ -17,7 +18,9 @@ class btDiscreteDynamicsWorld;
 
 namespace ostrel {
 
-class PhysicsBody {
+// Made per collider-carrying object (a landing's crowd figures among them): the body and its lists
+// take recycled blocks, so a new figure reuses the memory of one dropped before.
+class PhysicsBody : public RecycledMemory {
  public:
   enum class Kind { Static, Kinematic, Dynamic };
 
@@ -67,12 +70,12 @@ class PhysicsBody {
 
   SceneObject* object_;
   uint64_t id_;
-  std::vector<Collider*> colliders_;  // compound child i is colliders_[i]
+  RecycledVector<Collider*> colliders_;  // compound child i is colliders_[i]
   Rigidbody* rigidbody_ = nullptr;
 
   std::unique_ptr<btCompoundShape> compound_;
-  std::vector<std::unique_ptr<btCollisionShape>> shapes_;
-  std::vector<std::unique_ptr<btCollisionShape>> spareShapes_;  // the last rebuild's old list, empty
+  RecycledVector<std::unique_ptr<btCollisionShape>> shapes_;
+  RecycledVector<std::unique_ptr<btCollisionShape>> spareShapes_;  // the last rebuild's old list, empty
   std::unique_ptr<btDefaultMotionState> motion_;
   std::unique_ptr<btRigidBody> body_;
   bool inWorld_ = false;
@@ -83,7 +86,7 @@ class PhysicsBody {
     glm::vec4 params;
     glm::vec3 center;
   };
-  std::vector<ShapeKey> shapeKey_;
+  RecycledVector<ShapeKey> shapeKey_;
   glm::vec3 shapeScale_{0};
   bool shapeBuilt_ = false;
   bool massDirty_ = true;

@@ -1,8 +1,12 @@
 #include "sdk/common/JsonLines.h"
 
+#include <fcntl.h>
+#include <sys/uio.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
-#include <cstdio>
 #include <cstring>
 #include <mutex>
 
@@ -15,20 +19,48 @@ namespace ostrel::sdk {
 
 using java::Value;
 
+namespace {
+// Writes the line and its end in one call where it can, so a line is never split from its
+// newline; 0, or the error.
+int AppendLine(int fd, std::string& text) {
+  char newline = '\n';
+  iovec parts[2] = {{text.data(), text.size()}, {&newline, 1}};
+  size_t left = text.size() + 1;
+  while (left > 0) {
+    const ssize_t n = ::writev(fd, parts, 2);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return n < 0 ? errno : EIO;
+    left -= static_cast<size_t>(n);
+    // A short write: skip what went out of the two parts.
+    size_t done = static_cast<size_t>(n);
+    for (iovec& part : parts) {
+      const size_t used = std::min(done, part.iov_len);
+      part.iov_base = static_cast<char*>(part.iov_base) + used;
+      part.iov_len -= used;
+      done -= used;
+    }
+  }
+  return 0;
+}
+}  // namespace
+
 void AppendJsonLine(std::string_view fileName, const Json& line) {
   static std::mutex mutex;
-  const std::string path = Files::DataPath(fileName);
-  const std::string text = line.Dump() + "\n";
+  // The path is kept between calls and the file is appended to with plain system calls (no FILE,
+  // whose buffer and record are heap blocks): a log line costs the text of the line alone.
+  static std::string path;
+  std::string text = line.Dump();
   std::lock_guard lock(mutex);
-  std::FILE* f = std::fopen(path.c_str(), "a");
+  path.assign(Files::DataDir()).append("/").append(fileName);  // within the kept capacity
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0666);
   // Said once with every other failed save: a log that cannot grow fails at every call.
-  if (!f) {
+  if (fd < 0) {
     Files::ReportCannotSave("cannot append to " + path + ": " + std::strerror(errno));
     return;
   }
-  const bool ok = std::fwrite(text.data(), 1, text.size(), f) == text.size() && std::fflush(f) == 0;
-  if (std::fclose(f) != 0 || !ok)
-    Files::ReportCannotSave("cannot append to " + path + ": " + std::strerror(errno));
+  int error = AppendLine(fd, text);
+  if (::close(fd) != 0 && error == 0) error = errno;
+  if (error != 0) Files::ReportCannotSave("cannot append to " + path + ": " + std::strerror(error));
 }
 
 Json CallLine(std::string_view method) {

@@ -67,8 +67,8 @@ void WindowGameCenterPresenter::Build() {
 }
 
 void WindowGameCenterPresenter::BuildRows() {
-  for (Transform* child : std::vector<Transform*>(list_->transform().children()))
-    Destroy(&child->gameObject());
+  const auto& shown = list_->transform().children();
+  for (Transform* child : std::vector<Transform*>(shown.begin(), shown.end())) Destroy(&child->gameObject());
   std::weak_ptr<WindowGameCenterPresenter> weak = weak_from_this();
   const size_t rows = std::min(games_.size(), kMaxRows);
   for (size_t i = 0; i < rows; ++i) {
