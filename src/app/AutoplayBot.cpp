@@ -51,12 +51,14 @@ constexpr const char* kBackHome = "Canvas/BuildScreen/StreetTop/BtnBackMain";
 constexpr const char* kStartGame = "Canvas/BuildScreen/StreetPlay/UIPlay/StartGame";
 constexpr const char* kPlaceIt = "Canvas/BuildScreen/StreetPlay/UIPlace/BtnPlaceIt";
 constexpr const char* kDiscard = "Canvas/BuildScreen/StreetPlay/UIPlace/BtnDelete";
-std::string TypeHolder(int type) {
-  return "Canvas/BuildScreen/StreetPlay/UIPlay/Type" + std::to_string(type);
-}
-std::string TypeButton(int type) {
-  return TypeHolder(type) + "/Button";
-}
+// Paths by tower type 1..4, spelled out: the bot looks them up every turn.
+constexpr const char* kTypeHolder[] = {
+    "", "Canvas/BuildScreen/StreetPlay/UIPlay/Type1", "Canvas/BuildScreen/StreetPlay/UIPlay/Type2",
+    "Canvas/BuildScreen/StreetPlay/UIPlay/Type3", "Canvas/BuildScreen/StreetPlay/UIPlay/Type4"};
+constexpr const char* kTypeButton[] = {"", "Canvas/BuildScreen/StreetPlay/UIPlay/Type1/Button",
+                                       "Canvas/BuildScreen/StreetPlay/UIPlay/Type2/Button",
+                                       "Canvas/BuildScreen/StreetPlay/UIPlay/Type3/Button",
+                                       "Canvas/BuildScreen/StreetPlay/UIPlay/Type4/Button"};
 std::string DistrictTarget(int d) {
   return "CityScene/Area0" + std::to_string(d);
 }
@@ -71,8 +73,10 @@ constexpr float kAimTolerance = 0.005f;
 // A district is left for another only when the other offers clearly more.
 constexpr float kMoveMargin = 25;
 
-PlannerGrid GridOf(int district) {
-  PlannerGrid grid;
+// Refills `grid` (its cell list keeps its capacity); an empty grid when the district has none.
+const PlannerGrid& GridOf(int district, PlannerGrid& grid) {
+  grid.size = 0;
+  grid.cells.clear();
   AreaManager* area = AreaManager::Instance();
   if (!area || district < 1 || district > std::ssize(area->BuildArea)) return grid;
   SceneObject* cells = area->BuildArea[district - 1].get();
@@ -364,16 +368,18 @@ bool AutoplayBot::Settings() {
 
 // [City] ---------------------------------------------------------------------------------------
 
-std::vector<int> AutoplayBot::OpenTypes() const {
-  std::vector<int> types = {1};
+const std::vector<int>& AutoplayBot::OpenTypes() const {
+  std::vector<int>& types = scratch_.types;
+  types.assign(1, 1);
   for (int t = 2; t <= kLastType; ++t)
-    if (SceneObject* holder = SceneObject::Find(TypeHolder(t)); holder && holder->activeSelf())
+    if (SceneObject* holder = SceneObject::Find(kTypeHolder[t]); holder && holder->activeSelf())
       types.push_back(t);
   return types;
 }
 
-std::vector<int> AutoplayBot::Estimates(const std::vector<int>& types) const {
-  std::vector<int> e;
+const std::vector<int>& AutoplayBot::Estimates(const std::vector<int>& types) const {
+  std::vector<int>& e = scratch_.estimates;
+  e.clear();
   for (int t : types) e.push_back(typeEstimates_[t]);
   return e;
 }
@@ -389,12 +395,13 @@ bool AutoplayBot::TowerInHand() {
   Q_GameManager* q = Q_GameManager::Instance();
   AreaManager* area = AreaManager::Instance();
   if (!res || !q || !area || !res->CurBuildMode || !q->curBuildData || !q->MainCamera) return true;
-  const PlannerGrid grid = GridOf(area->CurStreetId());
+  const PlannerGrid& grid = GridOf(area->CurStreetId(), scratch_.grid);
   if (grid.size == 0) return true;
   const int type = q->curBuildData->colorType;
   const int people = q->curBuildData->population;
   if (handDecision_ == 0) {
-    std::vector<int> candidates;
+    std::vector<int>& candidates = scratch_.candidates;
+    candidates.clear();
     for (const auto& cell : area->CanBuildList)
       if (cell) candidates.push_back(cell->posX * grid.size + cell->posY);
     const Placement best = CityPlanner::BestCell(grid, type, people, candidates);
@@ -442,11 +449,14 @@ bool AutoplayBot::BuildScreen() {
   if (!ui || !area || !Shown(ui->UIPlay)) return false;
   if (ResManager* res = ResManager::Instance(); res && res->CurBuildMode) return true;  // still landing
   const int here = area->CurStreetId();
-  const std::vector<int> types = OpenTypes();
+  // The kept lists are refilled as each is needed: the planner is done with one before the next.
+  const std::vector<int>& types = OpenTypes();
   Placement plan;
-  if (settings_.playTower > 0 && std::find(types.begin(), types.end(), settings_.playTower) != types.end())
-    plan = CityPlanner::Best(GridOf(here), {settings_.playTower}, Estimates({settings_.playTower}));
-  if (!plan.valid()) plan = CityPlanner::Best(GridOf(here), types, Estimates(types));
+  if (settings_.playTower > 0 && std::find(types.begin(), types.end(), settings_.playTower) != types.end()) {
+    scratch_.single.assign(1, settings_.playTower);
+    plan = CityPlanner::Best(GridOf(here, scratch_.grid), scratch_.single, Estimates(scratch_.single));
+  }
+  if (!plan.valid()) plan = CityPlanner::Best(GridOf(here, scratch_.grid), types, Estimates(types));
   const int better = ChooseDistrict();
   if (home && (wantHome_ || !plan.valid() || (better != here && better > 0))) {
     if (auto p = eyes_.Pressable(kBackHome)) {
@@ -458,7 +468,7 @@ bool AutoplayBot::BuildScreen() {
   }
   if (!plan.valid()) return true;
   if (ui->SelectType != plan.type - 1 || area->CanBuildList.empty()) {
-    if (auto p = eyes_.Pressable(TypeButton(plan.type))) Act(*p);
+    if (auto p = eyes_.Pressable(kTypeButton[plan.type])) Act(*p);
     return true;
   }
   if (auto p = eyes_.Pressable(kStartGame)) Act(*p);
@@ -473,12 +483,12 @@ int AutoplayBot::ChooseDistrict() const {
   for (int d = kDistricts; d >= 1; --d)
     if (DistrictOpen(d) && !visited_[d]) return d;
   const int here = AreaManager::Instance() ? AreaManager::Instance()->CurStreetId() : 0;
-  const std::vector<int> types = OpenTypes();
+  const std::vector<int>& types = OpenTypes();
   int best = 0;
   float bestValue = 0;
   for (int d = 1; d <= kDistricts; ++d) {
     if (!DistrictOpen(d)) continue;
-    const Placement p = CityPlanner::Best(GridOf(d), types, Estimates(types));
+    const Placement p = CityPlanner::Best(GridOf(d, scratch_.grid), types, Estimates(types));
     if (!p.valid()) continue;
     const float v = p.value + (d == here ? kMoveMargin : 0);
     if (best == 0 || v > bestValue) {

@@ -63,8 +63,9 @@ class AutoplayBot {
   void NewGame();
   void CheckLimits();
   float AimOffset();
-  std::vector<int> OpenTypes() const;
-  std::vector<int> Estimates(const std::vector<int>& types) const;
+  // Both refill a kept list and hand it back: valid until the next call.
+  const std::vector<int>& OpenTypes() const;
+  const std::vector<int>& Estimates(const std::vector<int>& types) const;
   int ChooseDistrict() const;
   // What is on the screen, in words: for a report when stuck, and to notice that nothing changes.
   std::string Situation() const;
@@ -115,6 +116,12 @@ class AutoplayBot {
   Habits habits_;
   std::vector<bool> visited_ = std::vector<bool>(4, false);
   std::vector<int> typeEstimates_ = std::vector<int>(5, 60);
+  // Lists a turn refills instead of making anew, so the bot's turns allocate nothing.
+  struct Scratch {
+    std::vector<int> types, estimates, single, candidates;
+    PlannerGrid grid;
+  };
+  mutable Scratch scratch_;
 };
 
 }  // namespace ostrel

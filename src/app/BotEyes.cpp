@@ -40,7 +40,8 @@ std::optional<glm::vec2> BotEyes::Pressable(std::string_view path) {
   glm::vec2 centre;
   if (!button || !button->isActiveAndEnabled() || !button->interactable || !UI::ScreenCenterOf(*o, centre) ||
       !OnScreen(centre) || !IsOrUnder(UI::Raycast(centre), *o)) {
-    if (auto gone = seen_.find(path); gone != seen_.end()) seen_.erase(gone);
+    // Kept, but as not seen: pressable again, it starts its still time afresh (no node to make).
+    if (auto gone = seen_.find(path); gone != seen_.end()) gone->second.last = frame_ - 2;
     return std::nullopt;
   }
   auto it = seen_.find(path);

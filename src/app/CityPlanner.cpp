@@ -60,7 +60,8 @@ Placement CityPlanner::BestCell(const PlannerGrid& grid, int type, int populatio
 
 Placement CityPlanner::Best(const PlannerGrid& grid, const std::vector<int>& types,
                             const std::vector<int>& populations) {
-  std::vector<int> all(grid.cells.size());
+  static thread_local std::vector<int> all;  // every cell, kept: the bot asks every turn
+  all.resize(grid.cells.size());
   for (std::size_t i = 0; i < all.size(); ++i) all[i] = static_cast<int>(i);
   Placement best;
   for (std::size_t k = 0; k < types.size(); ++k) {
