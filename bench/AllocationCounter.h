@@ -125,6 +125,15 @@ inline long Allocations() {
   return 0;
 }
 
+// Every other thread's allocations so far, added up (on a software renderer: the GL driver's
+// workers).
+inline long OtherThreadsAllocations() {
+  long sum = 0;
+  for (int i = 0; i < std::min(g_threadsSeen.load(), kMaxThreads); ++i)
+    if (g_threads[i].tid.load() != static_cast<long>(getpid())) sum += g_threads[i].count.load();
+  return sum;
+}
+
 // Every thread's allocations so far, by thread id, with the thread's name while it runs.
 struct ThreadCount {
   long tid;

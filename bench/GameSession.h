@@ -100,6 +100,9 @@ inline double CpuMs(clockid_t clock) {
 // vertex work and binning of every triangle) and presenting it (rasterising and the swap).
 // cpu_ms is the CPU time of every thread per frame (the display server's is not in it), main_cpu_ms
 // the main thread's: the game, the GL calls and, on a software renderer, the vertex work.
+// Allocations are split three ways: allocs_per_frame is the game's frame alone (what must be 0),
+// draw_allocs_per_frame the main thread's while drawing and presenting (the renderer and the GL
+// driver's calls), driver_thread_allocs_per_frame every other thread's (the driver's workers).
 // BENCH_SCREENSHOT_DIR=/some/dir keeps the last frame there as SHOT-WIDTH.png.
 inline void MeasureDrawnFrames(benchmark::State& state, GameSession& session, const std::string& shot) {
   using ostrel::Time;
@@ -109,25 +112,33 @@ inline void MeasureDrawnFrames(benchmark::State& state, GameSession& session, co
     host.Draw();
     host.Present();
   }
-  const long before = Allocations();
+  long game = 0, draw = 0;
+  const long othersBefore = OtherThreadsAllocations();
   TraceAllocations(true);
   double submit = 0, present = 0;
   const double cpuBefore = CpuMs(CLOCK_PROCESS_CPUTIME_ID);
   const double mainBefore = CpuMs(CLOCK_THREAD_CPUTIME_ID);
   for (auto _ : state) {
+    const long before = Allocations();
     session.Frame();
+    const long framed = Allocations();
     const double start = Time::realtimeSinceStartup();
     host.Draw();
     const double drawn = Time::realtimeSinceStartup();
     host.Present();
     submit += drawn - start;
     present += Time::realtimeSinceStartup() - drawn;
+    game += framed - before;
+    draw += Allocations() - framed;
   }
   const double cpu = CpuMs(CLOCK_PROCESS_CPUTIME_ID) - cpuBefore;
   const double mainCpu = CpuMs(CLOCK_THREAD_CPUTIME_ID) - mainBefore;
   TraceAllocations(false);
   const double frames = static_cast<double>(std::max<int64_t>(state.iterations(), 1));
-  state.counters["allocs_per_frame"] = static_cast<double>(Allocations() - before) / frames;
+  state.counters["allocs_per_frame"] = static_cast<double>(game) / frames;
+  state.counters["draw_allocs_per_frame"] = static_cast<double>(draw) / frames;
+  state.counters["driver_thread_allocs_per_frame"] =
+      static_cast<double>(OtherThreadsAllocations() - othersBefore) / frames;
   state.counters["cpu_ms"] = cpu / frames;
   state.counters["main_cpu_ms"] = mainCpu / frames;
   state.counters["submit_ms"] = submit * 1000 / frames;
