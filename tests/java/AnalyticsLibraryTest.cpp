@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <sstream>
 
 #include "platform/Android.h"
@@ -65,6 +66,32 @@ TEST_F(AnalyticsLibraryTest, EveryCallIsOneJsonLineWithJavaTypes) {
   for (const Json& a : lines[3]["args"].elements()) types.push_back(a["type"].AsString());
   EXPECT_THAT(types, ElementsAre("java.lang.String", "java.lang.String", "java.lang.String", "double", "long",
                                  "java.lang.String", "long"));
+}
+
+// The log's path is kept between calls: a new data folder must still get the next line, and a
+// log that cannot be appended to is reported as a failed save.
+TEST_F(AnalyticsLibraryTest, LinesGoToTheCurrentDataFolderAndAFailedAppendIsReported) {
+  sdkClass().CallStatic("logLogin");
+  const std::string first = dataDir();
+  const std::string second = MakeTempDir("ostrel-test-log");
+  Files::SetDataDir(second);
+  sdkClass().CallStatic("logMainPageShow");
+  ASSERT_EQ(Lines().size(), 1u);
+  EXPECT_EQ(Lines()[0]["method"].AsString(), "logMainPageShow");
+  Files::SetDataDir(first);
+  ASSERT_EQ(Lines().size(), 1u);
+  EXPECT_EQ(Lines()[0]["method"].AsString(), "logLogin");
+
+  // A folder where the log should be: nothing can be appended.
+  const std::string blocked = MakeTempDir("ostrel-test-log");
+  std::filesystem::create_directory(blocked + "/" + std::string(sdk::kAnalyticsLogFile));
+  Files::SetDataDir(blocked);
+  EXPECT_TRUE(Files::CannotSaveNotice().empty());
+  sdkClass().CallStatic("logLogin");
+  EXPECT_NE(Files::CannotSaveNotice().find(blocked), std::string::npos) << Files::CannotSaveNotice();
+  Files::SetDataDir(first);
+  std::filesystem::remove_all(second);
+  std::filesystem::remove_all(blocked);
 }
 
 TEST_F(AnalyticsLibraryTest, WronglyTypedCallFailsAndWritesNothing) {
