@@ -52,6 +52,7 @@ void PlacementGhost::OnLateUpdate() {
   transform().SetPosition(at);
   if (valid) valid->SetActive(accepts);
   if (invalid) invalid->SetActive(!accepts);
+  FrameDistrict();
   if (tie) {
     auto* res = ResManager::Instance();
     const float top = res && res->CurBuildMode ? res->CurBuildMode->transform().position().y : at.y;
@@ -62,7 +63,33 @@ void PlacementGhost::OnLateUpdate() {
   }
 }
 
+// Fitted once per district: the grid's cells span its lot, half a step more on every side.
+void PlacementGhost::FrameDistrict() {
+  auto* area = AreaManager::Instance();
+  if (!outline || !area) return;
+  const int id = area->CurStreetId();
+  const int at = id - 1;
+  if (at < 0 || at >= std::ssize(area->BuildArea) || !area->BuildArea[at]) return;
+  outline->gameObject().SetActive(true);
+  if (id == framed) return;
+  const Transform& grid = area->BuildArea[at]->transform();
+  const int n = std::ssize(area->AreaMap(id));
+  if (grid.childCount() == 0 || n < 1) return;
+  glm::vec3 lo(1e9f), hi(-1e9f);
+  for (int i = 0; i < grid.childCount(); ++i) {
+    const glm::vec3 p = grid.GetChild(i)->position();
+    lo = glm::min(lo, p);
+    hi = glm::max(hi, p);
+  }
+  const float step = n > 1 ? (hi.x - lo.x) / (n - 1) : 0;
+  const glm::vec2 size = glm::vec2(hi.x - lo.x, hi.z - lo.z) + step;
+  outline->SetPosition({(lo.x + hi.x) * 0.5f, lo.y + kLift, (lo.z + hi.z) * 0.5f});
+  outline->SetLocalScale({size.x, 1, size.y});
+  framed = id;
+}
+
 void PlacementGhost::Hide() {
+  if (outline) outline->gameObject().SetActive(false);
   cell.reset();
   accepts = false;
   if (valid) valid->SetActive(false);

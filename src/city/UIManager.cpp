@@ -464,8 +464,11 @@ void UIManager::PlacePopupAt(glm::vec3 world, const SceneObject* tower, float ri
   PlaceAtScreen(*areaPopPos, pixel);
   Q_GameManager* game = Q_GameManager::Instance();
   const Camera* camera = game && game->MainCamera ? game->MainCamera.get() : Camera::main();
-  const float top = (tower ? city_popup::TopOf(*tower) : world.y) + rise;
-  if (camera) city_popup::LiftAbove(*areaPopPos, *camera, world, top);
+  if (!camera) return;
+  city_popup::Around around{world, tower ? city_popup::BoundsOf(*tower) : Bounds{world, world}, rise};
+  if (popupCeiling && popupCeiling->gameObject().activeInHierarchy())
+    around.ceiling = popupCeiling->screenRect().min.y;
+  city_popup::Place(*areaPopPos, *camera, around);
 }
 
 void UIManager::ShowTxtAreaPop(int curAreapop, int curStarNum) {

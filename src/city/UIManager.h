@@ -83,6 +83,8 @@ class UIManager : public ostrel::Component {
   ostrel::Ref<ostrel::Text> txtPopulation;
   ostrel::Ref<ostrel::Text> txtAreaPop;
   ostrel::Ref<ostrel::RectTransform> areaPopPos;
+  // The lowest piece of the interface at the top of the screen: the popup stays under it.
+  ostrel::Ref<ostrel::RectTransform> popupCeiling;
   std::vector<ostrel::Ref<ostrel::Image>> OtherAlphaImg;
   std::vector<ostrel::Ref<ostrel::Text>> OtherAlphaTxt;
   ItemColor SelectColor = ItemColor::none;

@@ -48,6 +48,23 @@ SceneObject& Footprint(Transform& parent, const char* name, glm::vec4 color) {
   return root;
 }
 
+// A frame one unit square, stretched by the ghost over the district's lot. Its own object, not the
+// ghost's child: the ghost moves from cell to cell, the frame stays on the district.
+SceneObject& DistrictOutline(Transform& parent) {
+  constexpr float kBar = 0.03f;  // of the district's width: about a metre on every lot
+  static auto bar = std::make_shared<const Mesh>(Mesh::Box({1 + kBar, 0.4f, kBar}));
+  SceneObject& root = SceneObject::Create("DistrictOutline", &parent);
+  auto glow = SeeThrough("DistrictOutline", {1, 1, 0.92f, 0.95f});
+  for (int side = 0; side < 4; ++side) {
+    const float a = glm::radians(side * 90.0f);
+    SceneObject& r =
+        city::MeshObject(root.transform(), "Rim", bar, glow, {std::sin(a) * 0.5f, 0.1f, std::cos(a) * 0.5f});
+    r.transform().SetLocalEulerAngles({0, side * 90.0f, 0});
+  }
+  root.SetActive(false);
+  return root;
+}
+
 void BuildPlacementGhost(MainSceneContext& ctx) {
   SceneObject* scene = ctx.shared.cityScene;
   if (!scene) return;
@@ -55,11 +72,12 @@ void BuildPlacementGhost(MainSceneContext& ctx) {
   PlacementGhost& ghost = root.AddComponent<PlacementGhost>();
   ghost.valid = &Footprint(root.transform(), "GhostValid", {0.35f, 0.95f, 0.45f, 1});
   ghost.invalid = &Footprint(root.transform(), "GhostInvalid", {1, 0.3f, 0.3f, 1});
-  static auto line = std::make_shared<const Mesh>(Mesh::Box({0.12f, 1, 0.12f}));
+  static auto line = std::make_shared<const Mesh>(Mesh::Box({0.25f, 1, 0.25f}));
   SceneObject& tie =
-      city::MeshObject(root.transform(), "Tie", line, SeeThrough("GhostTie", {1, 1, 1, 0.55f}));
+      city::MeshObject(root.transform(), "Tie", line, SeeThrough("GhostTie", {1, 1, 1, 0.75f}));
   tie.SetActive(false);
   ghost.tie = &tie.transform();
+  ghost.outline = &DistrictOutline(scene->transform()).transform();
 }
 
 // [Aiming] ------------------------------------------------------------------------------------
@@ -87,6 +105,8 @@ void BuildMissionBar(Transform& canvas, StartPanel& home) {
     bar.progressTxt =
         &Label(home.missionSlider->transform(), "ProgressTxt", "", {{330, 52}, {0, 0}}, Headline(34));
   bar.nameTxt = &Label(*card, "MissionName", "", {{680, 50}, {0, -104}}, Headline(36));
+  // The city popup of a tower over a district's far row stays under the mission's name.
+  if (auto* ui = FindInScene<UIManager>()) ui->popupCeiling = bar.nameTxt->GetComponent<RectTransform>();
   if (auto* image = card->gameObject().GetComponent<Image>()) image->raycastTarget = true;
   Ref<MissionBar> self = &bar;
   card->gameObject().AddComponent<Button>().AddListener([self] {

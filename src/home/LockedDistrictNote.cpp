@@ -31,8 +31,15 @@ void LockedDistrictNote::OnUpdate() {
   for (int id = 0; id < 3; ++id) {
     if (!hit.gameObject()->CompareTag(kDistrictTags[id])) continue;
     const bool locked = id < std::ssize(home->locks) && home->locks[id] && home->locks[id]->activeSelf();
+    if (!locked) return;
     const Canvas* canvas = note ? note->canvas() : nullptr;
-    if (locked) Show(id, pointer / (canvas ? canvas->scaleFactor() : 1.0f));
+    const float scale = canvas ? canvas->scaleFactor() : 1.0f;
+    // Under the district's lock and its tag, which stay in sight; by the tap when there is none.
+    const auto* mark = home->locks[id]->GetComponent<RectTransform>();
+    const float below = note ? note->sizeDelta.y * 0.5f + 20 : 0;
+    Show(id, mark ? glm::vec2(mark->screenRect().center().x, mark->screenRect().min.y) / scale -
+                        glm::vec2(0, below)
+                  : pointer / scale + glm::vec2(0, 150));
     return;
   }
 }
@@ -41,11 +48,11 @@ void LockedDistrictNote::Show(int id, glm::vec2 at) {
   const std::string line = NoteFor(id);
   if (line.empty() || !note) return;
   if (text) text->SetText(line);
-  // Above the tap, and wholly on screen whatever side of it the district lies.
+  // Wholly on screen whatever side of it the district lies.
   const RectTransform* area = note->parentRect();
   const glm::vec2 screen = area ? area->rect().size() : glm::vec2(1080, 1920);
   const glm::vec2 half = note->sizeDelta * 0.5f + glm::vec2(20);
-  note->anchoredPosition = glm::clamp(at + glm::vec2(0, 150), half, glm::max(half, screen - half));
+  note->anchoredPosition = glm::clamp(at, half, glm::max(half, screen - half));
   note->gameObject().SetActive(true);
   left = kShowSeconds;
 }

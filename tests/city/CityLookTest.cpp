@@ -218,6 +218,35 @@ TEST_F(CityLook, ThePopupOfATowerInHandClearsTheTowerAndItsCellAsItHovers) {
   }
 }
 
+// A tall tower under a bar at the top of the screen: lifted over the tower the popup would run
+// into the bar, so it stands beside the tower, under the bar, clear of the tower all the bob.
+TEST_F(CityLook, UnderABarAtTheTopThePopupStandsBesideTheTowerInHand) {
+  View(1);
+  ui->Type1BtnClick();
+  BringTower(12);
+  ASSERT_TRUE(res->CurBuildMode);
+  const Camera& camera = *game->MainCamera;
+  const float towerTop = ScreenBox(camera, *res->CurBuildMode).max.y;
+  const float freeTop = ui->areaPopPos->screenRect().max.y;
+  ASSERT_GT(freeTop, towerTop);
+  RectTransform& canvas = *FindObject("Canvas").GetComponent<RectTransform>();
+  const float perUnit = canvas.screenRect().size().y / canvas.rect().size().y;
+  SceneObject& bar = SceneObject::Create("TopBar", &canvas.transform());
+  RectTransform& rect = bar.AddComponent<RectTransform>();
+  rect.Stretch({0, (towerTop + freeTop) * 0.5f / perUnit, 0, 0});
+  ui->popupCeiling = &rect;
+  ui->ShowTxtAreaPop(game->CurAreaItem->population, 2);  // as a tap on the cell places it again
+  const float ceiling = rect.screenRect().min.y;
+  for (int frame = 0; frame < 90; ++frame) {
+    Step();
+    const RectTransform::Rect popup = ui->areaPopPos->screenRect();
+    const RectTransform::Rect tower = ScreenBox(camera, *res->CurBuildMode);
+    ASSERT_LE(popup.max.y, ceiling + 0.5f) << "frame " << frame;
+    const bool clear = popup.min.x >= tower.max.x || popup.max.x <= tower.min.x || popup.min.y >= tower.max.y;
+    ASSERT_TRUE(clear) << "frame " << frame;
+  }
+}
+
 TEST_F(CityLook, ThePlacementPuffPlaysWhenTheTowerTouchesItsCell) {
   View(1);
   ui->Type1BtnClick();

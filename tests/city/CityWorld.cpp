@@ -17,7 +17,6 @@
 namespace ostrel::test {
 namespace {
 
-constexpr float kCellStep = 6;
 constexpr float kStreetStep = 100;
 
 Prefab Named(const std::string& name, bool withModel = false) {

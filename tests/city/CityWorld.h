@@ -18,6 +18,9 @@
 
 namespace ostrel::test {
 
+// World distance between neighbouring cells of the test grids.
+inline constexpr float kCellStep = 6;
+
 class CityWorld : public WorldFixture {
  protected:
   void SetUp() override;

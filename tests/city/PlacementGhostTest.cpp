@@ -22,6 +22,22 @@ class PlacementGhostTest : public CityWorld {
     ghost = &root.AddComponent<PlacementGhost>();
     ghost->valid = &SceneObject::Create("Valid", &root.transform());
     ghost->invalid = &SceneObject::Create("Invalid", &root.transform());
+    ghost->outline = &SceneObject::Create("Outline").transform();
+  }
+  // The outline's rectangle holds every cell of district `id` with half a cell to spare and no more.
+  void ExpectOutlineFits(int id) {
+    ASSERT_TRUE(ghost->outline->gameObject().activeSelf()) << id;
+    const glm::vec3 at = ghost->outline->position();
+    const glm::vec3 half = ghost->outline->localScale() * 0.5f;
+    const Transform& grid = area->BuildArea[id - 1]->transform();
+    const float halfStep = kCellStep / 2;
+    glm::vec2 reach(0);
+    for (int i = 0; i < grid.childCount(); ++i) {
+      const glm::vec3 p = grid.GetChild(i)->position();
+      reach = glm::max(reach, glm::abs(glm::vec2(p.x - at.x, p.z - at.z)));
+    }
+    EXPECT_NEAR(reach.x + halfStep, half.x, 1e-3) << id;
+    EXPECT_NEAR(reach.y + halfStep, half.z, 1e-3) << id;
   }
   void Hover(const AreaItem& cell) {
     const glm::vec3 p = game->MainCamera->WorldToScreenPoint(cell.transform().position());
@@ -70,6 +86,20 @@ TEST_F(PlacementGhostTest, NoTowerInHandNoGhost) {
   EXPECT_FALSE(ghost->cell);
   EXPECT_FALSE(ghost->valid->activeSelf());
   EXPECT_FALSE(ghost->invalid->activeSelf());
+  EXPECT_FALSE(ghost->outline->gameObject().activeSelf());
+}
+
+// The frame follows the district on screen, not the one it was first fitted to.
+TEST_F(PlacementGhostTest, TheOutlineFramesTheDistrictTheTowerInHandBelongsTo) {
+  Enter(1);
+  MakeGhost();
+  BringTower(1, 30, 1, 5);
+  ExpectOutlineFits(1);
+  for (int id : {3, 2}) {
+    Enter(id);
+    Step();
+    ExpectOutlineFits(id);
+  }
 }
 
 TEST(MissionProgress, TheFirstUnfinishedMissionGivesTheGoalAndTheBarReadsCurrentOverGoal) {

@@ -44,6 +44,31 @@ TEST_F(TweenTest, DelayedTweenReadsItsStartWhenItStarts) {
   EXPECT_NEAR(o.transform().localPosition().y, 1.5f, 1e-3);
 }
 
+// Under a raised, scaled parent a world height and a local height differ; x and z stay put.
+TEST_F(TweenTest, HeightTweensMoveTheWorldOrTheLocalHeightOnly) {
+  struct Case {
+    const char* name;
+    Tweener& (*tween)(Transform&, float, float);
+    float to, localY, worldY;
+  } cases[] = {
+      {"MoveY", &Tweens::MoveY, 20, 5, 20},
+      {"LocalMoveY", &Tweens::LocalMoveY, 3, 3, 16},
+  };
+  for (const Case& c : cases) {
+    SceneObject& parent = SceneObject::Create("parent");
+    parent.transform().SetPosition({0, 10, 0});
+    parent.transform().SetLocalScale(glm::vec3(2));
+    SceneObject& child = SceneObject::Create("child", &parent.transform());
+    child.transform().SetLocalPosition({1, 1, 1});
+    c.tween(child.transform(), c.to, 0.5f);
+    Step(40);
+    EXPECT_NEAR(child.transform().localPosition().y, c.localY, 1e-4) << c.name;
+    EXPECT_NEAR(child.transform().position().y, c.worldY, 1e-4) << c.name;
+    EXPECT_FLOAT_EQ(child.transform().localPosition().x, 1) << c.name;
+    EXPECT_FLOAT_EQ(child.transform().localPosition().z, 1) << c.name;
+  }
+}
+
 TEST_F(TweenTest, StoppingByTargetOrIdHaltsWithoutCompleting) {
   SceneObject& a = SceneObject::Create("a");
   SceneObject& b = SceneObject::Create("b");

@@ -79,6 +79,21 @@ TEST_F(HomeScreenTest, ALockedDistrictIgnoresTaps) {
   EXPECT_EQ(log.find("1003 UI District"), std::string::npos);
 }
 
+TEST_F(HomeScreenTest, ATapOnALockedDistrictSaysWhatOpensItWithoutHidingItsLock) {
+  CloseGuide();
+  TapDistrict(2);
+  Step();
+  SceneObject& note = FindObject("Canvas/LockedDistrictNote/Note");
+  ASSERT_TRUE(note.activeInHierarchy());
+  EXPECT_EQ(FindObject("Canvas/LockedDistrictNote/Note/Text").GetComponent<Text>()->text(),
+            "Reach 450 people");
+  const auto shown = note.GetComponent<RectTransform>()->screenRect();
+  const auto lock = FindObject("Canvas/HomeMarks/Lock2").GetComponent<RectTransform>()->screenRect();
+  const bool apart = shown.max.y <= lock.min.y || shown.min.y >= lock.max.y || shown.max.x <= lock.min.x ||
+                     shown.min.x >= lock.max.x;
+  EXPECT_TRUE(apart);
+}
+
 TEST_F(HomeScreenTest, ADistrictTapFliesInAndOpensTheBuildScreen) {
   CloseGuide();
   const std::string log = CaptureLog([&] { TapDistrict(1); }).text;

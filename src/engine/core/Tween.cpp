@@ -268,25 +268,28 @@ Tweener& Tweens::LocalMove(Transform& tr, glm::vec3 to, float duration) {
       tr.liveness(), [p] { return p->localPosition(); }, [p](glm::vec3 v) { p->SetLocalPosition(v); }, to,
       duration);
 }
-Tweener& Tweens::MoveY(Transform& tr, float to, float duration) {
+
+namespace {
+// The height alone, of the world or the local position: the reader and writer say which. They are
+// template arguments so that the closures hold one pointer and take no memory of their own.
+template <glm::vec3 (Transform::*Read)() const, void (Transform::*Write)(glm::vec3)>
+Tweener& HeightTween(Transform& tr, float to, float duration) {
   Transform* p = &tr;
-  return Float(
-      tr.liveness(), [p] { return p->position().y; },
+  return Tweens::Float(
+      tr.liveness(), [p] { return (p->*Read)().y; },
       [p](float y) {
-        glm::vec3 v = p->position();
-        p->SetPosition({v.x, y, v.z});
+        glm::vec3 v = (p->*Read)();
+        (p->*Write)({v.x, y, v.z});
       },
       to, duration);
 }
+}  // namespace
+
+Tweener& Tweens::MoveY(Transform& tr, float to, float duration) {
+  return HeightTween<&Transform::position, &Transform::SetPosition>(tr, to, duration);
+}
 Tweener& Tweens::LocalMoveY(Transform& tr, float to, float duration) {
-  Transform* p = &tr;
-  return Float(
-      tr.liveness(), [p] { return p->localPosition().y; },
-      [p](float y) {
-        glm::vec3 v = p->localPosition();
-        p->SetLocalPosition({v.x, y, v.z});
-      },
-      to, duration);
+  return HeightTween<&Transform::localPosition, &Transform::SetLocalPosition>(tr, to, duration);
 }
 Tweener& Tweens::Scale(Transform& tr, glm::vec3 to, float duration) {
   Transform* p = &tr;
