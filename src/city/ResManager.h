@@ -32,10 +32,10 @@ class ResManager : public ostrel::Component {
   // The model list of colour type 1 to 4; null for any other type (type 5 has no models).
   std::vector<ostrel::Prefab>* ModelList(int colorType);
 
-  // The tower in hand floats this high over its cell and bobs this much higher: low enough that
-  // it stays clear of the mission card at the top of the screen.
-  static constexpr float kHoverLift = 3.0f;
-  static constexpr float kHoverBob = 2.0f;
+  // The tower in hand is raised this high over its cell when it moves there, and the hover bobs
+  // it this much higher and back.
+  static constexpr float kHoverLift = 10.0f;
+  static constexpr float kHoverBob = 10.0f;
 
   void CurBuildUp();
   void StartBuildUpDown();
