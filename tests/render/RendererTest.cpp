@@ -168,6 +168,42 @@ TEST_F(RendererTest, SmallSceneFillsTheFrameUnderAnInterfaceAtFullResolution) {
   ExpectNear(Pixel(40, kH - 41), {255, 255, 255}, 0);
   ExpectNear(Pixel(41, kH - 20), {0, 0, 255}, 0);
   ExpectNear(Pixel(20, kH - 42), {0, 0, 255}, 0);
+
+  // Scaled up the right way round: a box up and to the right stays there.
+  const DrawItem moved{&box, 0, &unlit, glm::translate(glm::mat4(1), glm::vec3(2.5f, 1.5f, 0))};
+  Frame();
+  renderer_->RenderCamera(Camera(), std::span(&moved, 1));
+  ExpectNear(Pixel(kW * 3 / 4 + 5, kH / 4), {255, 0, 0}, 1);
+  ExpectNear(Pixel(kW / 4, kH * 3 / 4), {0, 0, 255}, 1);
+}
+
+// A camera is left out when a later one paints every pixel of its viewport (a clear or the sky).
+TEST(HiddenByLaterCamera, OnlyALaterCameraThatPaintsAllOfTheViewportHidesIt) {
+  struct Case {
+    const char* name;
+    ClearMode laterClear;
+    glm::vec4 earlierViewport, laterViewport;
+    bool hidden;
+  };
+  const glm::vec4 whole{0, 0, 1, 1}, left{0, 0, 0.5f, 1};
+  const Case cases[] = {
+      {"sky over all", ClearMode::Sky, whole, whole, true},
+      {"colour over all", ClearMode::SolidColor, whole, whole, true},
+      {"depth only", ClearMode::DepthOnly, whole, whole, false},
+      {"nothing cleared", ClearMode::Nothing, whole, whole, false},
+      {"half over all", ClearMode::Sky, whole, left, false},
+      {"all over half", ClearMode::Sky, left, whole, true},
+      {"same pixels after rounding", ClearMode::Sky, left, {0.001f, 0, 0.5f, 1}, true},
+      {"two pixels short", ClearMode::Sky, left, {0.01f, 0, 0.5f, 1}, false},
+  };
+  for (const Case& c : cases) {
+    CameraView views[2];
+    views[0].viewport = c.earlierViewport;
+    views[1].viewport = c.laterViewport;
+    views[1].clear = c.laterClear;
+    EXPECT_EQ(render::HiddenByLaterCamera(views, 0, {kW, kH}), c.hidden) << c.name;
+    EXPECT_FALSE(render::HiddenByLaterCamera(views, 1, {kW, kH})) << c.name << ": nothing after the last";
+  }
 }
 
 TEST_F(RendererTest, LitFacesAreShadedByTheLightAndFogAndColourPropertiesApply) {

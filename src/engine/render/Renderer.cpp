@@ -49,6 +49,25 @@ glm::mat4 CameraView::LookAt(glm::vec3 eye, glm::vec3 target, glm::vec3 up) {
   return glm::lookAtLH(eye, target, up);
 }
 
+glm::ivec4 PixelViewport(const CameraView& camera, glm::ivec2 size) {
+  const glm::vec4& v = camera.viewport;
+  return {static_cast<int>(v.x * size.x + 0.5f), static_cast<int>(v.y * size.y + 0.5f),
+          std::max(1, static_cast<int>(v.z * size.x + 0.5f)),
+          std::max(1, static_cast<int>(v.w * size.y + 0.5f))};
+}
+
+bool HiddenByLaterCamera(std::span<const CameraView> cameras, size_t index, glm::ivec2 size) {
+  const glm::ivec4 own = PixelViewport(cameras[index], size);
+  for (size_t j = index + 1; j < cameras.size(); ++j) {
+    if (cameras[j].clear != ClearMode::Sky && cameras[j].clear != ClearMode::SolidColor) continue;
+    const glm::ivec4 later = PixelViewport(cameras[j], size);
+    if (later.x <= own.x && later.y <= own.y && later.x + later.z >= own.x + own.z &&
+        later.y + later.w >= own.y + own.w)
+      return true;
+  }
+  return false;
+}
+
 // [State] -------------------------------------------------------------------------------------
 namespace {
 
@@ -171,10 +190,7 @@ struct Renderer::Impl {
   Program lastProgram = Program::Lit;
 
   void BeginCamera(const CameraView& camera, glm::ivec2 size) {
-    const glm::ivec4 vp(static_cast<int>(camera.viewport.x * size.x + 0.5f),
-                        static_cast<int>(camera.viewport.y * size.y + 0.5f),
-                        std::max(1, static_cast<int>(camera.viewport.z * size.x + 0.5f)),
-                        std::max(1, static_cast<int>(camera.viewport.w * size.y + 0.5f)));
+    const glm::ivec4 vp = PixelViewport(camera, size);
     glViewport(vp.x, vp.y, vp.z, vp.w);
     glEnable(GL_SCISSOR_TEST);
     glScissor(vp.x, vp.y, vp.z, vp.w);
@@ -621,7 +637,11 @@ void Renderer::RenderFrame(std::span<const CameraView> cameras) {
     r.lodViews.push_back({c.projection * c.view, c.projection[1][1], c.cullingMask});
   LodGroup::ChooseAll(r.lodViews);
   StaticBatch::State::RefreshAll();
-  for (const CameraView& camera : r.cameras) {
+  const glm::ivec2 scene = r.SceneSize(size_);
+  for (size_t i = 0; i < r.cameras.size(); ++i) {
+    // A camera under a later one that paints its whole viewport would only cost its pixels.
+    if (HiddenByLaterCamera(r.cameras, i, scene)) continue;
+    const CameraView& camera = r.cameras[i];
     GatherScene(camera, r.gathered);
     RenderCamera(camera, r.gathered);
   }

@@ -45,6 +45,12 @@ struct CameraView {
   static glm::mat4 LookAt(glm::vec3 eye, glm::vec3 target, glm::vec3 up = {0, 1, 0});
 };
 
+// The camera's viewport in pixels of a target of `size`: x, y (from the bottom-left), width, height.
+glm::ivec4 PixelViewport(const CameraView& camera, glm::ivec2 size);
+// Whether a camera after `index` (in drawing order) writes every pixel of its viewport, by a clear
+// or the sky, over all of camera `index`'s: then nothing that camera draws can show.
+bool HiddenByLaterCamera(std::span<const CameraView> cameras, size_t index, glm::ivec2 size);
+
 // [Draw input] --------------------------------------------------------------------------------
 // One submesh with one material on one world transform. Pointers must stay valid during the call.
 struct DrawItem {
