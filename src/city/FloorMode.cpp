@@ -16,7 +16,9 @@ void FloorMode::SetMatAlpha() {
 
 void FloorMode::Describe(FieldWriter& out) const {
   bool normal = false;
-  if (auto* renderer = GetComponent<MeshRenderer>())
-    normal = std::ranges::equal(renderer->materials(), MatNormal);
+  if (auto* renderer = GetComponent<MeshRenderer>()) {
+    const auto& shown = renderer->materials();  // the browser's library has no ranges::equal
+    normal = std::equal(shown.begin(), shown.end(), MatNormal.begin(), MatNormal.end());
+  }
   out.Field("look", normal ? "normal" : "alpha");
 }
