@@ -6,7 +6,7 @@
 #ifdef __EMSCRIPTEN__
 #include "engine/web/WebHttp.h"
 #else
-#include <curl/curl.h>
+#include "engine/net/CurlApi.h"
 
 #include <condition_variable>
 #include <map>
