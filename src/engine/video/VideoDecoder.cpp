@@ -18,15 +18,37 @@ namespace ostrel {
 namespace {
 
 // FFmpeg is opened by the first clip's decoder thread (see LazyLibrary.h).
-#define OSTREL_FFMPEG_FUNCTIONS(X)                                                                          \
-  X(av_strerror)                                                                                            \
-  X(av_log_set_callback) X(sws_freeContext) X(av_frame_free) X(av_packet_free) X(avcodec_free_context)      \
-      X(avformat_close_input) X(avformat_alloc_context) X(avformat_open_input) X(avformat_find_stream_info) \
-          X(av_find_best_stream) X(avcodec_find_decoder) X(avcodec_get_name) X(avcodec_alloc_context3)      \
-              X(avcodec_parameters_to_context) X(avcodec_open2) X(av_guess_frame_rate) X(av_packet_alloc)   \
-                  X(av_frame_alloc) X(sws_getCachedContext) X(sws_scale) X(av_frame_unref)                  \
-                      X(avcodec_receive_frame) X(av_read_frame) X(avcodec_send_packet) X(av_packet_unref)   \
-                          X(av_seek_frame) X(avcodec_flush_buffers)
+// clang-format off
+#define OSTREL_FFMPEG_FUNCTIONS(X)   \
+  X(av_strerror)                     \
+  X(av_log_set_callback)             \
+  X(sws_freeContext)                 \
+  X(av_frame_free)                   \
+  X(av_packet_free)                  \
+  X(avcodec_free_context)            \
+  X(avformat_close_input)            \
+  X(avformat_alloc_context)          \
+  X(avformat_open_input)             \
+  X(avformat_find_stream_info)       \
+  X(av_find_best_stream)             \
+  X(avcodec_find_decoder)            \
+  X(avcodec_get_name)                \
+  X(avcodec_alloc_context3)          \
+  X(avcodec_parameters_to_context)   \
+  X(avcodec_open2)                   \
+  X(av_guess_frame_rate)             \
+  X(av_packet_alloc)                 \
+  X(av_frame_alloc)                  \
+  X(sws_getCachedContext)            \
+  X(sws_scale)                       \
+  X(av_frame_unref)                  \
+  X(avcodec_receive_frame)           \
+  X(av_read_frame)                   \
+  X(avcodec_send_packet)             \
+  X(av_packet_unref)                 \
+  X(av_seek_frame)                   \
+  X(avcodec_flush_buffers)
+// clang-format on
 struct FfmpegApi {
   OSTREL_FFMPEG_FUNCTIONS(OSTREL_LAZY_FUNCTION)
 };
