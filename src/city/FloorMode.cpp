@@ -17,6 +17,7 @@ void FloorMode::SetMatAlpha() {
 void FloorMode::Describe(FieldWriter& out) const {
   bool normal = false;
   if (auto* renderer = GetComponent<MeshRenderer>())
-    normal = std::ranges::equal(renderer->materials(), MatNormal);
+    normal = std::equal(renderer->materials().begin(), renderer->materials().end(), MatNormal.begin(),
+                        MatNormal.end());
   out.Field("look", normal ? "normal" : "alpha");
 }
