@@ -1,6 +1,7 @@
 #include "app/ScriptRunner.h"
 
 #include <cfloat>
+#include <chrono>
 #include <climits>
 #include <cmath>
 #include <cstdio>
@@ -28,10 +29,10 @@ struct BuiltIn {
   size_t minArgs, maxArgs;
 };
 constexpr BuiltIn kBuiltIns[] = {
-    {"wait", 1, 1},     {"frames", 1, 1}, {"tap", 2, 2},     {"tap-object", 1, 1},
-    {"click", 1, 1},    {"key", 1, 1},    {"expect", 3, 3},  {"wait-until", 3, 4},
-    {"dump", 1, 1},     {"press", 2, 2},  {"release", 2, 2}, {"move", 2, 2},
-    {"key-down", 1, 1}, {"key-up", 1, 1}, {"screen", 2, 2},  {"frame-time", 1, 1},
+    {"wait", 1, 1},       {"frames", 1, 1}, {"tap", 2, 2},        {"tap-object", 1, 1}, {"click", 1, 1},
+    {"key", 1, 1},        {"expect", 3, 3}, {"wait-until", 3, 4}, {"dump", 1, 1},       {"press", 2, 2},
+    {"release", 2, 2},    {"move", 2, 2},   {"key-down", 1, 1},   {"key-up", 1, 1},     {"screen", 2, 2},
+    {"frame-time", 1, 1}, {"stamp", 1, 1},
 };
 
 bool IsPointVerb(std::string_view verb) {
@@ -336,6 +337,14 @@ bool ScriptRunner::Perform(const ScriptAction& a) {
       return true;
     }
     return false;
+  }
+  if (a.verb == "stamp") {
+    // The wall clock, so that a bench outside can time the program up to this point.
+    const auto now = std::chrono::system_clock::now().time_since_epoch();
+    std::printf("%s %lld\n", args[0].c_str(),
+                static_cast<long long>(std::chrono::duration_cast<std::chrono::microseconds>(now).count()));
+    std::fflush(stdout);
+    return true;
   }
   if (a.verb == "dump") {
     if (!Files::WriteAtomic(args[0], World::Get().Dump().Dump(2))) Fail(a, "cannot write " + args[0]);

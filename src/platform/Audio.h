@@ -4,6 +4,7 @@
 // or no device that opens) everything plays silently on a null backend, where a source still
 // reports playing for its clip's length in game time. Main thread only.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -14,7 +15,9 @@
 namespace ostrel {
 
 // Decoded sound, kept as 16-bit stereo PCM at the mixer's rate. Shared by the sources playing it.
-class AudioClip {
+// A clip from a file is decoded when its samples are first needed (played on a device, pitched),
+// so a program starts without decoding sounds it may never play.
+class AudioClip : public std::enable_shared_from_this<AudioClip> {
  public:
   static constexpr int kRate = 44100;
 
@@ -34,8 +37,9 @@ class AudioClip {
 
   const std::string& name() const { return name_; }
   double length() const { return static_cast<double>(frames()) / kRate; }  // seconds
-  int64_t frames() const { return static_cast<int64_t>(pcm_.size() / 2); }
-  const std::vector<int16_t>& pcm() const { return pcm_; }
+  // Known from a WAV file's header without decoding it; other clips decode to answer.
+  int64_t frames() const;
+  const std::vector<int16_t>& pcm() const;
   // A new clip of the same name played `ratio` times as fast: higher and shorter; null if ratio <= 0.
   std::shared_ptr<AudioClip> Pitched(double ratio) const;
 
@@ -45,8 +49,14 @@ class AudioClip {
   static std::shared_ptr<AudioClip> FromWavBytes(std::string name, const uint8_t* bytes, size_t size);
   static std::shared_ptr<AudioClip> FromVorbisBytes(std::string name, const uint8_t* bytes, size_t size);
 
+  static std::shared_ptr<AudioClip> Deferred(std::string name, int64_t frames,
+                                             std::function<std::vector<int16_t>()> decode);
+
   std::string name_;
-  std::vector<int16_t> pcm_;  // interleaved stereo at kRate
+  mutable std::vector<int16_t> pcm_;  // interleaved stereo at kRate
+  // Until the first use of the samples: what makes them, and their count when known (else -1).
+  mutable std::function<std::vector<int16_t>()> decode_;
+  int64_t knownFrames_ = -1;
 };
 
 class AudioSource : public Component {

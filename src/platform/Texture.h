@@ -62,9 +62,10 @@ class Texture {
   bool mipmaps = false;
 
  private:
-  // Runs the pending paint, if any; logically const, as the pixels were always meant to be these.
+  // Fills the pixels and runs the pending paint, if not yet done; logically const, as the pixels
+  // were always meant to be these.
   void Paint() const {
-    if (pendingPaint_) const_cast<Texture*>(this)->RunPendingPaint();
+    if (pendingFill_ || pendingPaint_) const_cast<Texture*>(this)->RunPendingPaint();
   }
   void RunPendingPaint();
 
@@ -73,6 +74,9 @@ class Texture {
   int width_ = 0;
   int height_ = 0;
   std::vector<uint8_t> pixels_;
+  // Reset's colour, laid down on first use: a picture painted over or never shown is never filled.
+  bool pendingFill_ = false;
+  glm::u8vec4 fill_{0, 0, 0, 0};
   std::string name_;
   std::function<void(Texture&)> pendingPaint_;
 };

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cstdio>
+
 #include "app/ScriptRunner.h"
 #include "platform/App.h"
 #include "platform/Input.h"
@@ -48,6 +51,24 @@ TEST_F(ScriptTest, ExpectComparesNumbersWithTolerance) {
   ScriptRunner r = Run("expect Box y 2.5\n");
   ASSERT_TRUE(r.failed());
   EXPECT_NE(r.failure().find("Box y: expected 2.5, got 2"), std::string::npos) << r.failure();
+}
+
+TEST_F(ScriptTest, StampPrintsTheWallClockWhenItsTurnComes) {
+  using std::chrono::system_clock;
+  const auto micros = [] {
+    return std::chrono::duration_cast<std::chrono::microseconds>(system_clock::now().time_since_epoch())
+        .count();
+  };
+  const long long before = micros();
+  testing::internal::CaptureStdout();
+  Run("frames 2\nstamp home\n");
+  const std::string out = testing::internal::GetCapturedStdout();
+  const long long after = micros();
+  EXPECT_EQ(Time::frameCount(), 2);
+  long long at = 0;
+  ASSERT_EQ(std::sscanf(out.c_str(), "home %lld", &at), 1) << out;
+  EXPECT_GE(at, before);
+  EXPECT_LE(at, after);
 }
 
 TEST_F(ScriptTest, WaitUntilTimesOutWithBothValues) {

@@ -288,7 +288,8 @@ TEST_F(VideoCardTest, CardIsUnseenAndLetsTapsThroughUntilAVideoIsPrepared) {
   WriteRules(Rules(0, {}));
   Card().Play();
   EXPECT_TRUE(hidden());  // started, not yet prepared
-  ASSERT_TRUE(StepUntil(shown));
+  // The first clip of a run also opens the video libraries: more frames on a busy machine.
+  ASSERT_TRUE(StepUntil(shown, 6000));
   Card().StopPlay();
   EXPECT_TRUE(hidden());
 }

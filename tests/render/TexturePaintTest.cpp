@@ -54,6 +54,22 @@ TEST(TexturePaint, RunsOnceOnTheFirstReadOrEditWhicheverComesFirst) {
   EXPECT_EQ(p.texture.GetPixel(0, 0), glm::u8vec4(0, 0, 255, 255));
 }
 
+// The fill colour is laid down when the pixels are first needed, under the paint, and a reset
+// replaces every earlier pixel.
+TEST(TexturePaint, ThePaintLandsOnTheFillColourAndAResetClearsEarlierPixels) {
+  const glm::u8vec4 fill{1, 2, 3, 4};
+  Texture t(3, 2, fill);
+  t.PaintOnFirstUse([](Texture& x) { x.SetPixel(0, 0, kRed); });
+  EXPECT_EQ(t.pixels().size(), 3u * 2 * 4);
+  EXPECT_EQ(t.GetPixel(0, 0), kRed);
+  EXPECT_EQ(t.GetPixel(2, 1), fill);
+  t.Reset(3, 2);
+  EXPECT_EQ(t.GetPixel(0, 0), glm::u8vec4(0, 0, 0, 0));
+  t.Reset(1, 1, fill);
+  EXPECT_EQ(t.pixels().size(), 4u);
+  EXPECT_EQ(t.GetPixel(0, 0), fill);
+}
+
 TEST(TexturePaint, ReplacedPixelsDropThePaintButAFailedReplacementKeepsIt) {
   PendingRed reset;
   reset.texture.Reset(2, 2, {0, 255, 0, 255});

@@ -13,9 +13,7 @@ HttpDriver& HttpDriver::Get() {
   return driver;
 }
 
-HttpDriver::HttpDriver() {
-  curl_global_init(CURL_GLOBAL_DEFAULT);
-}
+HttpDriver::HttpDriver() = default;
 
 HttpDriver::~HttpDriver() {
   // At process exit: drop transfers and their temporary files; no handlers run any more.
@@ -27,7 +25,7 @@ HttpDriver::~HttpDriver() {
 
 void HttpDriver::StartThread() {
   if (thread_.joinable()) return;
-  multi_ = curl_multi_init();
+  multi_ = LoadCurl() ? Curl().curl_multi_init() : nullptr;
   if (!multi_) return;
   stop_ = false;
   thread_ = std::thread([this] { Run(); });
@@ -39,9 +37,9 @@ void HttpDriver::StopThread() {
     std::lock_guard lock(mutex_);
     stop_ = true;
   }
-  curl_multi_wakeup(multi_);
+  Curl().curl_multi_wakeup(multi_);
   thread_.join();
-  curl_multi_cleanup(multi_);
+  Curl().curl_multi_cleanup(multi_);
   multi_ = nullptr;
   incoming_.clear();
   withdrawn_.clear();
@@ -54,7 +52,7 @@ void HttpDriver::Run() {
       std::lock_guard lock(mutex_);
       if (stop_) break;
       for (TransferPtr& t : incoming_) {
-        if (curl_multi_add_handle(multi_, t->easy) == CURLM_OK) {
+        if (Curl().curl_multi_add_handle(multi_, t->easy) == CURLM_OK) {
           running_.push_back(std::move(t));
         } else {
           t->Settle(CURLE_FAILED_INIT);
@@ -65,28 +63,28 @@ void HttpDriver::Run() {
       for (const TransferPtr& t : withdrawn_) {
         auto it = std::find(running_.begin(), running_.end(), t);
         if (it == running_.end()) continue;
-        curl_multi_remove_handle(multi_, t->easy);
+        Curl().curl_multi_remove_handle(multi_, t->easy);
         running_.erase(it);
       }
       withdrawn_.clear();  // a withdrawn transfer ends with the last share of it
     }
     int stillRunning = 0;
-    curl_multi_perform(multi_, &stillRunning);
+    Curl().curl_multi_perform(multi_, &stillRunning);
     int left = 0;
-    while (CURLMsg* msg = curl_multi_info_read(multi_, &left)) {
+    while (CURLMsg* msg = Curl().curl_multi_info_read(multi_, &left)) {
       if (msg->msg != CURLMSG_DONE) continue;
       auto it = std::find_if(running_.begin(), running_.end(),
                              [msg](const TransferPtr& t) { return t->easy == msg->easy_handle; });
       if (it == running_.end()) continue;
       TransferPtr t = std::move(*it);
       running_.erase(it);
-      curl_multi_remove_handle(multi_, t->easy);
+      Curl().curl_multi_remove_handle(multi_, t->easy);
       Finish(std::move(t), msg->data.result);
     }
     // Sleeps until a socket is ready, a timer of libcurl is due, or the main thread wakes it.
-    curl_multi_poll(multi_, nullptr, 0, 1000, nullptr);
+    Curl().curl_multi_poll(multi_, nullptr, 0, 1000, nullptr);
   }
-  for (const TransferPtr& t : running_) curl_multi_remove_handle(multi_, t->easy);
+  for (const TransferPtr& t : running_) Curl().curl_multi_remove_handle(multi_, t->easy);
   running_.clear();
 }
 
@@ -120,7 +118,7 @@ HttpHandle HttpDriver::Start(std::string url, std::string path, const std::strin
     std::lock_guard lock(mutex_);
     incoming_.push_back(std::move(transfer));
   }
-  curl_multi_wakeup(multi_);
+  Curl().curl_multi_wakeup(multi_);
   return r;
 }
 
@@ -175,7 +173,7 @@ void HttpDriver::Cancel(HttpRequest& request) {
     else
       withdrawn_.push_back(r->transfer_);
   }
-  curl_multi_wakeup(multi_);
+  Curl().curl_multi_wakeup(multi_);
   // The network thread may still write to it until it lets go; the name goes at once.
   if (!r->transfer_->partPath.empty()) {
     std::error_code ec;

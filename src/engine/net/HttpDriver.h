@@ -6,8 +6,6 @@
 #ifdef __EMSCRIPTEN__
 #include "engine/web/WebHttp.h"
 #else
-#include <curl/curl.h>
-
 #include <condition_variable>
 #include <map>
 #include <memory>
@@ -17,6 +15,7 @@
 #include <vector>
 
 #include "engine/core/World.h"
+#include "engine/net/CurlApi.h"
 #include "platform/Http.h"
 
 namespace ostrel {

@@ -26,7 +26,7 @@ std::string Trim(std::string s) {
 
 long ResponseCode(CURL* easy) {
   long code = 0;
-  curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &code);
+  Curl().curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &code);
   return code;
 }
 
@@ -121,15 +121,15 @@ size_t HttpTransfer::OnBody(char* data, size_t size, size_t count, void* user) {
 HttpTransfer::~HttpTransfer() {
   ReleaseBudget();
   DiscardFile();
-  if (easy) curl_easy_cleanup(easy);
-  if (headers) curl_slist_free_all(headers);
+  if (easy) Curl().curl_easy_cleanup(easy);
+  if (headers) Curl().curl_slist_free_all(headers);
 }
 
 bool HttpTransfer::Setup(const HttpOptions& options, bool post, std::string* error) {
   maxBodyBytes = options.maxBodyBytes;
   parseJson = options.parseJson;
   readJson = options.readJson;
-  easy = curl_easy_init();
+  easy = Curl().curl_easy_init();
   if (!easy) {
     *error = "cannot create a transfer";
     return false;
@@ -143,33 +143,33 @@ bool HttpTransfer::Setup(const HttpOptions& options, bool post, std::string* err
       return false;
     }
   }
-  curl_easy_setopt(easy, CURLOPT_URL, url.c_str());
-  curl_easy_setopt(easy, CURLOPT_PRIVATE, this);
-  curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, errorBuffer);
-  curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
-  curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
-  curl_easy_setopt(easy, CURLOPT_MAXREDIRS, 10L);
+  Curl().curl_easy_setopt(easy, CURLOPT_URL, url.c_str());
+  Curl().curl_easy_setopt(easy, CURLOPT_PRIVATE, this);
+  Curl().curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, errorBuffer);
+  Curl().curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+  Curl().curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
+  Curl().curl_easy_setopt(easy, CURLOPT_MAXREDIRS, 10L);
   // Addresses come from remote lists: never let one reach a local file or another protocol.
-  curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, "");
-  curl_easy_setopt(easy, CURLOPT_USERAGENT, "Ostrel/" OSTREL_VERSION);
-  curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, &HttpTransfer::OnHeader);
-  curl_easy_setopt(easy, CURLOPT_HEADERDATA, this);
-  curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &HttpTransfer::OnBody);
-  curl_easy_setopt(easy, CURLOPT_WRITEDATA, this);
+  Curl().curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
+  Curl().curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+  Curl().curl_easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, "");
+  Curl().curl_easy_setopt(easy, CURLOPT_USERAGENT, "Ostrel/" OSTREL_VERSION);
+  Curl().curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, &HttpTransfer::OnHeader);
+  Curl().curl_easy_setopt(easy, CURLOPT_HEADERDATA, this);
+  Curl().curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &HttpTransfer::OnBody);
+  Curl().curl_easy_setopt(easy, CURLOPT_WRITEDATA, this);
   const double deadline = options.timeoutSeconds > 0 ? options.timeoutSeconds : HttpOptions{}.timeoutSeconds;
-  curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, static_cast<long>(deadline * 1000));
+  Curl().curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, static_cast<long>(deadline * 1000));
   if (options.connectTimeoutSeconds > 0)
-    curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS,
-                     static_cast<long>(options.connectTimeoutSeconds * 1000));
+    Curl().curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS,
+                            static_cast<long>(options.connectTimeoutSeconds * 1000));
   for (const auto& [name, value] : options.headers)
-    headers = curl_slist_append(headers, (name + ": " + value).c_str());
-  if (headers) curl_easy_setopt(easy, CURLOPT_HTTPHEADER, headers);
+    headers = Curl().curl_slist_append(headers, (name + ": " + value).c_str());
+  if (headers) Curl().curl_easy_setopt(easy, CURLOPT_HTTPHEADER, headers);
   if (post) {
     // libcurl sends POSTFIELDS as application/x-www-form-urlencoded unless told otherwise.
-    curl_easy_setopt(easy, CURLOPT_POSTFIELDS, postBody.c_str());
-    curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(postBody.size()));
+    Curl().curl_easy_setopt(easy, CURLOPT_POSTFIELDS, postBody.c_str());
+    Curl().curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(postBody.size()));
   }
   return true;
 }
@@ -230,7 +230,7 @@ void HttpTransfer::Deliver(HttpRequest& r) {
     } else if (writeFailed) {
       r.error_ = "cannot write '" + tempPath + "'";
     } else {
-      r.error_ = curl_easy_strerror(code);
+      r.error_ = Curl().curl_easy_strerror(code);
       const std::string detail = Trim(errorBuffer);
       if (!detail.empty() && detail != r.error_) r.error_ += ": " + detail;
     }

@@ -7,8 +7,6 @@
 #ifdef __EMSCRIPTEN__
 #include "engine/web/WebHttp.h"
 #else
-#include <curl/curl.h>
-
 #include <atomic>
 #include <cstdio>
 #include <functional>
@@ -18,6 +16,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/net/CurlApi.h"
 #include "platform/Http.h"
 #include "platform/Json.h"
 

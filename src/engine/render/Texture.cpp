@@ -29,6 +29,12 @@ void Texture::PaintOnFirstUse(std::function<void(Texture&)> paint) {
 }
 
 void Texture::RunPendingPaint() {
+  if (pendingFill_) {
+    pendingFill_ = false;
+    pixels_.resize(static_cast<size_t>(width_) * height_ * 4);
+    for (size_t i = 0; i < pixels_.size(); i += 4) std::memcpy(&pixels_[i], &fill_[0], 4);
+  }
+  if (!pendingPaint_) return;
   // Moved out first: the paint edits the pixels through the accessors that call this.
   auto paint = std::move(pendingPaint_);
   pendingPaint_ = nullptr;
@@ -39,14 +45,16 @@ void Texture::Reset(int width, int height, glm::u8vec4 fill) {
   pendingPaint_ = nullptr;
   width_ = std::max(width, 0);
   height_ = std::max(height, 0);
-  pixels_.resize(static_cast<size_t>(width_) * height_ * 4);
-  for (size_t i = 0; i < pixels_.size(); i += 4) std::memcpy(&pixels_[i], &fill[0], 4);
+  pixels_.clear();
+  pendingFill_ = true;
+  fill_ = fill;
   ++version_;
 }
 
 bool Texture::SetPixels(int width, int height, std::span<const uint8_t> rgba) {
   if (width < 0 || height < 0 || rgba.size() != static_cast<size_t>(width) * height * 4) return false;
   pendingPaint_ = nullptr;
+  pendingFill_ = false;
   width_ = width;
   height_ = height;
   pixels_.assign(rgba.begin(), rgba.end());

@@ -11,17 +11,67 @@ extern "C" {
 #include <cstdio>
 #include <utility>
 
+#include "engine/core/LazyLibrary.h"
 #include "platform/App.h"
 
 namespace ostrel {
 namespace {
+
+// FFmpeg is opened by the first clip's decoder thread (see LazyLibrary.h).
+// clang-format off
+#define OSTREL_FFMPEG_FUNCTIONS(X)   \
+  X(av_strerror)                     \
+  X(av_log_set_callback)             \
+  X(sws_freeContext)                 \
+  X(av_frame_free)                   \
+  X(av_packet_free)                  \
+  X(avcodec_free_context)            \
+  X(avformat_close_input)            \
+  X(avformat_alloc_context)          \
+  X(avformat_open_input)             \
+  X(avformat_find_stream_info)       \
+  X(av_find_best_stream)             \
+  X(avcodec_find_decoder)            \
+  X(avcodec_get_name)                \
+  X(avcodec_alloc_context3)          \
+  X(avcodec_parameters_to_context)   \
+  X(avcodec_open2)                   \
+  X(av_guess_frame_rate)             \
+  X(av_packet_alloc)                 \
+  X(av_frame_alloc)                  \
+  X(sws_getCachedContext)            \
+  X(sws_scale)                       \
+  X(av_frame_unref)                  \
+  X(avcodec_receive_frame)           \
+  X(av_read_frame)                   \
+  X(avcodec_send_packet)             \
+  X(av_packet_unref)                 \
+  X(av_seek_frame)                   \
+  X(avcodec_flush_buffers)
+// clang-format on
+struct FfmpegApi {
+  OSTREL_FFMPEG_FUNCTIONS(OSTREL_LAZY_FUNCTION)
+};
+const FfmpegApi* LoadFfmpeg() {
+  return LoadLazyApi<FfmpegApi>(
+      {"libavformat.so." AV_STRINGIFY(LIBAVFORMAT_VERSION_MAJOR),
+       "libavcodec.so." AV_STRINGIFY(LIBAVCODEC_VERSION_MAJOR),
+       "libswscale.so." AV_STRINGIFY(LIBSWSCALE_VERSION_MAJOR),
+       "libavutil.so." AV_STRINGIFY(LIBAVUTIL_VERSION_MAJOR)},
+      [](FfmpegApi& t, const auto& find) { OSTREL_FFMPEG_FUNCTIONS(OSTREL_LAZY_RESOLVE) });
+}
+
+// Only once LoadFfmpeg has succeeded.
+const FfmpegApi& Ff() {
+  return *LoadFfmpeg();
+}
 
 constexpr size_t kQueueFrames = 4;
 constexpr int kMaxSide = 8192;
 
 std::string AvError(int code) {
   char buf[AV_ERROR_MAX_STRING_SIZE] = {};
-  av_strerror(code, buf, sizeof buf);
+  Ff().av_strerror(code, buf, sizeof buf);
   return buf;
 }
 
@@ -57,17 +107,16 @@ struct DecodeState {
   bool anyFrame = false;
 
   ~DecodeState() {
-    sws_freeContext(sws);
-    av_frame_free(&frame);
-    av_packet_free(&packet);
-    avcodec_free_context(&codec);
-    avformat_close_input(&format);
+    if (!LoadFfmpeg()) return;  // nothing was made
+    Ff().sws_freeContext(sws);
+    Ff().av_frame_free(&frame);
+    Ff().av_packet_free(&packet);
+    Ff().avcodec_free_context(&codec);
+    Ff().avformat_close_input(&format);
   }
 };
 
 VideoDecoder::VideoDecoder(std::string path, bool looping) : path_(std::move(path)), looping_(looping) {
-  static std::once_flag logOnce;
-  std::call_once(logOnce, [] { av_log_set_callback(&ForwardAvLog); });
   thread_ = std::thread([this] { Run(); });
 }
 
@@ -141,26 +190,29 @@ double VideoDecoder::endTime() const {
 }
 
 void VideoDecoder::Run() {
+  if (!LoadFfmpeg()) return Fail("FFmpeg's libraries cannot be loaded");
+  static std::once_flag logOnce;
+  std::call_once(logOnce, [] { Ff().av_log_set_callback(&ForwardAvLog); });
   DecodeState s;
-  s.format = avformat_alloc_context();
+  s.format = Ff().avformat_alloc_context();
   if (!s.format) return Fail("out of memory");
   // Lets the destructor abort a slow open or read.
   s.format->interrupt_callback.callback = &Interrupted;
   s.format->interrupt_callback.opaque = &stop_;
-  int r = avformat_open_input(&s.format, path_.c_str(), nullptr, nullptr);
+  int r = Ff().avformat_open_input(&s.format, path_.c_str(), nullptr, nullptr);
   if (r < 0) return Fail("cannot open the file: " + AvError(r));
-  r = avformat_find_stream_info(s.format, nullptr);
+  r = Ff().avformat_find_stream_info(s.format, nullptr);
   if (r < 0) return Fail("cannot read the streams: " + AvError(r));
-  s.stream = av_find_best_stream(s.format, AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
+  s.stream = Ff().av_find_best_stream(s.format, AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
   if (s.stream < 0) return Fail("no video stream");
   AVStream* st = s.format->streams[s.stream];
-  const AVCodec* decoder = avcodec_find_decoder(st->codecpar->codec_id);
-  if (!decoder) return Fail(std::string("no decoder for ") + avcodec_get_name(st->codecpar->codec_id));
-  s.codec = avcodec_alloc_context3(decoder);
-  if (!s.codec || avcodec_parameters_to_context(s.codec, st->codecpar) < 0)
+  const AVCodec* decoder = Ff().avcodec_find_decoder(st->codecpar->codec_id);
+  if (!decoder) return Fail(std::string("no decoder for ") + Ff().avcodec_get_name(st->codecpar->codec_id));
+  s.codec = Ff().avcodec_alloc_context3(decoder);
+  if (!s.codec || Ff().avcodec_parameters_to_context(s.codec, st->codecpar) < 0)
     return Fail("cannot set up the decoder");
   s.codec->thread_count = 1;  // promotional clips are small; one thread per player is plenty
-  r = avcodec_open2(s.codec, decoder, nullptr);
+  r = Ff().avcodec_open2(s.codec, decoder, nullptr);
   if (r < 0) return Fail("cannot open the decoder: " + AvError(r));
   if (s.codec->width <= 0 || s.codec->height <= 0 || s.codec->width > kMaxSide || s.codec->height > kMaxSide)
     return Fail("unusable frame size " + std::to_string(s.codec->width) + "x" +
@@ -168,14 +220,14 @@ void VideoDecoder::Run() {
   width_ = s.codec->width;
   height_ = s.codec->height;
   s.timeBase = st->time_base;
-  const AVRational rate = av_guess_frame_rate(s.format, st, nullptr);
+  const AVRational rate = Ff().av_guess_frame_rate(s.format, st, nullptr);
   if (rate.num > 0 && rate.den > 0) s.frameDuration = av_q2d(av_inv_q(rate));
   if (st->duration != AV_NOPTS_VALUE && st->duration > 0)
     duration_ = static_cast<double>(st->duration) * av_q2d(st->time_base);
   else if (s.format->duration > 0)
     duration_ = static_cast<double>(s.format->duration) / AV_TIME_BASE;
-  s.packet = av_packet_alloc();
-  s.frame = av_frame_alloc();
+  s.packet = Ff().av_packet_alloc();
+  s.frame = Ff().av_frame_alloc();
   if (!s.packet || !s.frame) return Fail("out of memory");
   DecodeFile(s);
 }
@@ -194,15 +246,16 @@ bool VideoDecoder::DecodeFile(DecodeState& s) {
     }
     ++s.framesInPass;
     s.lastInPass = std::max(s.lastInPass, rel);
-    s.sws = sws_getCachedContext(s.sws, f->width, f->height, static_cast<AVPixelFormat>(f->format), width_,
-                                 height_, AV_PIX_FMT_RGBA, SWS_BILINEAR, nullptr, nullptr, nullptr);
+    s.sws =
+        Ff().sws_getCachedContext(s.sws, f->width, f->height, static_cast<AVPixelFormat>(f->format), width_,
+                                  height_, AV_PIX_FMT_RGBA, SWS_BILINEAR, nullptr, nullptr, nullptr);
     if (!s.sws) return true;  // an odd frame; skip it
     std::vector<uint8_t> rgba = SpareBuffer();
     rgba.resize(static_cast<size_t>(width_) * static_cast<size_t>(height_) * 4);
     uint8_t* dst[4] = {rgba.data(), nullptr, nullptr, nullptr};
     int stride[4] = {width_ * 4, 0, 0, 0};
-    sws_scale(s.sws, f->data, f->linesize, 0, f->height, dst, stride);
-    av_frame_unref(f);
+    Ff().sws_scale(s.sws, f->data, f->linesize, 0, f->height, dst, stride);
+    Ff().av_frame_unref(f);
     if (!Push(s.loopBase + rel, std::move(rgba))) return false;
     if (!s.anyFrame) {
       s.anyFrame = true;
@@ -211,27 +264,27 @@ bool VideoDecoder::DecodeFile(DecodeState& s) {
     return true;
   };
   auto receiveAll = [&]() -> bool {
-    while (avcodec_receive_frame(s.codec, s.frame) == 0)
+    while (Ff().avcodec_receive_frame(s.codec, s.frame) == 0)
       if (!emit()) return false;
     return true;
   };
 
   while (!stop_) {
-    const int r = av_read_frame(s.format, s.packet);
+    const int r = Ff().av_read_frame(s.format, s.packet);
     if (r >= 0) {
       if (s.packet->stream_index == s.stream) {
         // A damaged packet is skipped; the decoder recovers at the next key frame.
-        avcodec_send_packet(s.codec, s.packet);
-        av_packet_unref(s.packet);
+        Ff().avcodec_send_packet(s.codec, s.packet);
+        Ff().av_packet_unref(s.packet);
         if (!receiveAll()) return false;
       } else {
-        av_packet_unref(s.packet);
+        Ff().av_packet_unref(s.packet);
       }
       continue;
     }
     if (stop_) return false;
     // End of the file, or a read error (a truncated file): play what was decoded.
-    avcodec_send_packet(s.codec, nullptr);
+    Ff().avcodec_send_packet(s.codec, nullptr);
     if (!receiveAll()) return false;
     if (!s.anyFrame) {
       Fail(r == AVERROR_EOF ? "no frame could be decoded" : "cannot read the file: " + AvError(r));
@@ -249,13 +302,13 @@ bool VideoDecoder::DecodeFile(DecodeState& s) {
     }
     // Start the next pass.
     const int64_t start = st->start_time != AV_NOPTS_VALUE ? st->start_time : 0;
-    if (av_seek_frame(s.format, s.stream, start, AVSEEK_FLAG_BACKWARD) < 0) {
+    if (Ff().av_seek_frame(s.format, s.stream, start, AVSEEK_FLAG_BACKWARD) < 0) {
       std::lock_guard<std::mutex> lock(mutex_);
       fileDone_ = true;
       endTime_ = s.loopBase + passLength;
       return false;
     }
-    avcodec_flush_buffers(s.codec);
+    Ff().avcodec_flush_buffers(s.codec);
     s.loopBase += passLength;
     s.lastInPass = -1;
     s.firstPts = AV_NOPTS_VALUE;

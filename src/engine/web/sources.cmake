@@ -7,6 +7,8 @@ set(OSTREL_WEB_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/WebGlInfo.cpp)
 # Desktop sources the web ones replace (relative to src/).
 set(OSTREL_WEB_REPLACED_SOURCES
+    engine/core/LazyLibrary.cpp
+    engine/net/CurlApi.cpp
     engine/net/HttpDriver.cpp
     engine/net/HttpTransfer.cpp
     engine/video/VideoDecoder.cpp)
