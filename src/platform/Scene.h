@@ -111,9 +111,12 @@ class Transform {
   // Hierarchy. With keepWorldPose the world position, rotation and (approximately) scale stay.
   Transform* parent() const { return parent_; }
   void SetParent(Transform* parent, bool keepWorldPose = true);
-  int childCount() const { return std::ssize(children_); }
-  Transform* GetChild(int index) const { return children_[index]; }
-  const std::vector<Transform*>& children() const { return children_; }
+  int childCount() const { return std::ssize(children()); }
+  Transform* GetChild(int index) const { return children()[index]; }
+  const std::vector<Transform*>& children() const {
+    if (childHoles_) CloseChildHoles();
+    return children_;
+  }
   // Finds a descendant by a "/"-separated path of names.
   Transform* Find(std::string_view path) const;
   int GetSiblingIndex() const;
@@ -128,11 +131,16 @@ class Transform {
   friend class World;
   void MarkDirty();
   void DetachFromParent();
+  void CloseChildHoles() const;
   uint64_t SeeVersion() const;
 
   SceneObject* owner_;
   Transform* parent_ = nullptr;
-  std::vector<Transform*> children_;
+  // A child that leaves becomes a hole, closed at the next look at the list: clearing a tower
+  // detaches its floors one by one from the front, and erasing each moved all the rest.
+  mutable std::vector<Transform*> children_;
+  mutable uint32_t childHoles_ = 0;
+  uint32_t siblingSlot_ = 0;  // place in the parent's children_, holes counted
   glm::vec3 localPosition_{0};
   glm::quat localRotation_{1, 0, 0, 0};
   glm::vec3 localScale_{1};
@@ -208,6 +216,7 @@ class Component : public RecycledMemory {
   bool noUpdate_ = false;
   bool noLateUpdate_ = false;
   int64_t startFrame_ = 0;  // first frame at which OnStart may run
+  uint32_t worldSlot_ = 0;  // place in the world's component list
 };
 
 // [SceneObject] -------------------------------------------------------------------------------
@@ -290,6 +299,7 @@ class SceneObject : public RecycledMemory {
   bool persistent_ = false;
   bool destroyQueued_ = false;
   int sceneHandle_ = 0;
+  uint32_t rootSlot_ = ~uint32_t(0);  // place in the world's root list, holes counted; ~0 when not there
   Transform transform_{this};
   RecycledVector<std::unique_ptr<Component>> components_;
   std::shared_ptr<Liveness> life_ = NewLiveness();

@@ -15,6 +15,7 @@ namespace {
 World* g_world = nullptr;
 constexpr float kFixedStep = 0.02f;
 constexpr double kTolerance = 1e-4;
+constexpr uint32_t kNotRoot = ~uint32_t(0);  // SceneObject::rootSlot_ of an object not in the list
 
 // The objects a tree walk still has to visit, shared by every walk (nested ones stack on top).
 std::vector<Transform*>& WalkStack() {
@@ -47,7 +48,7 @@ World& World::Get() {
 
 void World::Reset() {
   World& w = Get();
-  std::vector<SceneObject*> roots = w.roots_;
+  std::vector<SceneObject*> roots = w.roots();
   for (SceneObject* r : roots) w.QueueDestroy(*r);
   w.DestroyQueued();
   std::vector<EngineSystem*> systems = std::move(w.systems_);
@@ -72,15 +73,42 @@ SceneObject& World::CreateObject(std::string name, Transform* parent) {
   owned_.push_back(std::unique_ptr<SceneObject>(new SceneObject(std::move(name))));
   SceneObject& o = *owned_.back();
   o.sceneHandle_ = sceneIndex_;
-  roots_.push_back(&o);
+  AddRoot(o);
   if (parent) o.transform().SetParent(parent, false);
   return o;
 }
 
 void World::ReparentRoot(SceneObject& object, bool isRoot) {
-  auto it = std::find(roots_.begin(), roots_.end(), &object);
-  if (isRoot && it == roots_.end()) roots_.push_back(&object);
-  if (!isRoot && it != roots_.end()) roots_.erase(it);
+  if (isRoot) {
+    AddRoot(object);
+  } else {
+    RemoveRoot(object);
+  }
+}
+
+void World::AddRoot(SceneObject& o) {
+  if (o.rootSlot_ != kNotRoot) return;
+  o.rootSlot_ = static_cast<uint32_t>(roots_.size());
+  roots_.push_back(&o);
+}
+
+void World::RemoveRoot(SceneObject& o) {
+  if (o.rootSlot_ == kNotRoot) return;
+  assert(o.rootSlot_ < roots_.size() && roots_[o.rootSlot_] == &o);
+  // A new child is a root for a moment, so the last place goes often.
+  if (o.rootSlot_ + 1 == roots_.size()) {
+    roots_.pop_back();
+  } else {
+    roots_[o.rootSlot_] = nullptr;
+    ++rootHoles_;
+  }
+  o.rootSlot_ = kNotRoot;
+}
+
+void World::CloseRootHoles() const {
+  std::erase(roots_, nullptr);
+  for (size_t i = 0; i < roots_.size(); ++i) roots_[i]->rootSlot_ = static_cast<uint32_t>(i);
+  rootHoles_ = 0;
 }
 
 void World::AttachComponent(SceneObject& object, std::unique_ptr<Component> component) {
@@ -88,6 +116,7 @@ void World::AttachComponent(SceneObject& object, std::unique_ptr<Component> comp
   c.owner_ = &object;
   c.startFrame_ = frame_ + 1;
   object.components_.push_back(std::move(component));
+  c.worldSlot_ = static_cast<uint32_t>(components_.size());
   components_.push_back(&c);
   tickListsDirty_ = true;
   startsPending_ = true;
@@ -215,7 +244,7 @@ void World::DestroyNow(SceneObject& root) {
   componentsDirty_ = true;
   tickListsDirty_ = true;
   root.transform().DetachFromParent();
-  roots_.erase(std::remove(roots_.begin(), roots_.end(), &root), roots_.end());
+  RemoveRoot(root);
   // The objects are freed by the caller in one pass, once every queued tree has gone.
   doomedObjects_ = true;
 }
@@ -226,7 +255,10 @@ void World::FreeDoomed() {
   for (Component*& c : components_)
     if (c && !c->life_->alive) c = nullptr;
   for (const auto& o : owned_)
-    if (!o->life_->alive) o->transform_.children_.clear();
+    if (!o->life_->alive) {
+      o->transform_.children_.clear();
+      o->transform_.childHoles_ = 0;
+    }
   // Freed in creation order, after the pass above no longer reads them.
   std::vector<std::unique_ptr<SceneObject>>& doomed = doomed_;
   doomed.reserve(owned_.size());
@@ -258,8 +290,8 @@ void World::DestroyQueued() {
       }
       if (c->created_) c->OnDestroy();
       c->life_->alive = false;
-      auto it = std::find(components_.begin(), components_.end(), c);
-      if (it != components_.end()) *it = nullptr;
+      assert(components_[c->worldSlot_] == c);
+      components_[c->worldSlot_] = nullptr;
       componentsDirty_ = true;
       tickListsDirty_ = true;
       auto& list = o.components_;
@@ -280,7 +312,8 @@ void World::DestroyQueued() {
 
 void World::CompactComponents() {
   if (!componentsDirty_) return;
-  components_.erase(std::remove(components_.begin(), components_.end(), nullptr), components_.end());
+  std::erase(components_, nullptr);
+  for (size_t i = 0; i < components_.size(); ++i) components_[i]->worldSlot_ = static_cast<uint32_t>(i);
   componentsDirty_ = false;
 }
 
@@ -332,7 +365,7 @@ void World::AdvanceAsyncLoads() {
 }
 
 void World::SwitchScene(int index) {
-  std::vector<SceneObject*> roots = roots_;
+  std::vector<SceneObject*> roots = this->roots();
   for (SceneObject* r : roots)
     if (!r->persistent_) QueueDestroy(*r);
   DestroyQueued();
@@ -498,7 +531,7 @@ Json World::Dump() const {
   out.Set("frame", static_cast<int64_t>(frame_));
   out.Set("time", time_);
   Json objects = Json::MakeArray();
-  for (SceneObject* r : roots_) {
+  for (SceneObject* r : roots()) {
     if (r->destroyQueued_) continue;
     DescribeTree(*r, objects);
   }

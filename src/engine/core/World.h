@@ -42,7 +42,10 @@ class World {
   // App-quit handlers of every live component.
   void Quit();
 
-  const std::vector<SceneObject*>& roots() const { return roots_; }
+  const std::vector<SceneObject*>& roots() const {
+    if (rootHoles_) CloseRootHoles();
+    return roots_;
+  }
   int64_t frameCount() const { return frame_; }
   double time() const { return time_; }
   float deltaTime() const { return dt_; }
@@ -80,12 +83,17 @@ class World {
   void FreeDoomed();
   void SwitchScene(int index);
   void AdvanceAsyncLoads();
+  void AddRoot(SceneObject& object);
+  void RemoveRoot(SceneObject& object);
+  void CloseRootHoles() const;
   void CompactComponents();
   void RefreshTickLists();
 
   std::vector<std::unique_ptr<SceneObject>> owned_;
   std::vector<std::unique_ptr<SceneObject>> doomed_;  // empty between frees
-  std::vector<SceneObject*> roots_;
+  // A root that goes leaves a hole, closed at the next look at the list.
+  mutable std::vector<SceneObject*> roots_;
+  mutable uint32_t rootHoles_ = 0;
   std::vector<Component*> components_;  // creation order; null where destroyed
   std::vector<Component*> pendingCreation_;
   std::vector<SceneObject*> destroyQueue_;
