@@ -291,18 +291,21 @@ class SceneObject : public RecycledMemory {
   void Attach(std::unique_ptr<Component> component);
   void UpdateActiveInHierarchy(bool parentActive);
 
-  std::string name_;
-  std::string tag_ = "Untagged";
-  int layer_ = 0;
+  // What a tree walk reads comes first, so destroying or activating a big tree touches few lines
+  // of each object.
   bool activeSelf_ = true;
   bool activeInHierarchy_ = true;
   bool persistent_ = false;
   bool destroyQueued_ = false;
+  int layer_ = 0;
   int sceneHandle_ = 0;
+  uint32_t ownedSlot_ = 0;            // place in the world's list of every object, in creation order
   uint32_t rootSlot_ = ~uint32_t(0);  // place in the world's root list, holes counted; ~0 when not there
-  Transform transform_{this};
-  RecycledVector<std::unique_ptr<Component>> components_;
   std::shared_ptr<Liveness> life_ = NewLiveness();
+  RecycledVector<std::unique_ptr<Component>> components_;  // freed first by the destructor
+  Transform transform_{this};
+  std::string name_;
+  std::string tag_ = "Untagged";
 };
 
 // Destruction takes effect at the end of the frame (destroy handlers run then).

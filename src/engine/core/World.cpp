@@ -2,6 +2,8 @@
 #include "engine/core/World.h"
 
 #include <algorithm>
+#include <bit>
+#include <cassert>
 
 #include "engine/core/RoutineScheduler.h"
 #include "engine/core/TweenRunner.h"
@@ -72,6 +74,7 @@ void World::RemoveSystem(EngineSystem* system) {
 SceneObject& World::CreateObject(std::string name, Transform* parent) {
   owned_.push_back(std::unique_ptr<SceneObject>(new SceneObject(std::move(name))));
   SceneObject& o = *owned_.back();
+  o.ownedSlot_ = static_cast<uint32_t>(owned_.size() - 1);
   o.sceneHandle_ = sceneIndex_;
   AddRoot(o);
   if (parent) o.transform().SetParent(parent, false);
@@ -238,39 +241,46 @@ void World::DestroyNow(SceneObject& root) {
     for (EngineSystem* s : systems_) s->ObjectDestroyed(o);
   });
   ForEachInTree(root, [&](SceneObject& o) {
+    if (!o.life_->alive) return;
     o.life_->alive = false;
-    for (auto& c : o.components_) c->life_->alive = false;
+    for (auto& c : o.components_) {
+      c->life_->alive = false;
+      assert(components_[c->worldSlot_] == c.get());
+      components_[c->worldSlot_] = nullptr;
+    }
+    doomedSlots_.push_back(o.ownedSlot_);
   });
   componentsDirty_ = true;
   tickListsDirty_ = true;
   root.transform().DetachFromParent();
   RemoveRoot(root);
   // The objects are freed by the caller in one pass, once every queued tree has gone.
-  doomedObjects_ = true;
 }
 
 void World::FreeDoomed() {
-  if (!doomedObjects_) return;
-  doomedObjects_ = false;
-  for (Component*& c : components_)
-    if (c && !c->life_->alive) c = nullptr;
-  for (const auto& o : owned_)
-    if (!o->life_->alive) {
-      o->transform_.children_.clear();
-      o->transform_.childHoles_ = 0;
-    }
-  // Freed in creation order, after the pass above no longer reads them.
-  std::vector<std::unique_ptr<SceneObject>>& doomed = doomed_;
-  doomed.reserve(owned_.size());
-  auto keep = owned_.begin();
-  for (auto it = owned_.begin(); it != owned_.end(); ++it) {
-    if ((*it)->life_->alive) {
-      *keep++ = std::move(*it);
-    } else {
-      doomed.push_back(std::move(*it));
-    }
+  if (doomedSlots_.empty()) return;
+  // Freed in creation order, the order of owned_, once no child list points at them. The places
+  // come in tree order; a bit per place puts them in order in a pass over words, not objects.
+  std::vector<uint64_t>& marks = doomedMarks_;
+  marks.assign((owned_.size() + 63) / 64, 0);
+  for (uint32_t slot : doomedSlots_) {
+    marks[slot / 64] |= uint64_t(1) << (slot % 64);
+    Transform& t = owned_[slot]->transform_;
+    t.children_.clear();
+    t.childHoles_ = 0;
   }
-  owned_.erase(keep, owned_.end());
+  std::vector<std::unique_ptr<SceneObject>>& doomed = doomed_;
+  for (size_t w = 0; w < marks.size(); ++w)
+    for (uint64_t bits = marks[w]; bits; bits &= bits - 1)
+      doomed.push_back(std::move(owned_[w * 64 + std::countr_zero(bits)]));
+  ownedHoles_ += doomedSlots_.size();
+  doomedSlots_.clear();
+  // Closing the holes renumbers the rest, so it waits until that costs no more than the frees.
+  if (ownedHoles_ * 2 > owned_.size()) {
+    std::erase_if(owned_, [](const auto& o) { return !o; });
+    for (size_t i = 0; i < owned_.size(); ++i) owned_[i]->ownedSlot_ = static_cast<uint32_t>(i);
+    ownedHoles_ = 0;
+  }
   doomed.clear();  // keeps the capacity for the next time
 }
 

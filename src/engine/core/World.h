@@ -89,7 +89,11 @@ class World {
   void CompactComponents();
   void RefreshTickLists();
 
+  // Every object in creation order; a freed one leaves a hole until the holes outnumber the rest.
   std::vector<std::unique_ptr<SceneObject>> owned_;
+  size_t ownedHoles_ = 0;
+  std::vector<uint32_t> doomedSlots_;                 // places in owned_ of the destroyed, not freed yet
+  std::vector<uint64_t> doomedMarks_;                 // the same places as bits, kept for the capacity
   std::vector<std::unique_ptr<SceneObject>> doomed_;  // empty between frees
   // A root that goes leaves a hole, closed at the next look at the list.
   mutable std::vector<SceneObject*> roots_;
@@ -112,7 +116,6 @@ class World {
   float dt_ = 1.0f / 60.0f;
   double fixedAccumulator_ = 0;
   bool componentsDirty_ = false;
-  bool doomedObjects_ = false;  // destroyed objects not freed yet
   // The components each per-frame pass visits, in creation order: the ones not started yet, and
   // the ones with a handler of their own for the fixed, per-frame and late passes. Rebuilt at the
   // start of a frame after components came, went or started.
