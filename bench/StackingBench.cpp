@@ -4,7 +4,9 @@
 // stacking view drawn at 540 x 960 and 1080 x 1920. Each with the heap allocations of a steady
 // frame (goal: none).
 #include <benchmark/benchmark.h>
+#include <valgrind/callgrind.h>
 
+#include <cstdio>
 #include <memory>
 
 #include "AllocationCounter.h"
@@ -190,7 +192,8 @@ void BM_StackingFrame(benchmark::State& state) {
 BENCHMARK(BM_StackingFrame)->Arg(10)->Arg(100)->Arg(1000)->Iterations(1200)->Unit(benchmark::kMicrosecond);
 
 // Clearing a stacked tower: the floors queued for destruction and the frame that destroys them
-// (goal: linear in the floors, a 2000-floor tower under 5 ms).
+// (goal: linear in the floors, a 2000-floor tower under 5 ms). Under callgrind
+// (bench/clear-instructions) the clear alone is collected and dumped per size.
 void BM_ClearTower(benchmark::State& state) {
   const int floors = static_cast<int>(state.range(0));
   bench::GameSession& session = Session();
@@ -202,9 +205,15 @@ void BM_ClearTower(benchmark::State& state) {
       state.SkipWithError("no stacking game in play");
       return;
     }
+    CALLGRIND_ZERO_STATS;
+    CALLGRIND_TOGGLE_COLLECT;
     FloorManager::Instance()->ClearFloor();
     session.Frame();
+    CALLGRIND_TOGGLE_COLLECT;
     state.PauseTiming();
+    char name[32];
+    std::snprintf(name, sizeof name, "clear-%d", floors);
+    CALLGRIND_DUMP_STATS_AT(name);
     FloorManager::Instance()->CreateFloor();  // the next game's first floor, as a new game has
     state.ResumeTiming();
   }

@@ -111,10 +111,13 @@ class Transform {
   // Hierarchy. With keepWorldPose the world position, rotation and (approximately) scale stay.
   Transform* parent() const { return parent_; }
   void SetParent(Transform* parent, bool keepWorldPose = true);
-  int childCount() const { return std::ssize(children_); }
-  Transform* GetChild(int index) const { return children_[index]; }
+  int childCount() const { return std::ssize(children()); }
+  Transform* GetChild(int index) const { return children()[index]; }
   // Recycled blocks: a figure made per landing reuses the lists of the last one dropped.
-  const RecycledVector<Transform*>& children() const { return children_; }
+  const RecycledVector<Transform*>& children() const {
+    if (childHoles_) CloseChildHoles();
+    return children_;
+  }
   // Finds a descendant by a "/"-separated path of names.
   Transform* Find(std::string_view path) const;
   int GetSiblingIndex() const;
@@ -129,11 +132,16 @@ class Transform {
   friend class World;
   void MarkDirty();
   void DetachFromParent();
+  void CloseChildHoles() const;
   uint64_t SeeVersion() const;
 
   SceneObject* owner_;
   Transform* parent_ = nullptr;
-  RecycledVector<Transform*> children_;
+  // A child that leaves becomes a hole, closed at the next look at the list: clearing a tower
+  // detaches its floors one by one from the front, and erasing each moved all the rest.
+  mutable RecycledVector<Transform*> children_;
+  mutable uint32_t childHoles_ = 0;
+  uint32_t siblingSlot_ = 0;  // place in the parent's children_, holes counted
   glm::vec3 localPosition_{0};
   glm::quat localRotation_{1, 0, 0, 0};
   glm::vec3 localScale_{1};
@@ -209,6 +217,7 @@ class Component : public RecycledMemory {
   bool noUpdate_ = false;
   bool noLateUpdate_ = false;
   int64_t startFrame_ = 0;  // first frame at which OnStart may run
+  uint32_t worldSlot_ = 0;  // place in the world's component list
 };
 
 // [SceneObject] -------------------------------------------------------------------------------
@@ -283,17 +292,21 @@ class SceneObject : public RecycledMemory {
   void Attach(std::unique_ptr<Component> component);
   void UpdateActiveInHierarchy(bool parentActive);
 
-  std::string name_;
-  std::string tag_ = "Untagged";
-  int layer_ = 0;
+  // What a tree walk reads comes first, so destroying or activating a big tree touches few lines
+  // of each object.
   bool activeSelf_ = true;
   bool activeInHierarchy_ = true;
   bool persistent_ = false;
   bool destroyQueued_ = false;
+  int layer_ = 0;
   int sceneHandle_ = 0;
-  Transform transform_{this};
-  RecycledVector<std::unique_ptr<Component>> components_;
+  uint32_t ownedSlot_ = 0;            // place in the world's list of every object, in creation order
+  uint32_t rootSlot_ = ~uint32_t(0);  // place in the world's root list, holes counted; ~0 when not there
   std::shared_ptr<Liveness> life_ = NewLiveness();
+  RecycledVector<std::unique_ptr<Component>> components_;  // freed first by the destructor
+  Transform transform_{this};
+  std::string name_;
+  std::string tag_ = "Untagged";
 };
 
 // Destruction takes effect at the end of the frame (destroy handlers run then).

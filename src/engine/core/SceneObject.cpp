@@ -16,6 +16,9 @@ SceneObject::SceneObject(std::string name) : name_(std::move(name)) {}
 SceneObject::~SceneObject() {
   life_->alive = false;
   for (auto& c : components_) c->life_->alive = false;
+  // The handle state, then the components, while the transform and the names still stand.
+  life_.reset();
+  components_.clear();
 }
 
 SceneObject& SceneObject::Create(std::string name, Transform* parent) {

@@ -56,7 +56,7 @@ void Transform::MarkDirty() {
   if (unseen_) return;
   unseen_ = dirty_ = true;
   ++version_;
-  for (Transform* c : children_) c->MarkDirty();
+  for (Transform* c : children()) c->MarkDirty();
 }
 
 uint64_t Transform::SeeVersion() const {
@@ -152,10 +152,21 @@ void Transform::RotateAround(glm::vec3 point, glm::vec3 axis, float degrees) {
 
 void Transform::DetachFromParent() {
   if (!parent_) return;
-  // A child is listed once; siblings usually go in the order they came, so the search is short.
   auto& siblings = parent_->children_;
-  if (auto it = std::find(siblings.begin(), siblings.end(), this); it != siblings.end()) siblings.erase(it);
+  assert(siblingSlot_ < siblings.size() && siblings[siblingSlot_] == this);
+  if (siblingSlot_ + 1 == siblings.size()) {
+    siblings.pop_back();
+  } else {
+    siblings[siblingSlot_] = nullptr;
+    ++parent_->childHoles_;
+  }
   parent_ = nullptr;
+}
+
+void Transform::CloseChildHoles() const {
+  std::erase(children_, nullptr);
+  for (size_t i = 0; i < children_.size(); ++i) children_[i]->siblingSlot_ = static_cast<uint32_t>(i);
+  childHoles_ = 0;
 }
 
 void Transform::SetParent(Transform* parent, bool keepWorldPose) {
@@ -169,7 +180,10 @@ void Transform::SetParent(Transform* parent, bool keepWorldPose) {
   bool wasRoot = parent_ == nullptr;
   DetachFromParent();
   parent_ = parent;
-  if (parent_) parent_->children_.push_back(this);
+  if (parent_) {
+    siblingSlot_ = static_cast<uint32_t>(parent_->children_.size());
+    parent_->children_.push_back(this);
+  }
   if (wasRoot != (parent_ == nullptr)) World::Get().ReparentRoot(*owner_, parent_ == nullptr);
   if (keepWorldPose) {
     glm::vec3 parentScale = parent_ ? parent_->lossyScale() : glm::vec3(1);
@@ -190,7 +204,7 @@ Transform* Transform::Find(std::string_view path) const {
     size_t slash = path.find('/');
     std::string_view name = path.substr(0, slash);
     const Transform* next = nullptr;
-    for (Transform* c : cur->children_)
+    for (Transform* c : cur->children())
       if (c->owner_->name() == name) {
         next = c;
         break;
@@ -204,16 +218,18 @@ Transform* Transform::Find(std::string_view path) const {
 
 int Transform::GetSiblingIndex() const {
   if (!parent_) return 0;
-  auto& s = parent_->children_;
-  return static_cast<int>(std::find(s.begin(), s.end(), this) - s.begin());
+  parent_->children();  // closes the holes, so the slot is the index
+  return static_cast<int>(siblingSlot_);
 }
 
 void Transform::SetSiblingIndex(int index) {
   if (!parent_) return;
+  parent_->children();
   auto& s = parent_->children_;
-  s.erase(std::remove(s.begin(), s.end(), this), s.end());
+  s.erase(s.begin() + siblingSlot_);
   index = std::clamp(index, 0, static_cast<int>(s.size()));
   s.insert(s.begin() + index, this);
+  for (size_t i = 0; i < s.size(); ++i) s[i]->siblingSlot_ = static_cast<uint32_t>(i);
 }
 
 void Transform::SetAsLastSibling() {

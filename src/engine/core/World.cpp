@@ -2,6 +2,8 @@
 #include "engine/core/World.h"
 
 #include <algorithm>
+#include <bit>
+#include <cassert>
 
 #include "engine/core/RoutineScheduler.h"
 #include "engine/core/TweenRunner.h"
@@ -15,6 +17,7 @@ namespace {
 World* g_world = nullptr;
 constexpr float kFixedStep = 0.02f;
 constexpr double kTolerance = 1e-4;
+constexpr uint32_t kNotRoot = ~uint32_t(0);  // SceneObject::rootSlot_ of an object not in the list
 
 // The objects a tree walk still has to visit, shared by every walk (nested ones stack on top).
 std::vector<Transform*>& WalkStack() {
@@ -47,7 +50,7 @@ World& World::Get() {
 
 void World::Reset() {
   World& w = Get();
-  std::vector<SceneObject*> roots = w.roots_;
+  std::vector<SceneObject*> roots = w.roots();
   for (SceneObject* r : roots) w.QueueDestroy(*r);
   w.DestroyQueued();
   std::vector<EngineSystem*> systems = std::move(w.systems_);
@@ -71,16 +74,44 @@ void World::RemoveSystem(EngineSystem* system) {
 SceneObject& World::CreateObject(std::string name, Transform* parent) {
   owned_.push_back(std::unique_ptr<SceneObject>(new SceneObject(std::move(name))));
   SceneObject& o = *owned_.back();
+  o.ownedSlot_ = static_cast<uint32_t>(owned_.size() - 1);
   o.sceneHandle_ = sceneIndex_;
-  roots_.push_back(&o);
+  AddRoot(o);
   if (parent) o.transform().SetParent(parent, false);
   return o;
 }
 
 void World::ReparentRoot(SceneObject& object, bool isRoot) {
-  auto it = std::find(roots_.begin(), roots_.end(), &object);
-  if (isRoot && it == roots_.end()) roots_.push_back(&object);
-  if (!isRoot && it != roots_.end()) roots_.erase(it);
+  if (isRoot) {
+    AddRoot(object);
+  } else {
+    RemoveRoot(object);
+  }
+}
+
+void World::AddRoot(SceneObject& o) {
+  if (o.rootSlot_ != kNotRoot) return;
+  o.rootSlot_ = static_cast<uint32_t>(roots_.size());
+  roots_.push_back(&o);
+}
+
+void World::RemoveRoot(SceneObject& o) {
+  if (o.rootSlot_ == kNotRoot) return;
+  assert(o.rootSlot_ < roots_.size() && roots_[o.rootSlot_] == &o);
+  // A new child is a root for a moment, so the last place goes often.
+  if (o.rootSlot_ + 1 == roots_.size()) {
+    roots_.pop_back();
+  } else {
+    roots_[o.rootSlot_] = nullptr;
+    ++rootHoles_;
+  }
+  o.rootSlot_ = kNotRoot;
+}
+
+void World::CloseRootHoles() const {
+  std::erase(roots_, nullptr);
+  for (size_t i = 0; i < roots_.size(); ++i) roots_[i]->rootSlot_ = static_cast<uint32_t>(i);
+  rootHoles_ = 0;
 }
 
 void World::AttachComponent(SceneObject& object, std::unique_ptr<Component> component) {
@@ -88,6 +119,7 @@ void World::AttachComponent(SceneObject& object, std::unique_ptr<Component> comp
   c.owner_ = &object;
   c.startFrame_ = frame_ + 1;
   object.components_.push_back(std::move(component));
+  c.worldSlot_ = static_cast<uint32_t>(components_.size());
   components_.push_back(&c);
   tickListsDirty_ = true;
   startsPending_ = true;
@@ -209,36 +241,46 @@ void World::DestroyNow(SceneObject& root) {
     for (EngineSystem* s : systems_) s->ObjectDestroyed(o);
   });
   ForEachInTree(root, [&](SceneObject& o) {
+    if (!o.life_->alive) return;
     o.life_->alive = false;
-    for (auto& c : o.components_) c->life_->alive = false;
+    for (auto& c : o.components_) {
+      c->life_->alive = false;
+      assert(components_[c->worldSlot_] == c.get());
+      components_[c->worldSlot_] = nullptr;
+    }
+    doomedSlots_.push_back(o.ownedSlot_);
   });
   componentsDirty_ = true;
   tickListsDirty_ = true;
   root.transform().DetachFromParent();
-  roots_.erase(std::remove(roots_.begin(), roots_.end(), &root), roots_.end());
+  RemoveRoot(root);
   // The objects are freed by the caller in one pass, once every queued tree has gone.
-  doomedObjects_ = true;
 }
 
 void World::FreeDoomed() {
-  if (!doomedObjects_) return;
-  doomedObjects_ = false;
-  for (Component*& c : components_)
-    if (c && !c->life_->alive) c = nullptr;
-  for (const auto& o : owned_)
-    if (!o->life_->alive) o->transform_.children_.clear();
-  // Freed in creation order, after the pass above no longer reads them.
-  std::vector<std::unique_ptr<SceneObject>>& doomed = doomed_;
-  doomed.reserve(owned_.size());
-  auto keep = owned_.begin();
-  for (auto it = owned_.begin(); it != owned_.end(); ++it) {
-    if ((*it)->life_->alive) {
-      *keep++ = std::move(*it);
-    } else {
-      doomed.push_back(std::move(*it));
-    }
+  if (doomedSlots_.empty()) return;
+  // Freed in creation order, the order of owned_, once no child list points at them. The places
+  // come in tree order; a bit per place puts them in order in a pass over words, not objects.
+  std::vector<uint64_t>& marks = doomedMarks_;
+  marks.assign((owned_.size() + 63) / 64, 0);
+  for (uint32_t slot : doomedSlots_) {
+    marks[slot / 64] |= uint64_t(1) << (slot % 64);
+    Transform& t = owned_[slot]->transform_;
+    t.children_.clear();
+    t.childHoles_ = 0;
   }
-  owned_.erase(keep, owned_.end());
+  std::vector<std::unique_ptr<SceneObject>>& doomed = doomed_;
+  for (size_t w = 0; w < marks.size(); ++w)
+    for (uint64_t bits = marks[w]; bits; bits &= bits - 1)
+      doomed.push_back(std::move(owned_[w * 64 + std::countr_zero(bits)]));
+  ownedHoles_ += doomedSlots_.size();
+  doomedSlots_.clear();
+  // Closing the holes renumbers the rest, so it waits until that costs no more than the frees.
+  if (ownedHoles_ * 2 > owned_.size()) {
+    std::erase_if(owned_, [](const auto& o) { return !o; });
+    for (size_t i = 0; i < owned_.size(); ++i) owned_[i]->ownedSlot_ = static_cast<uint32_t>(i);
+    ownedHoles_ = 0;
+  }
   doomed.clear();  // keeps the capacity for the next time
 }
 
@@ -258,8 +300,8 @@ void World::DestroyQueued() {
       }
       if (c->created_) c->OnDestroy();
       c->life_->alive = false;
-      auto it = std::find(components_.begin(), components_.end(), c);
-      if (it != components_.end()) *it = nullptr;
+      assert(components_[c->worldSlot_] == c);
+      components_[c->worldSlot_] = nullptr;
       componentsDirty_ = true;
       tickListsDirty_ = true;
       auto& list = o.components_;
@@ -280,7 +322,8 @@ void World::DestroyQueued() {
 
 void World::CompactComponents() {
   if (!componentsDirty_) return;
-  components_.erase(std::remove(components_.begin(), components_.end(), nullptr), components_.end());
+  std::erase(components_, nullptr);
+  for (size_t i = 0; i < components_.size(); ++i) components_[i]->worldSlot_ = static_cast<uint32_t>(i);
   componentsDirty_ = false;
 }
 
@@ -332,7 +375,7 @@ void World::AdvanceAsyncLoads() {
 }
 
 void World::SwitchScene(int index) {
-  std::vector<SceneObject*> roots = roots_;
+  std::vector<SceneObject*> roots = this->roots();
   for (SceneObject* r : roots)
     if (!r->persistent_) QueueDestroy(*r);
   DestroyQueued();
@@ -499,7 +542,7 @@ Json World::Dump() const {
   out.Set("frame", static_cast<int64_t>(frame_));
   out.Set("time", time_);
   Json objects = Json::MakeArray();
-  for (SceneObject* r : roots_) {
+  for (SceneObject* r : roots()) {
     if (r->destroyQueued_) continue;
     DescribeTree(*r, objects);
   }

@@ -42,7 +42,10 @@ class World {
   // App-quit handlers of every live component.
   void Quit();
 
-  const std::vector<SceneObject*>& roots() const { return roots_; }
+  const std::vector<SceneObject*>& roots() const {
+    if (rootHoles_) CloseRootHoles();
+    return roots_;
+  }
   int64_t frameCount() const { return frame_; }
   double time() const { return time_; }
   float deltaTime() const { return dt_; }
@@ -80,12 +83,21 @@ class World {
   void FreeDoomed();
   void SwitchScene(int index);
   void AdvanceAsyncLoads();
+  void AddRoot(SceneObject& object);
+  void RemoveRoot(SceneObject& object);
+  void CloseRootHoles() const;
   void CompactComponents();
   void RefreshTickLists();
 
+  // Every object in creation order; a freed one leaves a hole until the holes outnumber the rest.
   std::vector<std::unique_ptr<SceneObject>> owned_;
+  size_t ownedHoles_ = 0;
+  std::vector<uint32_t> doomedSlots_;                 // places in owned_ of the destroyed, not freed yet
+  std::vector<uint64_t> doomedMarks_;                 // the same places as bits, kept for the capacity
   std::vector<std::unique_ptr<SceneObject>> doomed_;  // empty between frees
-  std::vector<SceneObject*> roots_;
+  // A root that goes leaves a hole, closed at the next look at the list.
+  mutable std::vector<SceneObject*> roots_;
+  mutable uint32_t rootHoles_ = 0;
   std::vector<Component*> components_;  // creation order; null where destroyed
   std::vector<Component*> pendingCreation_;
   std::vector<SceneObject*> destroyQueue_;
@@ -104,7 +116,6 @@ class World {
   float dt_ = 1.0f / 60.0f;
   double fixedAccumulator_ = 0;
   bool componentsDirty_ = false;
-  bool doomedObjects_ = false;  // destroyed objects not freed yet
   // The components each per-frame pass visits, in creation order: the ones not started yet, and
   // the ones with a handler of their own for the fixed, per-frame and late passes. Rebuilt at the
   // start of a frame after components came, went or started.
