@@ -6,12 +6,12 @@
 // pictures too).
 // The desktop build's source glob takes this folder too; only the web build compiles it.
 #ifdef __EMSCRIPTEN__
-#include "engine/video/VideoDecoder.h"
-
 #include <emscripten.h>
 
 #include <algorithm>
 #include <cmath>
+
+#include "engine/video/VideoDecoder.h"
 
 namespace ostrel {
 namespace {
@@ -154,7 +154,9 @@ void VideoDecoder::SetLooping(bool looping) {
 bool VideoDecoder::TakeFrame(double time, std::vector<uint8_t>& rgba) {
   if (status() != Status::Ready) return false;
   const double length = duration();
-  const double target = length <= 0 ? 0 : backend_->looping ? std::fmod(time, length) : std::min(time, length);
+  const double target = length <= 0         ? 0
+                        : backend_->looping ? std::fmod(time, length)
+                                            : std::min(time, length);
   const bool moving = time > backend_->lastTime && (backend_->looping || time < length);
   backend_->lastTime = time;
   if (!ostrel_video_follow(backend_->id, target, moving ? 1 : 0)) return false;
