@@ -16,7 +16,10 @@ void FloorMode::SetMatAlpha() {
 
 void FloorMode::Describe(FieldWriter& out) const {
   bool normal = false;
-  if (auto* renderer = GetComponent<MeshRenderer>())
-    normal = std::ranges::equal(renderer->materials(), MatNormal);
+  if (auto* renderer = GetComponent<MeshRenderer>()) {
+    // The browser's C++ library has no std::ranges::equal.
+    const auto& materials = renderer->materials();
+    normal = std::equal(materials.begin(), materials.end(), MatNormal.begin(), MatNormal.end());
+  }
   out.Field("look", normal ? "normal" : "alpha");
 }
