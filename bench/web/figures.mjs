@@ -19,8 +19,13 @@ const counted = option("--counted");
 const { freshProfile, launch, serve } = await import(join(driver, "browser.mjs"));
 const scripts = {
   "home.txt": "frame-time 0.016666667\nwait-until Canvas/StartPanel active true 30\ndump /automation/home.json\nwait 600\n",
-  // A later visit of the city's player: no first-launch hint; the arrival tweens settle first.
-  "city.txt": "frame-time 0.016666667\nwait-until Canvas/StartPanel active true 30\nwait 5\n" +
+  // A later visit of the city's player: no first-launch hint; the full city completes a mission,
+  // whose panel closes; the arrival tweens settle first.
+  "city.txt": "frame-time 0.016666667\nwait-until Canvas/StartPanel active true 30\n" +
+    "wait-until HomeDialogs/MissionPanel active true 10\nwait 1\nclick HomeDialogs/MissionPanel/Body/Great\nwait 5\n" +
+    "dump /automation/city.json\nwait 600\n",
+  // Once more: the mission was done and stored the first time.
+  "city-again.txt": "frame-time 0.016666667\nwait-until Canvas/StartPanel active true 30\nwait 5\n" +
     "dump /automation/city.json\nwait 600\n",
   "stacking.txt": "frame-time 0.016666667\nwait-until Canvas/PlayingPanel active true 30\nwait 1\n" +
     "dump /automation/stacking.json\nwait 600\n",
@@ -108,7 +113,7 @@ try {
 
   if (counted) {
     // The counting copy of the game on the same site: the same stored city.
-    await view(page, "/counted/", "", "city.txt", "city.json");
+    await view(page, "/counted/", "", "city-again.txt", "city.json");
     check(await page.evaluate(() => window.ostrel.allocations() > 0), "the page under /counted/ does not count allocations");
     allocationLine("full city view, heap allocations per frame", (await frames(page, 5)).allocations);
     await view(page, "/counted/", "&play-tower=1", "stacking.txt", "stacking.json");
