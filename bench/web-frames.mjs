@@ -14,6 +14,7 @@ import { mkdtempSync, rmSync, writeFileSync } from "node:fs";
 import { loadavg, tmpdir } from "node:os";
 import { dirname, join, resolve } from "node:path";
 import { fileURLToPath, pathToFileURL } from "node:url";
+import { fullCity, seedDataFolder } from "./web/full-city.mjs";
 
 const here = dirname(fileURLToPath(import.meta.url));
 const args = process.argv.slice(2);
@@ -105,21 +106,6 @@ const quantile = (values, q) => {
 };
 const ms = (v) => v.toFixed(1).padStart(6) + " ms";
 
-// The saved city of a player who has built on every cell: the map file and every district open.
-function fullCity() {
-  const sizes = [4, 4, 5, 6, 7];
-  const towers = [];
-  sizes.forEach((n, i) => {
-    const street = i + 1;
-    for (let k = 0; k < n * n; ++k) {
-      towers.push({ streetId: street, areaId: k, colorType: 1 + ((k + street) % 4), pop: 10, starNum: 3,
-                    typeBuildId: k % 5, perfectBuid: 0 });
-    }
-  });
-  return { "BuildMapDataJson.txt": "\ufeff" + JSON.stringify({ buildFloorDatas: towers }),
-           "StreetLockStateCfg.txt": "False\n".repeat(5) };
-}
-
 async function measureView(name, query, script, prepare) {
   const profile = mkdtempSync(join(tmpdir(), "ostrel-chromium-"));
   try {
@@ -152,11 +138,7 @@ try {
   }
   console.log(`first home frame       median ${ms(quantile(firstHome, 0.5))}  of ${firstHome.map((t) => t.toFixed(0)).join(", ")}`);
   await measureView("stacking view", "skip-loading&play-tower=1", "stacking.txt");
-  await measureView("full city view", "skip-loading", "city.txt", async (files) => {
-    const dir = Module.ostrelDataFolder.dir;
-    for (const [file, text] of Object.entries(files)) FS.writeFile(dir + "/" + file, text);
-    await window.ostrel.saved();
-  });
+  await measureView("full city view", "skip-loading", "city.txt", seedDataFolder);
   console.log(`load average ${loadavg().map((l) => l.toFixed(1)).join(" ")} at the end`);
 } finally {
   server.close();

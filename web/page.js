@@ -3,7 +3,8 @@
 // analytics lines in the console and a downloadable log, and `window.ostrel` for tests.
 //
 // Address flags: ?seed=N&script=FILE&ads=MODE&skip-loading&verbose&play-tower=N (FILE is a
-// script on the same site, fetched before the program starts).
+// script on the same site, fetched before the program starts); &step holds the game's loop from
+// the start, for a test that runs the frames itself (`ostrel.step`).
 (function () {
   var AUTOMATION = "/automation";
   var params = new URLSearchParams(location.search);
@@ -143,7 +144,57 @@
       return FS.readdir(dir).filter(function (n) { return FS.isFile(FS.stat(dir + "/" + n).mode); }).sort();
     },
     saved: function () { return Module["ostrelDataFolder"].whenSaved(); },
+    // Runs up to COUNT frames of the held loop (or until UNTIL(), asked after each, is true), then
+    // lets the page draw; resolves to the frames run.
+    step: function (count, until) {
+      return new Promise(function (done) {
+        var ran = 0;
+        (function batch() {
+          for (var i = 0; i < 30 && ran < count && !state.exited; ++i) {
+            if (!Browser.mainLoop.func) break;
+            Browser.mainLoop.runIter(Browser.mainLoop.func);
+            ++ran;
+            if (until && until()) return done(ran);
+          }
+          if (ran >= count || state.exited || !Browser.mainLoop.func) return done(ran);
+          setTimeout(batch, 0);
+        })();
+      });
+    },
+    // Where the game sees the UI element at PATH (its centre) or, with object true, the object at
+    // PATH, as a point of the page in CSS pixels; null when it is not there.
+    pointOf: function (path, object) {
+      return pagePoint(ccall("ostrel_screen_point", "number", ["string", "number"], [path, object ? 0 : 1]));
+    },
+    // A point of the canvas that no interface element covers, for taps meant for the game world.
+    freePoint: function () { return pagePoint(_ostrel_free_point()); },
+    // What the script's `drop OFFSET` would do now: {tapIn, budget, framesToWait} (frames until
+    // the one that must see the press, 0 to wait for a floor; how long that wait may take; frames
+    // until the script goes on), or null when no floor can be dropped.
+    dropPlan: function (offset) {
+      var p = _ostrel_drop_plan(offset);
+      return p ? {tapIn: HEAP32[p >> 2], budget: HEAP32[(p >> 2) + 1], framesToWait: HEAP32[(p >> 2) + 2]} : null;
+    },
+    // For a drop waiting for its floor with BUDGETLEFT frames to go: frames until the one that
+    // must see the press, 0 while no floor hangs.
+    framesUntilWaitedDrop: function (offset, budgetLeft) { return _ostrel_frames_until_waited_drop(offset, budgetLeft); },
+    // Heap allocations so far, in a build that counts them (0 in others).
+    allocations: function () {
+      return typeof _ostrel_allocations === "function" ? _ostrel_allocations() >>> 0 : 0;
+    },
   };
+  // A game point (drawable pixels from the bottom left, two floats at P) on the page.
+  function pagePoint(p) {
+    if (!p) return null;
+    var x = HEAPF32[p >> 2];
+    var y = HEAPF32[(p >> 2) + 1];
+    var r = canvas.getBoundingClientRect();
+    return {x: r.left + (x * r.width) / canvas.width, y: r.top + ((canvas.height - y) * r.height) / canvas.height};
+  }
+  if (params.has("step")) {
+    Module["postRun"] = [].concat(Module["postRun"] || []);
+    Module["postRun"].push(function () { Browser.mainLoop.pause(); });
+  }
 
   Module["preRun"] = [].concat(Module["preRun"] || []);
   Module["preRun"].push(function () {

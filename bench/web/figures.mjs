@@ -1,37 +1,56 @@
 // The browser build's figures, in one run of headless chromium on its software rasterizer at
 // 540 x 960: what a first visit transfers (as a compressing host sends it), the time from
-// navigation to the first home frame, and the time per frame of the stacking view and the city.
-// With --screenshots DIR it also keeps a picture of each view there.
-//   node figures.mjs SITE_DIR DRIVER_DIR [--screenshots DIR]   (bench/web-figures runs it)
-import { mkdirSync, mkdtempSync, writeFileSync } from "node:fs";
+// navigation to the first home frame, the time per frame of the stacking view and of the full
+// city (a tower on every cell), and, with the game's allocation-counting copy, the heap
+// allocations per steady frame of both views. With --screenshots DIR it also keeps a picture of
+// the home view, the stacking game and the full city there.
+//   node figures.mjs SITE_DIR DRIVER_DIR [--screenshots DIR] [--counted COUNTED_SITE_DIR]
+//   (bench/web-figures runs it)
+import { mkdirSync, mkdtempSync, rmSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
 import { gzipSync } from "node:zlib";
+import { fullCity, seedDataFolder } from "./full-city.mjs";
 
 const [site, driver, ...rest] = process.argv.slice(2);
-const shots = rest[0] === "--screenshots" ? rest[1] : null;
+const option = (name) => (rest.indexOf(name) >= 0 ? rest[rest.indexOf(name) + 1] : null);
+const shots = option("--screenshots");
+const counted = option("--counted");
 const { freshProfile, launch, serve } = await import(join(driver, "browser.mjs"));
 const scripts = {
-  "home.txt": "frame-time 0.016666667\nwait-until Canvas/StartPanel active true 30\ndump /automation/home.json\n" +
-    "wait 1\nclick HomeDialogs/HomeDialogTip/bg02/OK\nwait 1.5\ndump /automation/city.json\nwait 600\n",
+  "home.txt": "frame-time 0.016666667\nwait-until Canvas/StartPanel active true 30\ndump /automation/home.json\nwait 600\n",
+  // A later visit of the city's player: no first-launch hint; the full city completes a mission,
+  // whose panel closes; the arrival tweens settle first.
+  "city.txt": "frame-time 0.016666667\nwait-until Canvas/StartPanel active true 30\n" +
+    "wait-until HomeDialogs/MissionPanel active true 10\nwait 1\nclick HomeDialogs/MissionPanel/Body/Great\nwait 5\n" +
+    "dump /automation/city.json\nwait 600\n",
+  // Once more: the mission was done and stored the first time.
+  "city-again.txt": "frame-time 0.016666667\nwait-until Canvas/StartPanel active true 30\nwait 5\n" +
+    "dump /automation/city.json\nwait 600\n",
   "stacking.txt": "frame-time 0.016666667\nwait-until Canvas/PlayingPanel active true 30\nwait 1\n" +
     "dump /automation/stacking.json\nwait 600\n",
 };
 const automation = mkdtempSync(join(tmpdir(), "ostrel-figures-"));
 for (const [name, text] of Object.entries(scripts)) writeFileSync(join(automation, name), text);
-const { server, base } = await serve({ "/automation/": automation, "/": site });
+const roots = { "/automation/": automation };
+if (counted) roots["/counted/"] = counted;
+roots["/"] = site;
+const { server, base } = await serve(roots);
 
 const browser = await launch(freshProfile(), { width: 540, height: 960 });
-const median = (xs, q) => { const s = [...xs].sort((a, b) => a - b); return s[Math.min(s.length - 1, Math.floor(q * s.length))]; };
-// Frame figures over SECONDS: the program's own time per frame (the frame function's run) and the
-// time between frames the page shows (the rasterizer's work included).
+const quantile = (xs, q) => { const s = [...xs].sort((a, b) => a - b); return s[Math.min(s.length - 1, Math.floor(q * s.length))]; };
+// Frame figures over SECONDS: the program's own time per frame (the frame function's run), the
+// time between frames the page shows (the rasterizer's work included), and the heap allocations
+// of each frame (0 unless the page runs the counting copy).
 async function frames(page, seconds) {
   return page.evaluate((ms) => new Promise((done) => {
-    const run = [], between = [];
+    const run = [], between = [], allocations = [];
     const iter = Browser.mainLoop.runIter;
     Browser.mainLoop.runIter = function (f) {
       const t = performance.now();
+      const before = window.ostrel.allocations();
       iter.call(this, f);
+      allocations.push(window.ostrel.allocations() - before);
       run.push(performance.now() - t);
     };
     let last = null;
@@ -40,42 +59,72 @@ async function frames(page, seconds) {
       if (last !== null) between.push(now - last);
       last = now;
       if (now - start < ms) requestAnimationFrame(tick);
-      else { Browser.mainLoop.runIter = iter; done({ run, between }); }
+      else { Browser.mainLoop.runIter = iter; done({ run, between, allocations }); }
     };
     requestAnimationFrame(tick);
   }), seconds * 1000);
 }
-const line = (what, xs) => console.log(`${what.padEnd(44)} median ${median(xs, 0.5).toFixed(1)} ms, 95th ${median(xs, 0.95).toFixed(1)} ms (goal < 16.7 ms)`);
+const line = (what, xs) => console.log(`${what.padEnd(44)} median ${quantile(xs, 0.5).toFixed(1)} ms, 95th ${quantile(xs, 0.95).toFixed(1)} ms (goal < 16.7 ms)`);
+const allocationLine = (what, xs) => console.log(`${what.padEnd(44)} ${xs.filter((n) => n > 0).length} of ${xs.length} frames allocate; ` +
+  `median ${quantile(xs, 0.5)}, most ${Math.max(...xs)}, ${xs.reduce((a, n) => a + n, 0)} in all (goal 0, as native)`);
+// Opens a view of the game (QUERY, SCRIPT of the automation folder) under PREFIX and waits for the
+// script's DUMP.
+async function view(page, prefix, query, script, dump) {
+  await page.goto(`${base}${prefix}?seed=7&skip-loading${query}&script=/automation/${script}`);
+  await page.waitForFunction((n) => window.ostrel && window.ostrel.dump(n), { polling: 50, timeout: 120000 }, dump);
+}
+const shot = async (page, name) => {
+  if (shots) await page.screenshot({ path: join(shots, name) });
+};
 
 try {
+  if (shots) mkdirSync(shots, { recursive: true });
   // First visit: every response, compressed as a host would send it.
   const page = await browser.newPage();
   const sent = [];
-  page.on("response", async (r) => {
+  const record = async (r) => {
     try { const body = await r.buffer(); sent.push({ url: r.url(), raw: body.length, gzip: gzipSync(body, { level: 9 }).length }); } catch {}
-  });
+  };
+  page.on("response", record);
   const t0 = Date.now();
   await page.goto(base + "/?seed=7&skip-loading&script=automation/home.txt");
   await page.waitForFunction(() => window.ostrel && window.ostrel.dump("home.json"), { polling: 10, timeout: 60000 });
   const firstHome = Date.now() - t0;
+  page.off("response", record);
   const raw = sent.reduce((a, s) => a + s.raw, 0), gzip = sent.reduce((a, s) => a + s.gzip, 0);
   console.log(`first visit transfer: ${(gzip / 1e6).toFixed(2)} MB compressed (${(raw / 1e6).toFixed(2)} MB as stored) in ${sent.length} files (goal < 8 MB)`);
   for (const s of sent.sort((a, b) => b.gzip - a.gzip).slice(0, 4)) console.log(`  ${s.url.replace(base, "")}: ${(s.gzip / 1e6).toFixed(2)} MB compressed`);
   console.log(`navigation to the first home frame (skip-loading, loopback): ${firstHome} ms (goal < 2000 ms)`);
-  if (shots) { mkdirSync(shots, { recursive: true }); await page.screenshot({ path: join(shots, "web-home.png") }); }
-  await page.waitForFunction(() => window.ostrel.dump("city.json"), { polling: 50, timeout: 120000 });
-  const city = await frames(page, 5);
-  if (shots) await page.screenshot({ path: join(shots, "web-city.png") });
+  await shot(page, "web-home.png");
 
-  await page.goto(base + "/?seed=7&skip-loading&play-tower=1&script=automation/stacking.txt");
-  await page.waitForFunction(() => window.ostrel && window.ostrel.dump("stacking.json"), { polling: 50, timeout: 120000 });
+  // The full city: stored over the first visit's data folder, seen on the next visit.
+  await page.evaluate(seedDataFolder, fullCity());
+  await view(page, "/", "", "city.txt", "city.json");
+  const city = await frames(page, 5);
+  await shot(page, "web-city.png");
+
+  await view(page, "/", "&play-tower=1", "stacking.txt", "stacking.json");
   const stacking = await frames(page, 5);
-  if (shots) await page.screenshot({ path: join(shots, "web-stacking.png") });
+  await shot(page, "web-stacking.png");
   line("stacking view, the program's time per frame", stacking.run);
   line("stacking view, time between frames", stacking.between);
-  line("city view, the program's time per frame", city.run);
-  line("city view, time between frames", city.between);
+  line("full city view, the program's time per frame", city.run);
+  line("full city view, time between frames", city.between);
+
+  if (counted) {
+    // The counting copy of the game on the same site: the same stored city.
+    await view(page, "/counted/", "", "city-again.txt", "city.json");
+    check(await page.evaluate(() => window.ostrel.allocations() > 0), "the page under /counted/ does not count allocations");
+    allocationLine("full city view, heap allocations per frame", (await frames(page, 5)).allocations);
+    await view(page, "/counted/", "&play-tower=1", "stacking.txt", "stacking.json");
+    allocationLine("stacking view, heap allocations per frame", (await frames(page, 5)).allocations);
+  }
 } finally {
   await browser.close();
   server.close();
+  rmSync(automation, { recursive: true, force: true });
+}
+
+function check(ok, what) {
+  if (!ok) throw new Error(what);
 }

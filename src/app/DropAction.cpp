@@ -40,13 +40,7 @@ class DropAgent : public Component {
         }
         return;
       }
-      // Within what is left of the script's wait, so the tap comes before the script goes on.
-      float error = 0;
-      int k =
-          DropPredictor::FramesUntil(target_, kFrameTime, kAimTolerance, std::max(budget_ - 1, 1), &error);
-      if (error > kAllowedError)
-        Log::Warn("drop: the swing misses " + std::to_string(target_) + " by " + std::to_string(error));
-      left_ = std::max(k, 1);
+      left_ = std::max(FramesUntilWaitedDrop(target_, budget_), 1);
     }
     if (--left_ > 0) return;
     Tap();
@@ -70,30 +64,56 @@ std::string RunDrop(const std::vector<std::string>& args, int& framesToWait) {
   char* end = nullptr;
   const float target = std::strtof(args[0].c_str(), &end);
   if (end == args[0].c_str() || *end != '\0' || !std::isfinite(target)) return "OFFSET must be a number";
-  if (!DropPredictor::CanDrop()) {
-    auto* game = Z_GameManager::Instance();
-    auto* crane = JORVPlayerController::Instance();
-    if (!game || !crane || (game->_gameState != GameState::Playing && game->_gameState != GameState::Start))
-      return "no stacking game is being played";
-    // The next floor comes within a landing, a camera shake and the crane's rise; then one swing.
-    const float seconds = 2.6f + 6.2832f / std::max(crane->_V, 0.5f);
-    const int budget = static_cast<int>(seconds / kFrameTime);
-    StartAgent(target, -1, budget);
-    framesToWait = budget + 1;
-    return {};
-  }
-  float error = 0;
-  const int k = DropPredictor::FramesUntil(target, kFrameTime, kAimTolerance, kLookAheadFrames, &error);
-  if (k <= 0 || error > kAllowedError)
-    return "offset " + args[0] + " is out of the swing's reach (closest " + std::to_string(error) + " away)";
-  if (k == 1)
+  const DropPlan plan = PlanDrop(target);
+  if (!plan.error.empty()) return plan.outOfReach ? "offset " + args[0] + " " + plan.error : plan.error;
+  if (plan.tapIn == 0)
+    StartAgent(target, -1, plan.budget);
+  else if (plan.tapIn == 1)
     Tap();
   else
-    StartAgent(target, k - 1, k + 1);
-  framesToWait = k + 1;  // the script goes on once the game has taken the tap
+    StartAgent(target, plan.tapIn - 1, plan.tapIn + 1);
+  framesToWait = plan.framesToWait;  // the script goes on once the game has taken the tap
   return {};
 }
 }  // namespace
+
+DropPlan PlanDrop(float target) {
+  DropPlan plan;
+  if (!DropPredictor::CanDrop()) {
+    auto* game = Z_GameManager::Instance();
+    auto* crane = JORVPlayerController::Instance();
+    if (!game || !crane || (game->_gameState != GameState::Playing && game->_gameState != GameState::Start)) {
+      plan.error = "no stacking game is being played";
+      return plan;
+    }
+    // The next floor comes within a landing, a camera shake and the crane's rise; then one swing.
+    const float seconds = 2.6f + 6.2832f / std::max(crane->_V, 0.5f);
+    plan.budget = static_cast<int>(seconds / kFrameTime);
+    plan.framesToWait = plan.budget + 1;
+    return plan;
+  }
+  float error = 0;
+  const int k = DropPredictor::FramesUntil(target, kFrameTime, kAimTolerance, kLookAheadFrames, &error);
+  if (k <= 0 || error > kAllowedError) {
+    plan.outOfReach = true;
+    plan.error = "is out of the swing's reach (closest " + std::to_string(error) + " away)";
+    return plan;
+  }
+  plan.tapIn = k;
+  plan.framesToWait = k + 1;
+  return plan;
+}
+
+int FramesUntilWaitedDrop(float target, int budgetLeft) {
+  if (!DropPredictor::CanDrop()) return 0;
+  // Within what is left of the script's wait, so the tap comes before the script goes on.
+  float error = 0;
+  const int k =
+      DropPredictor::FramesUntil(target, kFrameTime, kAimTolerance, std::max(budgetLeft - 1, 1), &error);
+  if (error > kAllowedError)
+    Log::Warn("drop: the swing misses " + std::to_string(target) + " by " + std::to_string(error));
+  return k;
+}
 
 void InstallDropAction() {
   ScriptRunner::RegisterVerb("drop", {1, 1, RunDrop});

@@ -1,9 +1,9 @@
+// The requests' bookkeeping, the same over every transport: which are in progress, the handlers
+// queued for the next Poll, cancelling.
 #include "engine/net/HttpDriver.h"
 
 #include <algorithm>
-#include <filesystem>
 
-#include "engine/net/HttpTransfer.h"
 #include "platform/App.h"
 
 namespace ostrel {
@@ -13,85 +13,10 @@ HttpDriver& HttpDriver::Get() {
   return driver;
 }
 
-HttpDriver::HttpDriver() = default;
-
-HttpDriver::~HttpDriver() {
-  // At process exit: drop transfers and their temporary files; no handlers run any more.
-  StopThread();
+void HttpDriver::Forget() {
   for (HttpHandle& r : active_) r->transfer_.reset();
   active_.clear();
   notify_.clear();
-}
-
-void HttpDriver::StartThread() {
-  if (thread_.joinable()) return;
-  multi_ = LoadCurl() ? Curl().curl_multi_init() : nullptr;
-  if (!multi_) return;
-  stop_ = false;
-  thread_ = std::thread([this] { Run(); });
-}
-
-void HttpDriver::StopThread() {
-  if (!thread_.joinable()) return;
-  {
-    std::lock_guard lock(mutex_);
-    stop_ = true;
-  }
-  Curl().curl_multi_wakeup(multi_);
-  thread_.join();
-  Curl().curl_multi_cleanup(multi_);
-  multi_ = nullptr;
-  incoming_.clear();
-  withdrawn_.clear();
-  finished_.clear();
-}
-
-void HttpDriver::Run() {
-  for (;;) {
-    {
-      std::lock_guard lock(mutex_);
-      if (stop_) break;
-      for (TransferPtr& t : incoming_) {
-        if (Curl().curl_multi_add_handle(multi_, t->easy) == CURLM_OK) {
-          running_.push_back(std::move(t));
-        } else {
-          t->Settle(CURLE_FAILED_INIT);
-          finished_.push_back(std::move(t));
-        }
-      }
-      incoming_.clear();
-      for (const TransferPtr& t : withdrawn_) {
-        auto it = std::find(running_.begin(), running_.end(), t);
-        if (it == running_.end()) continue;
-        Curl().curl_multi_remove_handle(multi_, t->easy);
-        running_.erase(it);
-      }
-      withdrawn_.clear();  // a withdrawn transfer ends with the last share of it
-    }
-    int stillRunning = 0;
-    Curl().curl_multi_perform(multi_, &stillRunning);
-    int left = 0;
-    while (CURLMsg* msg = Curl().curl_multi_info_read(multi_, &left)) {
-      if (msg->msg != CURLMSG_DONE) continue;
-      auto it = std::find_if(running_.begin(), running_.end(),
-                             [msg](const TransferPtr& t) { return t->easy == msg->easy_handle; });
-      if (it == running_.end()) continue;
-      TransferPtr t = std::move(*it);
-      running_.erase(it);
-      Curl().curl_multi_remove_handle(multi_, t->easy);
-      Finish(std::move(t), msg->data.result);
-    }
-    // Sleeps until a socket is ready, a timer of libcurl is due, or the main thread wakes it.
-    Curl().curl_multi_poll(multi_, nullptr, 0, 1000, nullptr);
-  }
-  for (const TransferPtr& t : running_) Curl().curl_multi_remove_handle(multi_, t->easy);
-  running_.clear();
-}
-
-void HttpDriver::Finish(TransferPtr transfer, CURLcode code) {
-  transfer->Settle(code);
-  std::lock_guard lock(mutex_);
-  finished_.push_back(std::move(transfer));
 }
 
 HttpHandle HttpDriver::Start(std::string url, std::string path, const std::string* postBody,
@@ -99,48 +24,30 @@ HttpHandle HttpDriver::Start(std::string url, std::string path, const std::strin
   HttpHandle r(new HttpRequest());
   r->url_ = std::move(url);
   r->filePath_ = std::move(path);
-  auto transfer = std::make_shared<HttpTransfer>();
-  transfer->url = r->url_;
-  transfer->filePath = r->filePath_;
-  if (postBody) transfer->postBody = *postBody;
   std::string error;
-  StartThread();
-  if (!multi_ || !transfer->Setup(options, postBody != nullptr, &error)) {
+  if (!StartTransfer(*r, postBody, options, &error)) {
+    r->transfer_.reset();
     r->state_ = HttpRequest::State::NetworkError;
     r->error_ = error.empty() ? "cannot start the request" : error;
     Log::Warn("http: " + r->url_ + ": " + r->error_);
     notify_.push_back(r);
     return r;
   }
-  r->transfer_ = transfer;
   active_.push_back(r);
-  {
-    std::lock_guard lock(mutex_);
-    incoming_.push_back(std::move(transfer));
-  }
-  Curl().curl_multi_wakeup(multi_);
   return r;
 }
 
 void HttpDriver::Poll() {
-  std::vector<TransferPtr> finished;
-  {
-    std::lock_guard lock(mutex_);
-    finished.swap(finished_);
-  }
-  for (TransferPtr& t : finished) {
-    auto it =
-        std::find_if(active_.begin(), active_.end(), [&t](const HttpHandle& r) { return r->transfer_ == t; });
-    if (it == active_.end()) continue;  // cancelled meanwhile: the transfer goes with `t`
-    HttpHandle r = *it;
-    active_.erase(it);
-    t->Deliver(*r);
+  CollectFinished();
+  for (size_t i = 0; i < active_.size();) {
+    if (!FinishTransfer(*active_[i])) {
+      ++i;
+      continue;
+    }
+    HttpHandle r = std::move(active_[i]);
+    active_.erase(active_.begin() + static_cast<std::ptrdiff_t>(i));
     r->transfer_.reset();
-    notify_.push_back(r);
-  }
-  for (const HttpHandle& r : active_) {
-    r->bytesReceived_ = r->transfer_->bytesReceived;
-    r->expectedBytes_ = r->transfer_->expectedBytes;
+    notify_.push_back(std::move(r));
   }
   DeliverNotifications();
 }
@@ -166,19 +73,7 @@ void HttpDriver::Cancel(HttpRequest& request) {
   HttpHandle r = FindActive(request);
   if (!r) return;
   active_.erase(std::find(active_.begin(), active_.end(), r));
-  {
-    std::lock_guard lock(mutex_);
-    if (auto it = std::find(incoming_.begin(), incoming_.end(), r->transfer_); it != incoming_.end())
-      incoming_.erase(it);
-    else
-      withdrawn_.push_back(r->transfer_);
-  }
-  Curl().curl_multi_wakeup(multi_);
-  // The network thread may still write to it until it lets go; the name goes at once.
-  if (!r->transfer_->partPath.empty()) {
-    std::error_code ec;
-    std::filesystem::remove(r->transfer_->partPath, ec);
-  }
+  Withdraw(*r);
   r->transfer_.reset();
   r->state_ = HttpRequest::State::Cancelled;
   r->error_ = "Request aborted";
@@ -192,7 +87,7 @@ void HttpDriver::CancelAll() {
 void HttpDriver::Shutdown() {
   CancelAll();
   DeliverNotifications();
-  StopThread();
+  StopTransfers();
 }
 
 void HttpDriver::Notify(HttpRequest& request) {

@@ -1,21 +1,15 @@
 #pragma once
-// Drives every HTTP request: a network thread runs them all on one libcurl multi handle, and the
-// main thread's Poll takes the finished ones back and completes them. It registers itself with the
-// world on first use, so the frame loop polls it at the start of every frame. Engine-internal.
-// In the browser, fetch moves the requests on instead: engine/web/WebHttp.h.
-#ifdef __EMSCRIPTEN__
-#include "engine/web/WebHttp.h"
-#else
-#include <condition_variable>
+// Drives every HTTP request: keeps the requests in progress, completes the finished ones in the
+// main thread's Poll and runs their handlers there. It registers itself with the world on first
+// use, so the frame loop polls it at the start of every frame. Engine-internal.
+// The transport is the build's backend: libcurl on a network thread of its own on the desktop
+// (HttpDriverCurl.cpp), the page's fetch in the browser (engine/web/WebHttp.cpp).
 #include <map>
 #include <memory>
-#include <mutex>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "engine/core/World.h"
-#include "engine/net/CurlApi.h"
 #include "platform/Http.h"
 
 namespace ostrel {
@@ -41,33 +35,30 @@ class HttpDriver : public EngineSystem {
   void BeginFrame() override { Poll(); }
 
  private:
-  using TransferPtr = std::shared_ptr<HttpTransfer>;
+  struct Backend;
   HttpDriver();
   void DeliverNotifications();
   HttpHandle FindActive(const HttpRequest& request) const;
-  void StartThread();
-  void StopThread();
-  // The network thread: adds and removes transfers as asked, moves them on, settles the finished.
-  void Run();
-  void Finish(TransferPtr transfer, CURLcode code);
+  // Drops every request's transfer at exit, running no handlers.
+  void Forget();
 
-  // Main thread.
+  // The backend's part. Starts the transfer of `request` (its address and file set) into
+  // `request.transfer_`; false, with `error` set when it can say why, when it cannot start.
+  bool StartTransfer(HttpRequest& request, const std::string* postBody, const HttpOptions& options,
+                     std::string* error);
+  // Takes in what finished since the last Poll.
+  void CollectFinished();
+  // True when the request's transfer is over, its result moved into the request; otherwise its
+  // progress is brought up to date.
+  bool FinishTransfer(HttpRequest& request);
+  // Stops a cancelled request's transfer; the request lets go of it next.
+  void Withdraw(HttpRequest& request);
+  // Once nothing is in progress: stops what runs beside the main thread.
+  void StopTransfers();
+
   std::vector<HttpHandle> active_;
   std::vector<HttpHandle> notify_;
-
-  // Shared with the network thread, under `mutex_`.
-  std::mutex mutex_;
-  std::vector<TransferPtr> incoming_;
-  std::vector<TransferPtr> withdrawn_;
-  std::vector<TransferPtr> finished_;
-  bool stop_ = false;
-
-  // The network thread's own; `multi_` is only woken from the main thread.
-  CURLM* multi_ = nullptr;
-  std::vector<TransferPtr> running_;
-  std::thread thread_;
+  std::unique_ptr<Backend> backend_;
 };
 
 }  // namespace ostrel
-
-#endif  // __EMSCRIPTEN__

@@ -3,7 +3,6 @@
 #include <span>
 
 #include "engine/net/HttpDriver.h"
-#include "engine/net/HttpTransfer.h"
 #include "platform/Texture.h"
 
 namespace ostrel {

@@ -3,10 +3,7 @@
 // temporary file of a download. The main thread builds it and hands it to the network thread,
 // which alone touches it while it runs and settles it when it ends (file flushed, body parsed);
 // the main thread reads the result only after it was handed back. Engine-internal.
-// In the browser a transfer is a fetch of the page: engine/web/WebHttp.h.
-#ifdef __EMSCRIPTEN__
-#include "engine/web/WebHttp.h"
-#else
+// The desktop build's only (in the browser a transfer is a fetch of the page: engine/web/WebHttp.cpp).
 #include <atomic>
 #include <cstdio>
 #include <functional>
@@ -82,5 +79,3 @@ struct HttpTransfer {
 };
 
 }  // namespace ostrel
-
-#endif  // __EMSCRIPTEN__

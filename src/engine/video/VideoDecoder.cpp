@@ -7,8 +7,13 @@ extern "C" {
 }
 
 #include <algorithm>
+#include <atomic>
+#include <condition_variable>
 #include <cstdarg>
 #include <cstdio>
+#include <deque>
+#include <mutex>
+#include <thread>
 #include <utility>
 
 #include "engine/core/LazyLibrary.h"
@@ -116,11 +121,82 @@ struct DecodeState {
   }
 };
 
-VideoDecoder::VideoDecoder(std::string path, bool looping) : path_(std::move(path)), looping_(looping) {
+// The worker thread and what it shares with the main thread.
+struct VideoDecoder::Backend {
+  struct Frame {
+    double time = 0;
+    std::vector<uint8_t> rgba;
+  };
+
+  Backend(std::string path, bool looping);
+  ~Backend();
+  void SetLooping(bool looping);
+  std::string error() const;
+  bool TakeFrame(double time, std::vector<uint8_t>& rgba);
+  bool ended() const;
+  double endTime() const;
+
+  void Run();
+  bool DecodeFile(DecodeState& s);
+  void Fail(std::string message);
+  // Queues a converted frame, waiting while the queue is full; false when asked to stop.
+  bool Push(double time, std::vector<uint8_t>&& rgba);
+  std::vector<uint8_t> SpareBuffer();
+
+  const std::string path_;
+  std::atomic<bool> looping_;
+  std::atomic<bool> stop_{false};
+  std::atomic<Status> status_{Status::Opening};
+  int width_ = 0;
+  int height_ = 0;
+  double duration_ = 0;
+
+  mutable std::mutex mutex_;
+  std::condition_variable wake_;
+  std::deque<Frame> queue_;
+  std::vector<std::vector<uint8_t> > spare_;
+  std::string error_;
+  bool fileDone_ = false;  // reached the end without looping
+  double endTime_ = 0;
+  std::thread thread_;
+};
+
+VideoDecoder::VideoDecoder(std::string path, bool looping)
+    : backend_(std::make_unique<Backend>(std::move(path), looping)) {}
+VideoDecoder::~VideoDecoder() = default;
+VideoDecoder::Status VideoDecoder::status() const {
+  return backend_->status_.load();
+}
+std::string VideoDecoder::error() const {
+  return backend_->error();
+}
+int VideoDecoder::width() const {
+  return backend_->width_;
+}
+int VideoDecoder::height() const {
+  return backend_->height_;
+}
+double VideoDecoder::duration() const {
+  return backend_->duration_;
+}
+void VideoDecoder::SetLooping(bool looping) {
+  backend_->SetLooping(looping);
+}
+bool VideoDecoder::TakeFrame(double time, std::vector<uint8_t>& rgba) {
+  return backend_->TakeFrame(time, rgba);
+}
+bool VideoDecoder::ended() const {
+  return backend_->ended();
+}
+double VideoDecoder::endTime() const {
+  return backend_->endTime();
+}
+
+VideoDecoder::Backend::Backend(std::string path, bool looping) : path_(std::move(path)), looping_(looping) {
   thread_ = std::thread([this] { Run(); });
 }
 
-VideoDecoder::~VideoDecoder() {
+VideoDecoder::Backend::~Backend() {
   {
     // Under the lock, so the worker cannot miss the wake-up between its test and its wait.
     std::lock_guard<std::mutex> lock(mutex_);
@@ -130,18 +206,18 @@ VideoDecoder::~VideoDecoder() {
   if (thread_.joinable()) thread_.join();
 }
 
-void VideoDecoder::SetLooping(bool looping) {
+void VideoDecoder::Backend::SetLooping(bool looping) {
   std::lock_guard<std::mutex> lock(mutex_);
   looping_ = looping;
   wake_.notify_all();
 }
 
-std::string VideoDecoder::error() const {
+std::string VideoDecoder::Backend::error() const {
   std::lock_guard<std::mutex> lock(mutex_);
   return error_;
 }
 
-void VideoDecoder::Fail(std::string message) {
+void VideoDecoder::Backend::Fail(std::string message) {
   {
     std::lock_guard<std::mutex> lock(mutex_);
     error_ = std::move(message);
@@ -149,7 +225,7 @@ void VideoDecoder::Fail(std::string message) {
   status_ = Status::Failed;
 }
 
-std::vector<uint8_t> VideoDecoder::SpareBuffer() {
+std::vector<uint8_t> VideoDecoder::Backend::SpareBuffer() {
   std::lock_guard<std::mutex> lock(mutex_);
   if (spare_.empty()) return {};
   std::vector<uint8_t> b = std::move(spare_.back());
@@ -157,7 +233,7 @@ std::vector<uint8_t> VideoDecoder::SpareBuffer() {
   return b;
 }
 
-bool VideoDecoder::Push(double time, std::vector<uint8_t>&& rgba) {
+bool VideoDecoder::Backend::Push(double time, std::vector<uint8_t>&& rgba) {
   std::unique_lock<std::mutex> lock(mutex_);
   wake_.wait(lock, [&] { return stop_ || queue_.size() < kQueueFrames; });
   if (stop_) return false;
@@ -165,7 +241,7 @@ bool VideoDecoder::Push(double time, std::vector<uint8_t>&& rgba) {
   return true;
 }
 
-bool VideoDecoder::TakeFrame(double time, std::vector<uint8_t>& rgba) {
+bool VideoDecoder::Backend::TakeFrame(double time, std::vector<uint8_t>& rgba) {
   std::lock_guard<std::mutex> lock(mutex_);
   bool got = false;
   // Small tolerance so a frame due exactly now is not held back by rounding of the clock.
@@ -179,17 +255,17 @@ bool VideoDecoder::TakeFrame(double time, std::vector<uint8_t>& rgba) {
   return got;
 }
 
-bool VideoDecoder::ended() const {
+bool VideoDecoder::Backend::ended() const {
   std::lock_guard<std::mutex> lock(mutex_);
   return fileDone_ && queue_.empty();
 }
 
-double VideoDecoder::endTime() const {
+double VideoDecoder::Backend::endTime() const {
   std::lock_guard<std::mutex> lock(mutex_);
   return endTime_;
 }
 
-void VideoDecoder::Run() {
+void VideoDecoder::Backend::Run() {
   if (!LoadFfmpeg()) return Fail("FFmpeg's libraries cannot be loaded");
   static std::once_flag logOnce;
   std::call_once(logOnce, [] { Ff().av_log_set_callback(&ForwardAvLog); });
@@ -232,7 +308,7 @@ void VideoDecoder::Run() {
   DecodeFile(s);
 }
 
-bool VideoDecoder::DecodeFile(DecodeState& s) {
+bool VideoDecoder::Backend::DecodeFile(DecodeState& s) {
   AVStream* st = s.format->streams[s.stream];
   auto emit = [&]() -> bool {
     AVFrame* f = s.frame;

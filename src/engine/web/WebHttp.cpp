@@ -6,16 +6,39 @@
 // (the browser sends its own).
 // The desktop build's source glob takes this folder too; only the web build compiles it.
 #ifdef __EMSCRIPTEN__
-#include "engine/web/WebHttp.h"
-
 #include <emscripten.h>
 
-#include <algorithm>
+#include <functional>
+#include <memory>
 
-#include "platform/App.h"
+#include "engine/net/HttpDriver.h"
 #include "platform/Files.h"
+#include "platform/Json.h"
 
 namespace ostrel {
+
+// One fetch in progress, known to the page by `id`.
+struct HttpTransfer {
+  int id = 0;
+  uint64_t maxBodyBytes = 0;
+  bool parseJson = false;
+  std::function<std::shared_ptr<void>(const Json&)> readJson;
+
+  HttpTransfer() = default;
+  HttpTransfer(const HttpTransfer&) = delete;
+  HttpTransfer& operator=(const HttpTransfer&) = delete;
+  // Aborts the fetch when it still runs and lets the page drop what it holds of it.
+  ~HttpTransfer();
+
+  // Moves the finished fetch's result into `request`: status, headers, body (or the file put
+  // in place), the parsed reply.
+  void Deliver(HttpRequest& request);
+};
+
+struct HttpDriver::Backend {
+  int nextId = 1;
+};
+
 namespace {
 
 // Error replies are kept up to this much, and bodies of every request in progress together.
@@ -221,94 +244,47 @@ void HttpTransfer::Deliver(HttpRequest& r) {
   r.state_ = HttpRequest::State::Success;
 }
 
-HttpDriver& HttpDriver::Get() {
-  static HttpDriver driver;
-  return driver;
-}
+HttpDriver::HttpDriver() : backend_(std::make_unique<Backend>()) {}
 
 HttpDriver::~HttpDriver() {
-  for (HttpHandle& r : active_) r->transfer_.reset();
-  active_.clear();
-  notify_.clear();
+  Forget();
 }
 
-HttpHandle HttpDriver::Start(std::string url, std::string path, const std::string* postBody,
-                             const HttpOptions& options) {
-  HttpHandle r(new HttpRequest());
-  r->url_ = std::move(url);
-  r->filePath_ = std::move(path);
+bool HttpDriver::StartTransfer(HttpRequest& r, const std::string* postBody, const HttpOptions& options,
+                               std::string*) {
   auto transfer = std::make_shared<HttpTransfer>();
-  transfer->id = nextId_++;
+  transfer->id = backend_->nextId++;
   transfer->maxBodyBytes = options.maxBodyBytes;
   transfer->parseJson = options.parseJson;
   transfer->readJson = options.readJson;
   std::string headers;
   for (const auto& [name, value] : options.headers) headers += name + ": " + value + "\n";
   const double deadline = options.timeoutSeconds > 0 ? options.timeoutSeconds : HttpOptions{}.timeoutSeconds;
-  ostrel_fetch_start(transfer->id, r->url_.c_str(), postBody ? 1 : 0, postBody ? postBody->data() : nullptr,
+  ostrel_fetch_start(transfer->id, r.url_.c_str(), postBody ? 1 : 0, postBody ? postBody->data() : nullptr,
                      postBody ? static_cast<int>(postBody->size()) : 0, headers.c_str(), deadline * 1000,
                      static_cast<double>(options.maxBodyBytes), kMaxErrorBody, kMaxBytesInFlight);
-  r->transfer_ = std::move(transfer);
-  active_.push_back(r);
-  return r;
+  r.transfer_ = std::move(transfer);
+  return true;
 }
 
-void HttpDriver::Poll() {
-  for (size_t i = 0; i < active_.size();) {
-    HttpHandle r = active_[i];
-    const int id = r->transfer_->id;
-    if (!ostrel_fetch_done(id)) {
-      r->bytesReceived_ = static_cast<uint64_t>(ostrel_fetch_number(id, 0));
-      r->expectedBytes_ = static_cast<int64_t>(ostrel_fetch_number(id, 1));
-      ++i;
-      continue;
-    }
-    active_.erase(active_.begin() + static_cast<std::ptrdiff_t>(i));
-    r->transfer_->Deliver(*r);
-    r->transfer_.reset();
-    notify_.push_back(r);
+// The page moves the fetches on between frames; each is asked in turn.
+void HttpDriver::CollectFinished() {}
+
+bool HttpDriver::FinishTransfer(HttpRequest& r) {
+  const int id = r.transfer_->id;
+  if (!ostrel_fetch_done(id)) {
+    r.bytesReceived_ = static_cast<uint64_t>(ostrel_fetch_number(id, 0));
+    r.expectedBytes_ = static_cast<int64_t>(ostrel_fetch_number(id, 1));
+    return false;
   }
-  DeliverNotifications();
+  r.transfer_->Deliver(r);
+  return true;
 }
 
-void HttpDriver::DeliverNotifications() {
-  // Handlers may start or cancel requests, which queues more notifications for the next Poll.
-  std::vector<HttpHandle> ready;
-  ready.swap(notify_);
-  for (HttpHandle& r : ready) {
-    std::vector<std::function<void(HttpRequest&)>> handlers;
-    handlers.swap(r->handlers_);
-    for (auto& h : handlers) h(*r);
-  }
-}
+// Letting go of the transfer aborts the fetch.
+void HttpDriver::Withdraw(HttpRequest&) {}
 
-void HttpDriver::Cancel(HttpRequest& request) {
-  auto it =
-      std::find_if(active_.begin(), active_.end(), [&](const HttpHandle& r) { return r.get() == &request; });
-  if (it == active_.end()) return;
-  HttpHandle r = *it;
-  active_.erase(it);
-  r->transfer_.reset();  // aborts the fetch
-  r->state_ = HttpRequest::State::Cancelled;
-  r->error_ = "Request aborted";
-  notify_.push_back(r);
-}
-
-void HttpDriver::CancelAll() {
-  while (!active_.empty()) Cancel(*active_.front());
-}
-
-void HttpDriver::Shutdown() {
-  CancelAll();
-  DeliverNotifications();
-}
-
-void HttpDriver::Notify(HttpRequest& request) {
-  if (request.state_ == HttpRequest::State::InProgress) return;
-  for (const HttpHandle& r : notify_)
-    if (r.get() == &request) return;
-  notify_.push_back(request.shared_from_this());
-}
+void HttpDriver::StopTransfers() {}
 
 }  // namespace ostrel
 

@@ -6,11 +6,12 @@
 // pictures too).
 // The desktop build's source glob takes this folder too; only the web build compiles it.
 #ifdef __EMSCRIPTEN__
-#include "engine/web/WebVideoDecoder.h"
-
 #include <emscripten.h>
 
+#include <algorithm>
 #include <cmath>
+
+#include "engine/video/VideoDecoder.h"
 
 namespace ostrel {
 namespace {
@@ -109,54 +110,67 @@ EM_JS(void, ostrel_video_copy_frame, (int id, unsigned char* out), {
 
 }  // namespace
 
+// The page's element by its id, and the clock as last seen.
+struct VideoDecoder::Backend {
+  int id = 0;
+  bool looping = false;
+  double lastTime = 0;  // the first frame is taken at 0 without starting playback
+};
+
 VideoDecoder::VideoDecoder(std::string path, bool looping)
-    : id_(ostrel_video_open(path.c_str(), looping ? 1 : 0)), looping_(looping) {}
+    : backend_(new Backend{ostrel_video_open(path.c_str(), looping ? 1 : 0), looping}) {}
 
 VideoDecoder::~VideoDecoder() {
-  ostrel_video_close(id_);
+  ostrel_video_close(backend_->id);
 }
 
 VideoDecoder::Status VideoDecoder::status() const {
-  const int state = static_cast<int>(ostrel_video_number(id_, 0));
+  const int state = static_cast<int>(ostrel_video_number(backend_->id, 0));
   return state == 1 ? Status::Ready : state == 2 ? Status::Failed : Status::Opening;
 }
 
 std::string VideoDecoder::error() const {
-  std::string out(static_cast<size_t>(ostrel_video_error_length(id_)) + 1, '\0');
-  ostrel_video_copy_error(id_, out.data(), static_cast<int>(out.size()));
+  std::string out(static_cast<size_t>(ostrel_video_error_length(backend_->id)) + 1, '\0');
+  ostrel_video_copy_error(backend_->id, out.data(), static_cast<int>(out.size()));
   out.pop_back();
   return out;
 }
 
 int VideoDecoder::width() const {
-  return static_cast<int>(ostrel_video_number(id_, 1));
+  return static_cast<int>(ostrel_video_number(backend_->id, 1));
 }
 int VideoDecoder::height() const {
-  return static_cast<int>(ostrel_video_number(id_, 2));
+  return static_cast<int>(ostrel_video_number(backend_->id, 2));
 }
 double VideoDecoder::duration() const {
-  return ostrel_video_number(id_, 3);
+  return ostrel_video_number(backend_->id, 3);
 }
 
 void VideoDecoder::SetLooping(bool looping) {
-  looping_ = looping;
-  ostrel_video_set_looping(id_, looping ? 1 : 0);
+  backend_->looping = looping;
+  ostrel_video_set_looping(backend_->id, looping ? 1 : 0);
 }
 
 bool VideoDecoder::TakeFrame(double time, std::vector<uint8_t>& rgba) {
   if (status() != Status::Ready) return false;
   const double length = duration();
-  const double target = length <= 0 ? 0 : looping_ ? std::fmod(time, length) : std::min(time, length);
-  const bool moving = time > lastTime_ && (looping_ || time < length);
-  lastTime_ = time;
-  if (!ostrel_video_follow(id_, target, moving ? 1 : 0)) return false;
+  const double target = length <= 0         ? 0
+                        : backend_->looping ? std::fmod(time, length)
+                                            : std::min(time, length);
+  const bool moving = time > backend_->lastTime && (backend_->looping || time < length);
+  backend_->lastTime = time;
+  if (!ostrel_video_follow(backend_->id, target, moving ? 1 : 0)) return false;
   rgba.resize(static_cast<size_t>(width()) * static_cast<size_t>(height()) * 4);
-  ostrel_video_copy_frame(id_, rgba.data());
+  ostrel_video_copy_frame(backend_->id, rgba.data());
   return true;
 }
 
+double VideoDecoder::endTime() const {
+  return duration();
+}
+
 bool VideoDecoder::ended() const {
-  return !looping_ && status() == Status::Ready && duration() > 0;
+  return !backend_->looping && status() == Status::Ready && duration() > 0;
 }
 
 }  // namespace ostrel

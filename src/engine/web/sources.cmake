@@ -9,7 +9,7 @@ set(OSTREL_WEB_SOURCES
 set(OSTREL_WEB_REPLACED_SOURCES
     engine/core/LazyLibrary.cpp
     engine/net/CurlApi.cpp
-    engine/net/HttpDriver.cpp
+    engine/net/HttpDriverCurl.cpp
     engine/net/HttpTransfer.cpp
     engine/video/VideoDecoder.cpp)
 # The program links as ostrel.js beside web/index.html, which loads it (Debian's emcc fails to
@@ -20,4 +20,6 @@ set(OSTREL_WEB_LINK_OPTIONS
     "SHELL:--pre-js ${OSTREL_WEB_PAGE_DIR}/page.js"
     "SHELL:--pre-js ${CMAKE_CURRENT_LIST_DIR}/DataFolder.js"
     -lidbfs.js
-    "SHELL:-s FORCE_FILESYSTEM=1")
+    "SHELL:-s FORCE_FILESYSTEM=1"
+    # What the page asks the game for its tests (app/PageQueries.cpp; nothing else calls it).
+    -Wl,--undefined=ostrel_screen_point)
