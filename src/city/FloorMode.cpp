@@ -16,7 +16,10 @@ void FloorMode::SetMatAlpha() {
 
 void FloorMode::Describe(FieldWriter& out) const {
   bool normal = false;
-  if (auto* renderer = GetComponent<MeshRenderer>())
-    normal = std::ranges::equal(renderer->materials(), MatNormal);
+  if (auto* renderer = GetComponent<MeshRenderer>()) {
+    // Not std::ranges::equal: the browser's standard library lacks it.
+    const auto& current = renderer->materials();
+    normal = std::equal(current.begin(), current.end(), MatNormal.begin(), MatNormal.end());
+  }
   out.Field("look", normal ? "normal" : "alpha");
 }
