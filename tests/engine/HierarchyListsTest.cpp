@@ -13,17 +13,17 @@ namespace ostrel::test {
 namespace {
 class HierarchyListsTest : public WorldFixture {};
 
-std::vector<std::string> g_log;
+std::vector<std::string> g_listLog;
 
 // Notes its object's name when destroyed and when freed, and what the parent lists then.
 class Witness : public Component {
  public:
-  ~Witness() override { g_log.push_back("free " + gameObject().name()); }
+  ~Witness() override { g_listLog.push_back("free " + gameObject().name()); }
   void OnDestroy() override {
     std::string line = "destroy " + gameObject().name() + ":";
     if (Transform* p = transform().parent())
       for (Transform* c : p->children()) line += " " + c->gameObject().name();
-    g_log.push_back(line);
+    g_listLog.push_back(line);
   }
   std::string_view TypeName() const override { return "Witness"; }
 };
@@ -127,13 +127,13 @@ TEST_F(HierarchyListsTest, DestroyHandlersSeeEarlierSiblingsGoneAndObjectsFreeIn
   SceneObject& f2 = SceneObject::Create("f2", &stack.transform());
   for (SceneObject* f : {&f0, &f1, &f2}) f->AddComponent<Witness>();
   Step();
-  g_log.clear();
+  g_listLog.clear();
 
   Destroy(&f0);
   Destroy(&f1);
   Destroy(&f2);
   Step();
-  EXPECT_EQ(g_log, (Names{"destroy f0: f0 f1 f2", "destroy f1: f1 f2", "destroy f2: f2", "free f1", "free f0",
+  EXPECT_EQ(g_listLog, (Names{"destroy f0: f0 f1 f2", "destroy f1: f1 f2", "destroy f2: f2", "free f1", "free f0",
                           "free f2"}));
   EXPECT_EQ(stack.transform().childCount(), 0);
 }
@@ -159,10 +159,10 @@ TEST_F(HierarchyListsTest, ObjectAndRootListsKeepCreationOrderAcrossManyFrees) {
   EXPECT_EQ(RootNames(), (Names{"r3", "r7", "late", "r0"}));
   EXPECT_EQ(&FindObject("r0"), roots[0]);
 
-  g_log.clear();
+  g_listLog.clear();
   for (SceneObject* o : {&late, roots[7], roots[3], roots[0]}) Destroy(o);
   Step();
-  EXPECT_EQ(g_log, (Names{"destroy late:", "destroy r7:", "destroy r3:", "destroy r0:", "free r0", "free r3",
+  EXPECT_EQ(g_listLog, (Names{"destroy late:", "destroy r7:", "destroy r3:", "destroy r0:", "free r0", "free r3",
                           "free r7", "free late"}));
   EXPECT_TRUE(RootNames().empty());
 }
