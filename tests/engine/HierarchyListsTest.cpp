@@ -133,8 +133,8 @@ TEST_F(HierarchyListsTest, DestroyHandlersSeeEarlierSiblingsGoneAndObjectsFreeIn
   Destroy(&f1);
   Destroy(&f2);
   Step();
-  EXPECT_EQ(g_listLog, (Names{"destroy f0: f0 f1 f2", "destroy f1: f1 f2", "destroy f2: f2", "free f1", "free f0",
-                          "free f2"}));
+  EXPECT_EQ(g_listLog, (Names{"destroy f0: f0 f1 f2", "destroy f1: f1 f2", "destroy f2: f2", "free f1",
+                              "free f0", "free f2"}));
   EXPECT_EQ(stack.transform().childCount(), 0);
 }
 
@@ -162,8 +162,8 @@ TEST_F(HierarchyListsTest, ObjectAndRootListsKeepCreationOrderAcrossManyFrees) {
   g_listLog.clear();
   for (SceneObject* o : {&late, roots[7], roots[3], roots[0]}) Destroy(o);
   Step();
-  EXPECT_EQ(g_listLog, (Names{"destroy late:", "destroy r7:", "destroy r3:", "destroy r0:", "free r0", "free r3",
-                          "free r7", "free late"}));
+  EXPECT_EQ(g_listLog, (Names{"destroy late:", "destroy r7:", "destroy r3:", "destroy r0:", "free r0",
+                              "free r3", "free r7", "free late"}));
   EXPECT_TRUE(RootNames().empty());
 }
 
