@@ -20,7 +20,7 @@ set(web_link_options -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=67108864
   "SHELL:--preload-file ${OSTREL_BUILD_ASSETS}@/assets")
 target_link_options(ostrel PRIVATE ${web_link_options})
 set_property(TARGET ostrel APPEND PROPERTY LINK_DEPENDS ${OSTREL_WEB_PAGE_DIR}/page.js
-  ${CMAKE_SOURCE_DIR}/src/engine/web/DataFolder.js)
+  ${CMAKE_SOURCE_DIR}/src/engine/web/DataFolder.js ${CMAKE_SOURCE_DIR}/src/engine/web/PixelRatio.js)
 
 add_custom_target(ostrel_page ALL
   COMMAND ${CMAKE_COMMAND} -E copy_if_different ${OSTREL_WEB_PAGE_DIR}/index.html ${OSTREL_SITE}/index.html

@@ -33,21 +33,40 @@
   Module["arguments"] = args;
 
   // --- the canvas: the largest 9:16 box of the window, drawn at the screen's own pixels ---
+  // On a software rasterizer (the game asks for it: ostrelLowerResolution) at half of them each
+  // way, as filling pixels is most of its frame; never under LEGIBLE_ROWS rows, where the
+  // interface's smallest texts stay readable. SDL sizes the drawing buffer by the same ratio.
+  var SOFTWARE_SHARE = 0.5;
+  var LEGIBLE_ROWS = 480;
   var canvas = document.getElementById("canvas");
   Module["canvas"] = canvas;
+  var lowered = false;
+  var cssH = 0;
+  function pixelRatio() {
+    var dpr = window.devicePixelRatio || 1;
+    if (!lowered || !cssH) return dpr;
+    return dpr * Math.min(1, Math.max(SOFTWARE_SHARE, LEGIBLE_ROWS / (cssH * dpr)));
+  }
+  Module["ostrelPixelRatio"] = pixelRatio;
   function layout() {
     var w = window.innerWidth;
     var h = window.innerHeight;
     var cssW = Math.min(w, (h * 9) / 16);
-    var cssH = (cssW * 16) / 9;
+    cssH = (cssW * 16) / 9;
     canvas.style.width = cssW + "px";
     canvas.style.height = cssH + "px";
-    var dpr = window.devicePixelRatio || 1;
-    canvas.width = Math.round(cssW * dpr);
-    canvas.height = Math.round(cssH * dpr);
+    var ratio = pixelRatio();
+    canvas.width = Math.floor(cssW * ratio);
+    canvas.height = Math.floor(cssH * ratio);
   }
   layout();
   window.addEventListener("resize", layout);
+  // Called once the game's context exists; the resize has SDL take the new ratio at once.
+  Module["ostrelLowerResolution"] = function () {
+    lowered = true;
+    window.dispatchEvent(new Event("resize"));
+    return true;
+  };
   // The size in pixels the game draws at, for the host.
   Module["ostrelCanvasSize"] = function () { return [canvas.width, canvas.height]; };
 

@@ -14,6 +14,9 @@ extern char** environ;
 
 #include "engine/core/AppState.h"
 #include "engine/desktop/AppIcon.h"
+#ifdef __EMSCRIPTEN__
+#include "engine/web/CanvasResolution.h"
+#endif
 #include "platform/App.h"
 #include "platform/Input.h"
 
@@ -65,7 +68,15 @@ DesktopHost::~DesktopHost() {
 
 bool DesktopHost::Open(const WindowOptions& options) {
   if (!window_.Create(options)) return false;
-  if (!renderer_.Init(options.multisampling)) {
+  render::Multisampling smoothing = options.multisampling;
+#ifdef __EMSCRIPTEN__
+  // A software rasterizer in the browser: the page draws the whole canvas at fewer pixels, which
+  // the browser scales up; the scene needs no smaller target of its own on top of that.
+  if (smoothing == render::Multisampling::Auto && render::SoftwareRasterizer() &&
+      web::LowerCanvasResolution())
+    smoothing = render::Multisampling::Off;
+#endif
+  if (!renderer_.Init(smoothing)) {
     window_.Destroy();
     return false;
   }

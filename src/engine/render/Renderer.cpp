@@ -75,6 +75,25 @@ namespace {
 // pixels is most of its frame.
 constexpr float kSoftwareSceneScale = 0.5f;
 
+}  // namespace
+
+bool SoftwareRasterizer() {
+#ifdef __EMSCRIPTEN__
+  // WebGL names itself, not the rasterizer under it.
+  const std::string unmasked = web::UnmaskedRenderer();
+  const char* name = unmasked.c_str();
+#else
+  const char* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+  if (!name) return false;
+#endif
+  const std::string_view n(name);
+  for (std::string_view soft : {"llvmpipe", "softpipe", "swrast", "SwiftShader", "Software Rasterizer"})
+    if (n.find(soft) != std::string_view::npos) return true;
+  return false;
+}
+
+namespace {
+
 // Surface shader variants; untextured ones skip the texture fetch, the dearest part of a pixel
 // on a software renderer.
 enum class Program { Lit, LitTextured, Unlit, UnlitTextured };
@@ -395,21 +414,6 @@ struct Renderer::Impl {
   // its errors waits for every command so far, which in a browser stalls each frame.
   bool copyChecked = false;
   Multisampling multisampling = Multisampling::Auto;
-
-  static bool SoftwareRasterizer() {
-#ifdef __EMSCRIPTEN__
-    // WebGL names itself, not the rasterizer under it.
-    const std::string unmasked = web::UnmaskedRenderer();
-    const char* name = unmasked.c_str();
-#else
-    const char* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
-    if (!name) return false;
-#endif
-    const std::string_view n(name);
-    for (std::string_view soft : {"llvmpipe", "softpipe", "swrast", "SwiftShader", "Software Rasterizer"})
-      if (n.find(soft) != std::string_view::npos) return true;
-    return false;
-  }
 
   void DestroyTarget() {
     if (targetFbo) glDeleteFramebuffers(1, &targetFbo);

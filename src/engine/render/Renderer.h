@@ -89,6 +89,9 @@ struct FrameStats {
 // also draws the scene at half resolution. On and Off keep the full resolution.
 enum class Multisampling { Auto, On, Off };
 
+// Whether the current context's pixels are drawn by the CPU (llvmpipe, SwiftShader, ...).
+bool SoftwareRasterizer();
+
 class Renderer {
  public:
   Renderer();

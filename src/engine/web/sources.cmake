@@ -4,7 +4,8 @@ set(OSTREL_WEB_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/WebHttp.cpp
     ${CMAKE_CURRENT_LIST_DIR}/WebVideoDecoder.cpp
     ${CMAKE_CURRENT_LIST_DIR}/WebLinks.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/WebGlInfo.cpp)
+    ${CMAKE_CURRENT_LIST_DIR}/WebGlInfo.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/CanvasResolution.cpp)
 # Desktop sources the web ones replace (relative to src/).
 set(OSTREL_WEB_REPLACED_SOURCES
     engine/core/LazyLibrary.cpp
@@ -19,6 +20,7 @@ get_filename_component(OSTREL_WEB_PAGE_DIR ${CMAKE_CURRENT_LIST_DIR}/../../../we
 set(OSTREL_WEB_LINK_OPTIONS
     "SHELL:--pre-js ${OSTREL_WEB_PAGE_DIR}/page.js"
     "SHELL:--pre-js ${CMAKE_CURRENT_LIST_DIR}/DataFolder.js"
+    "SHELL:--js-library ${CMAKE_CURRENT_LIST_DIR}/PixelRatio.js"
     -lidbfs.js
     "SHELL:-s FORCE_FILESYSTEM=1"
     # What the page asks the game for its tests (app/PageQueries.cpp; nothing else calls it).
