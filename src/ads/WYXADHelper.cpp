@@ -86,7 +86,7 @@ Routine WYXADHelper::DelayedClose(Callback close) {
   close();
 }
 
-void WYXADHelper::PreloadReward(const std::string&) {
+void WYXADHelper::PreloadReward(std::string_view) {
   if (!inited) {
     Log::Error("PreloadReward When not inited");
     return;
@@ -94,7 +94,7 @@ void WYXADHelper::PreloadReward(const std::string&) {
   HaldenADManager::LoadRewardAd();
 }
 
-void WYXADHelper::PreloadIntersitial(const std::string&) {
+void WYXADHelper::PreloadIntersitial(std::string_view) {
   if (!inited) {
     Log::Error("PreloadIntersitial When not inited");
     return;
@@ -102,7 +102,7 @@ void WYXADHelper::PreloadIntersitial(const std::string&) {
   HaldenADManager::LoadInterstitialAd();
 }
 
-void WYXADHelper::PlayReward(const std::string&, Callback clickedCallback, Callback showedCallback,
+void WYXADHelper::PlayReward(std::string_view, Callback clickedCallback, Callback showedCallback,
                              Callback closedCallback, Callback rewardedCallback) {
   if (!inited) {
     Log::Error("PlayReward When not inited");
@@ -115,7 +115,7 @@ void WYXADHelper::PlayReward(const std::string&, Callback clickedCallback, Callb
   HaldenADManager::ShowRewardAd();
 }
 
-void WYXADHelper::PlayIntersitial(const std::string&, Callback clickedCallback, Callback showedCallback,
+void WYXADHelper::PlayIntersitial(std::string_view, Callback clickedCallback, Callback showedCallback,
                                   Callback closedCallback) {
   if (!inited) {
     Log::Error("PlayIntersitial When not inited");
@@ -128,7 +128,7 @@ void WYXADHelper::PlayIntersitial(const std::string&, Callback clickedCallback, 
   HaldenADManager::ShowInterstitialAd();
 }
 
-bool WYXADHelper::IsRewardCached(const std::string&) const {
+bool WYXADHelper::IsRewardCached(std::string_view) const {
   return IsRewardCached();
 }
 
@@ -136,7 +136,7 @@ bool WYXADHelper::IsRewardCached() const {
   return inited && HaldenADManager::IsRewardAdReady();
 }
 
-bool WYXADHelper::IsInterstitialCached(const std::string&) const {
+bool WYXADHelper::IsInterstitialCached(std::string_view) const {
   return IsInterstitialCached();
 }
 

@@ -3,6 +3,7 @@
 // per process and drives the ad bridge. Lives on its own persistent object "WYXAsyncHelper".
 #include <functional>
 #include <string>
+#include <string_view>
 
 #include "platform/Routine.h"
 #include "platform/Scene.h"
@@ -14,17 +15,17 @@ class WYXADHelper : public ostrel::Component {
   // Main thread. Creates the helper on first use; initialisation is complete when it returns.
   static WYXADHelper* Instance();
 
-  void PreloadReward(const std::string& unit_id);
-  void PreloadIntersitial(const std::string& unit_id);
+  void PreloadReward(std::string_view unit_id);
+  void PreloadIntersitial(std::string_view unit_id);
   // The caller tests readiness first. The callbacks replace those of the previous request.
-  void PlayReward(const std::string& unitId, Callback clickedCallback, Callback showedCallback,
+  void PlayReward(std::string_view unitId, Callback clickedCallback, Callback showedCallback,
                   Callback closedCallback, Callback rewardedCallback);
-  void PlayIntersitial(const std::string& unitId, Callback clickedCallback, Callback showedCallback,
+  void PlayIntersitial(std::string_view unitId, Callback clickedCallback, Callback showedCallback,
                        Callback closedCallback);
   // The unit ids are labels only; the library has one ad of each kind.
-  bool IsRewardCached(const std::string& unitID) const;
+  bool IsRewardCached(std::string_view unitID) const;
   bool IsRewardCached() const;
-  bool IsInterstitialCached(const std::string& unitID) const;
+  bool IsInterstitialCached(std::string_view unitID) const;
   bool IsInterstitialCached() const;
 
   void OnCreate() override;

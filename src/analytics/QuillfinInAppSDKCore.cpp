@@ -121,7 +121,7 @@ int QuillfinInAppSDKCore::GenderCode(Gender gender) {
 void QuillfinInAppSDKCore::CheckTable(const Hashtable& table) {
   for (const auto& [key, value] : table.entries()) {
     if (value.IsNull() || value.kind() == Value::Kind::Object)
-      throw std::invalid_argument("Hashtable里只能放值类型, key=" + key);
+      throw std::invalid_argument("Hashtable里只能放值类型, key=" + std::string(key));
   }
 }
 
@@ -132,7 +132,7 @@ android::Bundle QuillfinInAppSDKCore::ToBundle(const Hashtable& table) {
   for (const auto& [key, value] : table.entries()) {
     switch (value.kind()) {
       case Value::Kind::String:
-        bundle.PutString(key, value.AsString());
+        bundle.PutString(key, value.AsStringView());
         break;
       case Value::Kind::Int:
         bundle.PutInt(key, value.AsInt());

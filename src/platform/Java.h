@@ -32,6 +32,8 @@
 #include <variant>
 #include <vector>
 
+#include "platform/RecycledMemory.h"
+
 namespace ostrel::java {
 
 class Value;
@@ -49,8 +51,9 @@ struct Type {
   std::string className;  // dotted, for Kind::Object: "java.lang.String", "android.os.Bundle"
 
   bool IsReference() const { return kind == Kind::Object; }
-  // "void", "boolean", "int", "long", "float", "double", or the class name.
-  std::string Name() const;
+  // "void", "boolean", "int", "long", "float", "double", or the class name. Lives as long as the
+  // type does.
+  const std::string& Name() const;
   bool operator==(const Type&) const = default;
 };
 
@@ -114,6 +117,10 @@ class Object {
 };
 
 // [Value] -------------------------------------------------------------------------------------
+// Text that values and the framework's entries keep: calls box and drop it many times a frame, so
+// its blocks are recycled rather than taken from the heap each time.
+using RecycledString = std::basic_string<char, std::char_traits<char>, RecycledAllocator<char>>;
+
 // A boxed Java value: null, boolean, int, long, float, double, String or an object reference.
 // The C++ type picks the Java type: `int` is int, `int64_t` is long, `float` is float, `double`
 // is double, text is String. Value type; any thread.
@@ -132,9 +139,10 @@ class Value {
       : v_(static_cast<int64_t>(v)) {}
   Value(float v) : v_(v) {}
   Value(double v) : v_(v) {}
-  Value(std::string v) : v_(std::move(v)) {}
-  Value(std::string_view v) : v_(std::string(v)) {}
-  Value(const char* v) : v_(v ? Storage(std::string(v)) : Storage()) {}
+  Value(const std::string& v) : v_(RecycledString(v)) {}
+  Value(std::string_view v) : v_(RecycledString(v)) {}
+  Value(const char* v) : v_(v ? Storage(RecycledString(v)) : Storage()) {}
+  Value(RecycledString v) : v_(std::move(v)) {}
   Value(Object o) : v_(o ? Storage(std::move(o)) : Storage()) {}
 
   Kind kind() const { return static_cast<Kind>(v_.index()); }
@@ -149,19 +157,21 @@ class Value {
   double AsDouble() const;
   // A String, or "" for null. Anything else throws.
   std::string AsString() const;
+  // The same without a copy; valid while this value lives unchanged.
+  std::string_view AsStringView() const;
   // An object reference, or null for null. A String throws: read it with AsString.
   Object AsObject() const;
 
   // The Java type of the boxed value: "boolean", "int", ..., "java.lang.String", the object's
-  // class name, or "null".
-  std::string TypeName() const;
+  // class name, or "null". Lives as long as the value does.
+  const std::string& TypeName() const;
   // Default text form: "true", "42", "1.5", the text itself, "null", or Object::ToString().
   std::string ToString() const;
 
   bool operator==(const Value& other) const { return v_ == other.v_; }
 
  private:
-  using Storage = std::variant<std::monostate, bool, int32_t, int64_t, float, double, std::string, Object>;
+  using Storage = std::variant<std::monostate, bool, int32_t, int64_t, float, double, RecycledString, Object>;
   Storage v_;
 };
 

@@ -127,6 +127,9 @@ TEST_F(ClickManagerTest, EveryReportWritesItsLogLineInAnyBuild) {
        "[info] ----------ClickRecordInt(string name, int value1,int value2, AnalyticsType type)name:n "
        "value1:4 "
        "value2:5\n"},
+      {[] { WYX::WYXAnalytics::ClickRecordInt("n", -2147483647 - 1); },
+       "[info] ----------ClickRecordInt(string name, int value, AnalyticsType type)name:n "
+       "value:-2147483648\n"},
       {[] { ClickManager::ClickRecordString("1003 UI District", "3"); },
        "[info] ----------ClickRecordInt(string name, int value, AnalyticsType type)name:1003 UI District "
        "value:3"},

@@ -34,7 +34,7 @@ TEST_F(AndroidTest, BundleRecordsWhichPutMethodStoredEachEntry) {
   ASSERT_TRUE(state);
   std::vector<std::string> stored;
   for (const auto& e : state->Snapshot())
-    stored.push_back(e.key + ":" + e.putMethod + ":" + e.value.TypeName());
+    stored.push_back(std::string(e.key) + ":" + e.putMethod + ":" + e.value.TypeName());
   EXPECT_THAT(stored, ElementsAre("level:putInt:int", "score:putLong:long", "name:putString:java.lang.String",
                                   "ratio:putDouble:double"));
   // Typed gets answer only for their own type, as Android's do.
@@ -42,6 +42,37 @@ TEST_F(AndroidTest, BundleRecordsWhichPutMethodStoredEachEntry) {
   EXPECT_EQ(bundle.GetInt("score"), 0);
   EXPECT_EQ(bundle.GetLong("score"), 3);
   EXPECT_EQ(bundle.Size(), 4);
+}
+
+// Bundles are made and dropped once a call: one made after another was dropped is still a new,
+// empty object, and one a library still holds keeps its entries. Keys and texts are longer than
+// a string keeps in place.
+TEST_F(AndroidTest, ABundleMadeAfterAnotherWasDroppedIsANewEmptyObject) {
+  const std::string key = "a key longer than any short string";
+  const std::string text = "a value that is longer than a short string too";
+  java::Object held;
+  std::string heldName;
+  {
+    android::Bundle first;
+    first.PutString(key, text);
+    first.PutInt("selection_position_l", 3);
+    held = first.object();
+    heldName = held.ToString();
+  }
+  for (int i = 0; i < 3; ++i) {
+    android::Bundle dropped;
+    dropped.PutString(key, "replaced " + std::to_string(i));
+  }
+  android::Bundle next;
+  EXPECT_EQ(next.Size(), 0);
+  EXPECT_FALSE(next.ContainsKey(key));
+  EXPECT_NE(next.object(), held);
+  EXPECT_NE(next.object().ToString(), heldName);
+  const android::Bundle again(held);
+  EXPECT_EQ(held.ToString(), heldName);
+  EXPECT_EQ(again.GetString(key), text);
+  EXPECT_EQ(again.GetInt("selection_position_l"), 3);
+  EXPECT_EQ(again.Size(), 2);
 }
 
 TEST_F(AndroidTest, HashMapTakesObjectsOnly) {

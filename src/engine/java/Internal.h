@@ -14,12 +14,15 @@ namespace ostrel::java::detail {
 
 struct ObjectCore {
   std::shared_ptr<const ClassDef> cls;  // for a proxy: its interface, or null when unregistered
-  std::string className;
+  std::string unregisteredName;         // the class name when `cls` is null
   uint64_t id = 0;
   ProxyHandler proxy;  // set for proxies only
   std::mutex mutex;    // guards fields and native
   std::map<std::string, Value, std::less<>> fields;
   std::shared_ptr<NativeState> native;
+
+  // The class (for a proxy: interface) name. A registered class's own, so objects copy no text.
+  const std::string& className() const { return cls ? cls->name : unregisteredName; }
 };
 
 struct ObjectAccess {
@@ -33,7 +36,7 @@ struct ObjectAccess {
   }
 };
 
-std::shared_ptr<ObjectCore> NewCore(std::shared_ptr<const ClassDef> cls, std::string className);
+std::shared_ptr<ObjectCore> NewCore(std::shared_ptr<const ClassDef> cls, std::string_view className);
 
 // Recording: cheap when no recording is active.
 extern std::atomic<int> g_activeRecordings;

@@ -1,6 +1,7 @@
 // Calls across the interop boundary: overload resolution, static, instance and constructor
 // calls, fields, and proxies. Every call is recorded before it runs, so records keep call order.
 
+#include <array>
 #include <cstdio>
 
 #include "engine/java/Internal.h"
@@ -19,9 +20,35 @@ std::string ArgList(Args args) {
   return s + ")";
 }
 
+// A short list held in place, going to the heap only past its first N entries: a call's overloads
+// and the classes that hold them, made on every call.
+template <class T, size_t N>
+class ShortList {
+ public:
+  void push_back(T v) {
+    if (size_ < N)
+      inline_[size_] = std::move(v);
+    else
+      more_.push_back(std::move(v));
+    ++size_;
+  }
+  size_t size() const { return size_; }
+  bool empty() const { return size_ == 0; }
+  const T& operator[](size_t i) const { return i < N ? inline_[i] : more_[i - N]; }
+
+ private:
+  std::array<T, N> inline_{};
+  size_t size_ = 0;
+  std::vector<T> more_;
+};
+
+// The classes whose methods a resolved call points into, held until the call returns.
+using KeptClasses = ShortList<std::shared_ptr<const ClassDef>, 4>;
+using Candidates = ShortList<const MethodDef*, 8>;
+
 // Methods named `name` of `def` and its supertypes, most derived first.
 void CollectMethods(const std::shared_ptr<const ClassDef>& def, std::string_view name, bool wantStatic,
-                    std::vector<const MethodDef*>& out, std::vector<std::shared_ptr<const ClassDef>>& keep) {
+                    Candidates& out, KeptClasses& keep) {
   if (!def) return;
   keep.push_back(def);
   for (const MethodDef& m : def->methods)
@@ -44,13 +71,14 @@ bool MoreSpecific(const MethodDef& a, const MethodDef& b) {
 
 // The overload the boxed arguments select, or null with `error` set.
 const MethodDef* Resolve(const std::shared_ptr<const ClassDef>& def, std::string_view name, bool wantStatic,
-                         Args args, std::vector<std::shared_ptr<const ClassDef>>& keep, std::string& error) {
-  std::vector<const MethodDef*> candidates;
+                         Args args, KeptClasses& keep, std::string& error) {
+  Candidates candidates;
   CollectMethods(def, name, wantStatic, candidates, keep);
   const MethodDef* best = nullptr;
   int bestScore = -1;
   bool ambiguous = false;
-  for (const MethodDef* m : candidates) {
+  for (size_t c = 0; c < candidates.size(); ++c) {
+    const MethodDef* m = candidates[c];
     if (m->sig.params.size() != args.size()) continue;
     bool fits = true;
     int score = 0;
@@ -75,18 +103,16 @@ const MethodDef* Resolve(const std::shared_ptr<const ClassDef>& def, std::string
       }
     }
   }
+  if (best && !ambiguous) return best;
   const std::string where = Cat(def ? def->name : "?", ".", name, ArgList(args));
   if (!best) {
     std::string known;
-    for (const MethodDef* m : candidates) known += "\n  declared: " + m->sig.ToString();
+    for (size_t c = 0; c < candidates.size(); ++c) known += "\n  declared: " + candidates[c]->sig.ToString();
     error = (candidates.empty() ? "no method " : "no overload accepts ") + where + known;
     return nullptr;
   }
-  if (ambiguous) {
-    error = "ambiguous call " + where;
-    return nullptr;
-  }
-  return best;
+  error = "ambiguous call " + where;
+  return nullptr;
 }
 
 Value CheckResult(const MethodDef& m, std::string_view className, Value result) {
@@ -135,19 +161,19 @@ void RecordCall(CallRecord::Kind kind, std::string_view cls, std::string_view me
 }
 
 Value InvokeProxy(const std::shared_ptr<ObjectCore>& core, std::string_view method, Args args) {
-  std::vector<std::shared_ptr<const ClassDef>> keep;
+  KeptClasses keep;
   if (core->cls) {
     std::string error;
     const MethodDef* m = Resolve(core->cls, method, false, args, keep, error);
     if (!m) {
       if (detail::g_activeRecordings.load() > 0)
-        RecordFailure(detail::MakeRecord(CallRecord::Kind::Proxy, core->className, method, args), error);
+        RecordFailure(detail::MakeRecord(CallRecord::Kind::Proxy, core->className(), method, args), error);
       throw Exception("java.lang.NoSuchMethodError", error);
     }
-    RecordCall(CallRecord::Kind::Proxy, core->className, method, args);
-    return CheckResult(*m, core->className, core->proxy(method, args));
+    RecordCall(CallRecord::Kind::Proxy, core->className(), method, args);
+    return CheckResult(*m, core->className(), core->proxy(method, args));
   }
-  RecordCall(CallRecord::Kind::Proxy, core->className, method, args);
+  RecordCall(CallRecord::Kind::Proxy, core->className(), method, args);
   return core->proxy(method, args);
 }
 
@@ -157,11 +183,11 @@ Value InvokeProxy(const std::shared_ptr<ObjectCore>& core, std::string_view meth
 
 const std::string& Object::ClassName() const {
   static const std::string kNull = "null";
-  return core_ ? core_->className : kNull;
+  return core_ ? core_->className() : kNull;
 }
 
 bool Object::IsInstanceOf(std::string_view name) const {
-  return core_ && IsAssignable(core_->className, name);
+  return core_ && IsAssignable(core_->className(), name);
 }
 
 bool Object::IsProxy() const {
@@ -172,7 +198,7 @@ std::string Object::ToString() const {
   if (!core_) return "null";
   char hex[24];
   std::snprintf(hex, sizeof hex, "%llx", static_cast<unsigned long long>(core_->id));
-  return Cat(core_->className, "@", hex);
+  return Cat(core_->className(), "@", hex);
 }
 
 Value Object::CallWith(std::string_view method, std::span<const Value> args) const {
@@ -192,30 +218,30 @@ Value Object::CallWith(std::string_view method, std::span<const Value> args) con
       throw;
     }
   }
-  std::vector<std::shared_ptr<const ClassDef>> keep;
+  KeptClasses keep;
   std::string error;
   const MethodDef* m = Resolve(core_->cls, method, false, args, keep, error);
   if (m && m->isAbstract) {
-    error = Cat(core_->className, ".", method, " is abstract");
+    error = Cat(core_->className(), ".", method, " is abstract");
     m = nullptr;
   }
   if (!m) {
     if (method == "toString" && args.empty()) {
-      RecordCall(CallRecord::Kind::Instance, core_->className, method, args);
+      RecordCall(CallRecord::Kind::Instance, core_->className(), method, args);
       return Value(ToString());
     }
-    RecordFailure(detail::MakeRecord(CallRecord::Kind::Instance, core_->className, method, args), error);
+    RecordFailure(detail::MakeRecord(CallRecord::Kind::Instance, core_->className(), method, args), error);
     throw Exception("java.lang.NoSuchMethodError", error);
   }
-  RecordCall(CallRecord::Kind::Instance, core_->className, method, args);
-  return CheckResult(*m, core_->className, m->fn(*this, args));
+  RecordCall(CallRecord::Kind::Instance, core_->className(), method, args);
+  return CheckResult(*m, core_->className(), m->fn(*this, args));
 }
 
 Value Object::Get(std::string_view field) const {
   if (!core_) throw Exception("java.lang.NullPointerException", Cat("field ", field, " read on null"));
   const FieldDef* f = FindFieldDef(core_->cls, field, false, nullptr);
-  if (!f) throw Exception("java.lang.NoSuchFieldError", Cat(core_->className, ".", field));
-  RecordCall(CallRecord::Kind::FieldGet, core_->className, field, std::span<const Value>());
+  if (!f) throw Exception("java.lang.NoSuchFieldError", Cat(core_->className(), ".", field));
+  RecordCall(CallRecord::Kind::FieldGet, core_->className(), field, std::span<const Value>());
   std::lock_guard lock(core_->mutex);
   auto it = core_->fields.find(field);
   return it == core_->fields.end() ? DefaultOf(f->type) : it->second;
@@ -224,11 +250,11 @@ Value Object::Get(std::string_view field) const {
 void Object::Set(std::string_view field, Value value) const {
   if (!core_) throw Exception("java.lang.NullPointerException", Cat("field ", field, " written on null"));
   const FieldDef* f = FindFieldDef(core_->cls, field, false, nullptr);
-  if (!f) throw Exception("java.lang.NoSuchFieldError", Cat(core_->className, ".", field));
+  if (!f) throw Exception("java.lang.NoSuchFieldError", Cat(core_->className(), ".", field));
   if (!Accepts(f->type, value))
     throw Exception("java.lang.IllegalArgumentException",
-                    Cat(core_->className, ".", field, " is ", f->type.Name(), ", not ", value.TypeName()));
-  RecordCall(CallRecord::Kind::FieldSet, core_->className, field, std::span<const Value>(&value, 1));
+                    Cat(core_->className(), ".", field, " is ", f->type.Name(), ", not ", value.TypeName()));
+  RecordCall(CallRecord::Kind::FieldSet, core_->className(), field, std::span<const Value>(&value, 1));
   std::lock_guard lock(core_->mutex);
   core_->fields[std::string(field)] = std::move(value);
 }
@@ -249,7 +275,7 @@ Value Class::CallStaticWith(std::string_view method, std::span<const Value> args
     RecordFailure(detail::MakeRecord(CallRecord::Kind::Static, "null", method, args), "absent class");
     throw Exception("java.lang.NullPointerException", Cat("static ", method, "() on an absent class"));
   }
-  std::vector<std::shared_ptr<const ClassDef>> keep;
+  KeptClasses keep;
   std::string error;
   const MethodDef* m = Resolve(def_, method, true, args, keep, error);
   if (!m) {
@@ -263,7 +289,7 @@ Value Class::CallStaticWith(std::string_view method, std::span<const Value> args
 Object Class::NewWith(std::span<const Value> args) const {
   if (!def_) throw Exception("java.lang.NullPointerException", "new on an absent class");
   if (def_->isInterface) throw Exception("java.lang.InstantiationException", def_->name + " is an interface");
-  std::vector<std::shared_ptr<const ClassDef>> keep;
+  KeptClasses keep;
   std::string error;
   const MethodDef* m = Resolve(def_, "<init>", false, args, keep, error);
   const bool implicitDefault = !m && args.empty() && [&] {
@@ -320,7 +346,7 @@ Object MakeProxy(std::string_view interfaceName, ProxyHandler handler) {
   if (def && !def->isInterface)
     throw Exception("java.lang.IllegalArgumentException",
                     std::string(interfaceName) + " is not an interface");
-  auto core = detail::NewCore(std::move(def), std::string(interfaceName));
+  auto core = detail::NewCore(std::move(def), interfaceName);
   core->proxy = handler ? std::move(handler) : [](std::string_view, Args) { return Value(); };
   return ObjectAccess::Wrap(std::move(core));
 }

@@ -8,9 +8,15 @@ namespace ostrel::java {
 
 namespace {
 
+// Looked up by the caller's text as it is, so a lookup makes no key.
+struct NameHash {
+  using is_transparent = void;
+  size_t operator()(std::string_view name) const { return std::hash<std::string_view>{}(name); }
+};
+
 struct Registry {
   std::shared_mutex mutex;
-  std::unordered_map<std::string, std::shared_ptr<const ClassDef>> classes;
+  std::unordered_map<std::string, std::shared_ptr<const ClassDef>, NameHash, std::equal_to<>> classes;
 };
 
 Registry& TheRegistry() {
@@ -23,10 +29,11 @@ std::atomic<uint64_t> g_nextObjectId{1};
 }  // namespace
 
 namespace detail {
-std::shared_ptr<ObjectCore> NewCore(std::shared_ptr<const ClassDef> cls, std::string className) {
-  auto core = std::make_shared<ObjectCore>();
+std::shared_ptr<ObjectCore> NewCore(std::shared_ptr<const ClassDef> cls, std::string_view className) {
+  // Objects such as a call's Bundle come and go many times a frame: their blocks are recycled.
+  auto core = MakeRecycledShared<ObjectCore>();
+  if (!cls) core->unregisteredName = className;
   core->cls = std::move(cls);
-  core->className = std::move(className);
   core->id = g_nextObjectId.fetch_add(1);
   return core;
 }
@@ -100,14 +107,14 @@ void ClassBuilder::Register() {
 std::shared_ptr<const ClassDef> FindClassDef(std::string_view name) {
   Registry& r = TheRegistry();
   std::shared_lock lock(r.mutex);
-  auto it = r.classes.find(std::string(name));
+  auto it = r.classes.find(name);
   return it == r.classes.end() ? nullptr : it->second;
 }
 
 void UnregisterClass(std::string_view name) {
   Registry& r = TheRegistry();
   std::unique_lock lock(r.mutex);
-  r.classes.erase(std::string(name));
+  if (auto it = r.classes.find(name); it != r.classes.end()) r.classes.erase(it);
 }
 
 void UnregisterAllClasses() {

@@ -52,24 +52,20 @@ Type ParseType(std::string_view jni, size_t& pos) {
 
 }  // namespace
 
-std::string Type::Name() const {
-  switch (kind) {
-    case Kind::Void:
-      return "void";
-    case Kind::Boolean:
-      return "boolean";
-    case Kind::Int:
-      return "int";
-    case Kind::Long:
-      return "long";
-    case Kind::Float:
-      return "float";
-    case Kind::Double:
-      return "double";
-    case Kind::Object:
-      return className;
-  }
-  return "?";
+namespace {
+// The names handed out by reference, made once: the primitives in Type::Kind order, then the
+// ones only values have.
+enum KeptName { kVoid, kBoolean, kInt, kLong, kFloat, kDouble, kNull, kString, kUnknown };
+const std::string& Kept(KeptName name) {
+  static const std::string kNames[] = {"void", "boolean",          "int", "long", "float", "double",
+                                       "null", "java.lang.String", "?"};
+  return kNames[name];
+}
+}  // namespace
+
+const std::string& Type::Name() const {
+  if (kind == Kind::Object) return className;
+  return kind <= Kind::Double ? Kept(static_cast<KeptName>(kind)) : Kept(kUnknown);
 }
 
 Signature Signature::Parse(std::string_view jni) {
@@ -125,7 +121,10 @@ double Value::AsDouble() const {
   CastFail(*this, "double");
 }
 std::string Value::AsString() const {
-  if (auto* s = std::get_if<std::string>(&v_)) return *s;
+  return std::string(AsStringView());
+}
+std::string_view Value::AsStringView() const {
+  if (auto* s = std::get_if<RecycledString>(&v_)) return *s;
   if (IsNull()) return {};
   CastFail(*this, "java.lang.String");
 }
@@ -135,26 +134,26 @@ Object Value::AsObject() const {
   CastFail(*this, "an object");
 }
 
-std::string Value::TypeName() const {
+const std::string& Value::TypeName() const {
   switch (kind()) {
     case Kind::Null:
-      return "null";
+      return Kept(kNull);
     case Kind::Boolean:
-      return "boolean";
+      return Kept(kBoolean);
     case Kind::Int:
-      return "int";
+      return Kept(kInt);
     case Kind::Long:
-      return "long";
+      return Kept(kLong);
     case Kind::Float:
-      return "float";
+      return Kept(kFloat);
     case Kind::Double:
-      return "double";
+      return Kept(kDouble);
     case Kind::String:
-      return "java.lang.String";
+      return Kept(kString);
     case Kind::Object:
       return std::get<Object>(v_).ClassName();
   }
-  return "?";
+  return Kept(kUnknown);
 }
 
 std::string Value::ToString() const {
@@ -172,7 +171,7 @@ std::string Value::ToString() const {
     case Kind::Double:
       return JavaNumber(std::get<double>(v_));
     case Kind::String:
-      return std::get<std::string>(v_);
+      return std::string(std::get<RecycledString>(v_));
     case Kind::Object:
       return std::get<Object>(v_).ToString();
   }

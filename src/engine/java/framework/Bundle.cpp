@@ -6,16 +6,16 @@
 
 namespace ostrel::java::framework {
 
-void BundleState::Put(std::string key, std::string putMethod, Value value) {
+void BundleState::Put(std::string_view key, std::string_view putMethod, Value value) {
   std::lock_guard lock(mutex);
   for (Entry& e : entries) {
     if (e.key == key) {
-      e.putMethod = std::move(putMethod);
+      e.putMethod = putMethod;
       e.value = std::move(value);
       return;
     }
   }
-  entries.push_back({std::move(key), std::move(putMethod), std::move(value)});
+  entries.push_back({RecycledString(key), std::string(putMethod), std::move(value)});
 }
 
 const BundleState::Entry* BundleState::Find(std::string_view key) const {
@@ -24,7 +24,7 @@ const BundleState::Entry* BundleState::Find(std::string_view key) const {
   return nullptr;
 }
 
-std::vector<BundleState::Entry> BundleState::Snapshot() const {
+RecycledVector<BundleState::Entry> BundleState::Snapshot() const {
   std::lock_guard lock(mutex);
   return entries;
 }
@@ -33,7 +33,7 @@ namespace {
 
 void AddPut(ClassBuilder& b, const char* method, const char* sig) {
   b.Method(method, sig, [method = std::string(method)](const Object& self, Args a) {
-    Native<BundleState>(self).Put(a[0].AsString(), method, a[1]);
+    Native<BundleState>(self).Put(a[0].AsStringView(), method, a[1]);
     return Value();
   });
 }
@@ -43,7 +43,7 @@ void AddGet(ClassBuilder& b, const char* method, const char* sig, Value::Kind ki
   b.Method(method, sig, [kind, def](const Object& self, Args a) {
     auto& s = Native<BundleState>(self);
     std::lock_guard lock(s.mutex);
-    const auto* e = s.Find(a[0].AsString());
+    const auto* e = s.Find(a[0].AsStringView());
     return e && e->value.kind() == kind ? e->value : def;
   });
 }
@@ -53,7 +53,7 @@ void AddGet(ClassBuilder& b, const char* method, const char* sig, Value::Kind ki
 void RegisterBundle() {
   ClassBuilder b("android.os.Bundle");
   b.Constructor("()V",
-                [](const Object& self, Args) { SetNativeState(self, std::make_shared<BundleState>()); });
+                [](const Object& self, Args) { SetNativeState(self, MakeRecycledShared<BundleState>()); });
   AddPut(b, "putString", "(Ljava/lang/String;Ljava/lang/String;)V");
   AddPut(b, "putInt", "(Ljava/lang/String;I)V");
   AddPut(b, "putLong", "(Ljava/lang/String;J)V");
@@ -69,7 +69,7 @@ void RegisterBundle() {
   b.Method("containsKey", "(Ljava/lang/String;)Z", [](const Object& self, Args a) {
     auto& s = Native<BundleState>(self);
     std::lock_guard lock(s.mutex);
-    return Value(s.Find(a[0].AsString()) != nullptr);
+    return Value(s.Find(a[0].AsStringView()) != nullptr);
   });
   b.Method("size", "()I", [](const Object& self, Args) {
     auto& s = Native<BundleState>(self);
@@ -81,7 +81,7 @@ void RegisterBundle() {
   b.Method("remove", "(Ljava/lang/String;)V", [](const Object& self, Args a) {
     auto& s = Native<BundleState>(self);
     std::lock_guard lock(s.mutex);
-    std::erase_if(s.entries, [key = a[0].AsString()](const auto& e) { return e.key == key; });
+    std::erase_if(s.entries, [key = a[0].AsStringView()](const auto& e) { return e.key == key; });
     return Value();
   });
   b.Method("clear", "()V", [](const Object& self, Args) {

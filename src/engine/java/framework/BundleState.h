@@ -1,10 +1,11 @@
 #pragma once
 // The entries of an android.os.Bundle, with the put-method that stored each, in insertion order
 // (a later put of the same key replaces the entry in place). Shared by the framework and the
-// desktop libraries that log what they receive.
+// desktop libraries that log what they receive. A call's Bundle is made and dropped at once, so
+// its entries live in recycled blocks.
 #include <mutex>
 #include <string>
-#include <vector>
+#include <string_view>
 
 #include "engine/java/ClassDef.h"
 
@@ -12,16 +13,16 @@ namespace ostrel::java::framework {
 
 struct BundleState : NativeState {
   struct Entry {
-    std::string key;
+    RecycledString key;
     std::string putMethod;  // "putString", "putInt", ...
     Value value;
   };
   mutable std::mutex mutex;
-  std::vector<Entry> entries;
+  RecycledVector<Entry> entries;
 
-  void Put(std::string key, std::string putMethod, Value value);
+  void Put(std::string_view key, std::string_view putMethod, Value value);
   const Entry* Find(std::string_view key) const;  // caller holds the mutex
-  std::vector<Entry> Snapshot() const;
+  RecycledVector<Entry> Snapshot() const;
 };
 
 }  // namespace ostrel::java::framework
