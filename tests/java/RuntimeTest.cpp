@@ -115,28 +115,27 @@ TEST_F(RuntimeTest, UnknownClassReadsAsAbsent) {
   EXPECT_THROW(java::Class().CallStatic("anything"), java::Exception);
 }
 
-// A class deep below its ancestors still reaches their methods, and its own override wins over
-// theirs; a class is found by the name's text alone, not what follows it in memory.
+// A class deep below its ancestors still reaches their methods, its own override wins over
+// theirs, and an overload only the root declares is found past all the overrides; a class is
+// found by the name's text alone, not by what follows it in memory.
 TEST_F(RuntimeTest, DeepHierarchiesResolveInheritedAndOverriddenMethods) {
-  const char* chain[] = {"com.example.L0", "com.example.L1", "com.example.L2", "com.example.L3",
-                         "com.example.L4", "com.example.L5", "com.example.L6"};
-  for (size_t i = 0; i < std::size(chain); ++i) {
-    java::ClassBuilder b(chain[i]);
-    if (i > 0) b.Extends(chain[i - 1]);
-    b.Constructor("()V", [](const java::Object&, Args) {});
-    if (i == 0)
-      b.Method("root", "()Ljava/lang/String;", [](const java::Object&, Args) { return Value("L0"); });
-    b.Method("level", "()I", [i](const java::Object&, Args) { return Value(static_cast<int32_t>(i)); });
+  constexpr int kDepth = 10;
+  const auto name = [](int level) { return "com.example.L" + std::to_string(level); };
+  for (int i = 0; i < kDepth; ++i) {
+    java::ClassBuilder b(name(i));
+    if (i > 0) b.Extends(name(i - 1));
+    b.Method("level", "()I", [i](const java::Object&, Args) { return Value(i); });
+    if (i == 0) b.Method("level", "(Z)I", [](const java::Object&, Args) { return Value(100); });
     b.Register();
   }
-  const java::Object leaf = java::New("com.example.L6");
-  EXPECT_EQ(leaf.Call("root").AsString(), "L0");
-  EXPECT_EQ(leaf.Call("level").AsInt(), 6);
+  const java::Object leaf = java::New(name(kDepth - 1));
+  EXPECT_EQ(leaf.Call("level").AsInt(), kDepth - 1);
+  EXPECT_EQ(leaf.Call("level", true).AsInt(), 100);
   EXPECT_TRUE(leaf.IsInstanceOf("com.example.L0"));
-  EXPECT_THROW(leaf.Call("missing"), java::Exception);
+  EXPECT_THROW(leaf.Call("level", 1), java::Exception);
 
-  const std::string_view padded = "com.example.L6 and more";
-  EXPECT_EQ(java::Class::Find(padded.substr(0, 14)).Name(), "com.example.L6");
+  const std::string_view padded = "com.example.L9 and more";
+  EXPECT_EQ(java::Class::Find(padded.substr(0, 14)).Name(), "com.example.L9");
   EXPECT_FALSE(java::Class::Find(padded.substr(0, 13)));
 }
 
