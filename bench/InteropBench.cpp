@@ -5,6 +5,7 @@
 // out, so what is counted is the calls alone.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 
@@ -59,52 +60,38 @@ class Session {
   std::string dir_;
 };
 
-// A click with three whole-number parameters, one of them under a key longer than a short text.
-void BM_ClickReport(benchmark::State& state) {
+// Warms `call` up, then times it and reports the heap allocations of each call.
+template <class Fn>
+void MeasureCalls(benchmark::State& state, Fn call) {
   Session session;
-  for (int i = 0; i < 100; ++i) WYX::WYXAnalytics::ClickRecordInt("1021 Game Complete", i, 2, 3);
+  for (int i = 0; i < 100; ++i) call(i);
   const long before = bench::Allocations();
   long calls = 0;
-  for (auto _ : state) {
-    WYX::WYXAnalytics::ClickRecordInt("1021 Game Complete", static_cast<int>(calls), 2, 3);
-    ++calls;
-  }
+  for (auto _ : state) call(static_cast<int>(calls++));
   state.counters["allocs/call"] = static_cast<double>(bench::Allocations() - before) / std::max(calls, 1L);
   benchmark::DoNotOptimize(g_heard);
+}
+
+// A click with three whole-number parameters, one of them under a key longer than a short text.
+void BM_ClickReport(benchmark::State& state) {
+  MeasureCalls(state, [](int i) { WYX::WYXAnalytics::ClickRecordInt("1021 Game Complete", i, 2, 3); });
 }
 BENCHMARK(BM_ClickReport);
 
 // A click with a text parameter and a number.
 void BM_ClickReportWithText(benchmark::State& state) {
-  Session session;
-  for (int i = 0; i < 100; ++i)
+  MeasureCalls(state, [](int i) {
     WYX::WYXAnalytics::ClickRecordString("1040 Tower Place", "a tower's long name", i);
-  const long before = bench::Allocations();
-  long calls = 0;
-  for (auto _ : state) {
-    WYX::WYXAnalytics::ClickRecordString("1040 Tower Place", "a tower's long name", static_cast<int>(calls));
-    ++calls;
-  }
-  state.counters["allocs/call"] = static_cast<double>(bench::Allocations() - before) / std::max(calls, 1L);
-  benchmark::DoNotOptimize(g_heard);
+  });
 }
 BENCHMARK(BM_ClickReportWithText);
 
 // A static call of six boxed arguments, texts among them, without a Bundle.
 void BM_QuestCall(benchmark::State& state) {
-  Session session;
   QuillfinInAppSDKCore core;
-  for (int i = 0; i < 100; ++i)
+  MeasureCalls(state, [&core](int i) {
     core.LogQuestBegin(i, QuestType::MAIN, "quest id longer than short", "quest name", 1, 2);
-  const long before = bench::Allocations();
-  long calls = 0;
-  for (auto _ : state) {
-    core.LogQuestBegin(static_cast<int>(calls), QuestType::MAIN, "quest id longer than short", "quest name",
-                       1, 2);
-    ++calls;
-  }
-  state.counters["allocs/call"] = static_cast<double>(bench::Allocations() - before) / std::max(calls, 1L);
-  benchmark::DoNotOptimize(g_heard);
+  });
 }
 BENCHMARK(BM_QuestCall);
 
