@@ -3,8 +3,9 @@
 // navigation to the first home frame, the time per frame of the stacking view and of the full
 // city (a tower on every cell), and, with the game's allocation-counting copy, the heap
 // allocations per steady frame of both views. With --screenshots DIR it also keeps a picture of
-// the home view, the stacking game and the full city there.
-//   node figures.mjs SITE_DIR DRIVER_DIR [--screenshots DIR] [--counted COUNTED_SITE_DIR]
+// the home view, the stacking game and the full city there; with --trace-allocations it prints
+// the call stacks of the counted views' allocations, most frequent first.
+//   node figures.mjs SITE_DIR DRIVER_DIR [--screenshots DIR] [--counted COUNTED_SITE_DIR] [--trace-allocations]
 //   (bench/web-figures runs it)
 import { mkdirSync, mkdtempSync, rmSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
@@ -16,6 +17,7 @@ const [site, driver, ...rest] = process.argv.slice(2);
 const option = (name) => (rest.indexOf(name) >= 0 ? rest[rest.indexOf(name) + 1] : null);
 const shots = option("--screenshots");
 const counted = option("--counted");
+const trace = rest.includes("--trace-allocations");
 const { freshProfile, launch, serve } = await import(join(driver, "browser.mjs"));
 const scripts = {
   "home.txt": "frame-time 0.016666667\nwait-until Canvas/StartPanel active true 30\ndump /automation/home.json\nwait 600\n",
@@ -41,10 +43,16 @@ const browser = await launch(freshProfile(), { width: 540, height: 960 });
 const quantile = (xs, q) => { const s = [...xs].sort((a, b) => a - b); return s[Math.min(s.length - 1, Math.floor(q * s.length))]; };
 // Frame figures over SECONDS: the program's own time per frame (the frame function's run), the
 // time between frames the page shows (the rasterizer's work included), and the heap allocations
-// of each frame (0 unless the page runs the counting copy).
-async function frames(page, seconds) {
-  return page.evaluate((ms) => new Promise((done) => {
+// of each frame (0 unless the page runs the counting copy), and those made between frames (event
+// handlers, timers, the browser's callbacks); with TRACE, the call stacks of all of them.
+async function frames(page, seconds, trace = false) {
+  return page.evaluate((ms, trace) => new Promise((done) => {
     const run = [], between = [], allocations = [];
+    const first = window.ostrel.allocations();
+    if (trace) {
+      Module.ostrelAllocationStacks = [];
+      _ostrel_trace_allocations(1);
+    }
     const iter = Browser.mainLoop.runIter;
     Browser.mainLoop.runIter = function (f) {
       const t = performance.now();
@@ -59,14 +67,37 @@ async function frames(page, seconds) {
       if (last !== null) between.push(now - last);
       last = now;
       if (now - start < ms) requestAnimationFrame(tick);
-      else { Browser.mainLoop.runIter = iter; done({ run, between, allocations }); }
+      else {
+        Browser.mainLoop.runIter = iter;
+        const all = window.ostrel.allocations() - first;
+        if (trace) _ostrel_trace_allocations(0);
+        const stacks = trace ? Module.ostrelAllocationStacks : [];
+        done({ run, between, allocations, outside: all - allocations.reduce((a, n) => a + n, 0), stacks });
+      }
     };
     requestAnimationFrame(tick);
-  }), seconds * 1000);
+  }), seconds * 1000, trace);
 }
 const line = (what, xs) => console.log(`${what.padEnd(44)} median ${quantile(xs, 0.5).toFixed(1)} ms, 95th ${quantile(xs, 0.95).toFixed(1)} ms (goal < 16.7 ms)`);
-const allocationLine = (what, xs) => console.log(`${what.padEnd(44)} ${xs.filter((n) => n > 0).length} of ${xs.length} frames allocate; ` +
-  `median ${quantile(xs, 0.5)}, most ${Math.max(...xs)}, ${xs.reduce((a, n) => a + n, 0)} in all (goal 0, as native)`);
+const allocationLine = (what, { allocations: xs, outside }) => console.log(`${what.padEnd(44)} ${xs.filter((n) => n > 0).length} of ${xs.length} frames allocate; ` +
+  `median ${quantile(xs, 0.5)}, most ${Math.max(...xs)}, ${xs.reduce((a, n) => a + n, 0)} in all, ${outside} between frames (goal 0, as native)`);
+// The traced allocations grouped by call stack (the program's functions only, from the caller of
+// the allocator up), most frequent first.
+function printStacks(what, stacks) {
+  const groups = new Map();
+  for (const { size, stack } of stacks) {
+    const calls = stack.split("\n").slice(1).map((l) => l.trim().replace(/^at /, "").replace(/ \(.*\)$/, ""))
+      .filter((f) => !/ostrel_note_allocation|^Count|^malloc|^calloc|^realloc|^memalign|^Error/.test(f));
+    const key = calls.slice(0, 14).join("\n    ");
+    const g = groups.get(key) || { count: 0, bytes: 0 };
+    g.count += 1;
+    g.bytes += size;
+    groups.set(key, g);
+  }
+  console.log(`${what}: ${stacks.length} allocations traced`);
+  for (const [key, g] of [...groups].sort((a, b) => b[1].count - a[1].count))
+    console.log(`  ${g.count} x (${g.bytes} bytes)\n    ${key}`);
+}
 // Opens a view of the game (QUERY, SCRIPT of the automation folder) under PREFIX and waits for the
 // script's DUMP.
 async function view(page, prefix, query, script, dump) {
@@ -115,9 +146,15 @@ try {
     // The counting copy of the game on the same site: the same stored city.
     await view(page, "/counted/", "", "city-again.txt", "city.json");
     check(await page.evaluate(() => window.ostrel.allocations() > 0), "the page under /counted/ does not count allocations");
-    allocationLine("full city view, heap allocations per frame", (await frames(page, 5)).allocations);
+    const countedCity = await frames(page, 5, trace);
+    allocationLine("full city view, heap allocations per frame", countedCity);
     await view(page, "/counted/", "&play-tower=1", "stacking.txt", "stacking.json");
-    allocationLine("stacking view, heap allocations per frame", (await frames(page, 5)).allocations);
+    const countedStacking = await frames(page, 5, trace);
+    allocationLine("stacking view, heap allocations per frame", countedStacking);
+    if (trace) {
+      printStacks("full city view", countedCity.stacks);
+      printStacks("stacking view", countedStacking.stacks);
+    }
   }
 } finally {
   await browser.close();
