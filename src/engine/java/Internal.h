@@ -51,5 +51,7 @@ double LooperGameTime();
 bool IsLooperThread();
 
 void MarkMainThread();
+// Exchanges the calling thread's name with `name`: a name changed and put back without a copy.
+void SwapThisThreadName(std::string& name);
 
 }  // namespace ostrel::java::detail

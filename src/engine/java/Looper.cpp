@@ -18,6 +18,10 @@ struct Looper::Impl {
     std::function<void()> fn;
   };
   std::string name;
+#ifdef __EMSCRIPTEN__
+  // The name the running task's thread takes, traded with the outer one's: no copy per task.
+  std::string runName;
+#endif
   std::mutex mutex;
   std::condition_variable wake;
   // Taken from `readyHead` on; emptied (keeping its capacity) once all are taken, so queueing
@@ -93,12 +97,11 @@ bool RunOneReady(const std::shared_ptr<Looper::Impl>& impl) {
     task = TakeReady(*impl);
   }
   Looper::Impl* outer = t_running;
-  std::string outerName = ThisThreadName();
   t_running = impl.get();
   t_isLooper = true;
-  SetThisThreadName(impl->name);
+  detail::SwapThisThreadName(impl->runName);
   RunTask(*impl, task);
-  SetThisThreadName(std::move(outerName));
+  detail::SwapThisThreadName(impl->runName);
   t_isLooper = outer != nullptr;
   t_running = outer;
   return true;
@@ -157,6 +160,7 @@ void Run(const std::shared_ptr<Looper::Impl>& impl) {
 Looper::Looper(std::string threadName) : impl_(std::make_shared<Impl>()) {
   impl_->name = std::move(threadName);
 #ifdef __EMSCRIPTEN__
+  impl_->runName = impl_->name;
   impl_->id = std::this_thread::get_id();
 #else
   impl_->thread = std::thread(Run, impl_);

@@ -43,6 +43,10 @@ void SetThisThreadName(std::string name) {
   t_threadName = std::move(name);
 }
 
+void detail::SwapThisThreadName(std::string& name) {
+  t_threadName.swap(name);
+}
+
 bool IsMainThread() {
   // In the browser the loopers' tasks run on the main thread too, yet stand for their own.
   return g_mainThread.load() == std::this_thread::get_id() && !detail::IsLooperThread();
