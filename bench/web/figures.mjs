@@ -4,8 +4,10 @@
 // city (a tower on every cell), and, with the game's allocation-counting copy, the heap
 // allocations per steady frame of both views. With --screenshots DIR it also keeps a picture of
 // the home view, the stacking game and the full city there; with --trace-allocations it prints
-// the call stacks of the counted views' allocations, most frequent first.
-//   node figures.mjs SITE_DIR DRIVER_DIR [--screenshots DIR] [--counted COUNTED_SITE_DIR] [--trace-allocations]
+// the call stacks of the counted views' allocations, most frequent first; --count-seconds N counts
+// each view for N seconds (5).
+//   node figures.mjs SITE_DIR DRIVER_DIR [--screenshots DIR] [--counted COUNTED_SITE_DIR]
+//                    [--trace-allocations] [--count-seconds N]
 //   (bench/web-figures runs it)
 import { mkdirSync, mkdtempSync, rmSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
@@ -18,6 +20,7 @@ const option = (name) => (rest.indexOf(name) >= 0 ? rest[rest.indexOf(name) + 1]
 const shots = option("--screenshots");
 const counted = option("--counted");
 const trace = rest.includes("--trace-allocations");
+const countSeconds = Number(option("--count-seconds") || 5);
 const { freshProfile, launch, serve } = await import(join(driver, "browser.mjs"));
 const scripts = {
   "home.txt": "frame-time 0.016666667\nwait-until Canvas/StartPanel active true 30\ndump /automation/home.json\nwait 600\n",
@@ -146,10 +149,10 @@ try {
     // The counting copy of the game on the same site: the same stored city.
     await view(page, "/counted/", "", "city-again.txt", "city.json");
     check(await page.evaluate(() => window.ostrel.allocations() > 0), "the page under /counted/ does not count allocations");
-    const countedCity = await frames(page, 5, trace);
+    const countedCity = await frames(page, countSeconds, trace);
     allocationLine("full city view, heap allocations per frame", countedCity);
     await view(page, "/counted/", "&play-tower=1", "stacking.txt", "stacking.json");
-    const countedStacking = await frames(page, 5, trace);
+    const countedStacking = await frames(page, countSeconds, trace);
     allocationLine("stacking view, heap allocations per frame", countedStacking);
     if (trace) {
       printStacks("full city view", countedCity.stacks);
