@@ -1,8 +1,9 @@
 // What the browser tests share: a static server on a loopback port and a headless chromium on a
-// fresh profile (or a given one, kept across launches).
+// fresh profile (or a given one, kept across launches). Fresh profiles go when the process ends,
+// passed, failed or interrupted, after the browsers still running on them are stopped.
 import { createServer } from "node:http";
-import { mkdtempSync, readFileSync, statSync } from "node:fs";
-import { tmpdir } from "node:os";
+import { mkdtempSync, readFileSync, rmSync, statSync } from "node:fs";
+import { constants, tmpdir } from "node:os";
 import { extname, join, normalize } from "node:path";
 import puppeteer from "puppeteer-core";
 
@@ -38,24 +39,53 @@ export function serve(roots) {
   }));
 }
 
-export function freshProfile() {
-  return mkdtempSync(join(tmpdir(), "ostrel-chromium-"));
+const profiles = new Set();
+const running = new Set();
+
+function removeProfiles() {
+  for (const child of running) {
+    try {
+      process.kill(-child.pid, "SIGKILL"); // its process group: the browser's helpers too
+    } catch {
+      child.kill("SIGKILL");
+    }
+  }
+  running.clear();
+  // A helper that has not quite gone may still write a file as the folder goes: try again.
+  for (const dir of profiles) rmSync(dir, { recursive: true, force: true, maxRetries: 5, retryDelay: 100 });
+  profiles.clear();
+}
+process.on("exit", removeProfiles);
+for (const signal of ["SIGINT", "SIGTERM", "SIGHUP"]) {
+  process.on(signal, () => process.exit(128 + constants.signals[signal]));
 }
 
-export function launch(profile, { width = 540, height = 960, touch = false } = {}) {
+export function freshProfile() {
+  const dir = mkdtempSync(join(tmpdir(), "ostrel-chromium-"));
+  profiles.add(dir);
+  return dir;
+}
+
+export async function launch(profile, { width = 540, height = 960, touch = false } = {}) {
   const args = [
     "--headless=new", "--use-angle=swiftshader", "--enable-unsafe-swiftshader", "--no-first-run",
     "--disable-background-networking", "--disable-component-update", "--disable-sync",
     "--disable-quic", "--user-data-dir=" + profile, "--window-size=" + width + "," + height,
   ];
   if (process.getuid && process.getuid() === 0) args.push("--no-sandbox");
-  return puppeteer.launch({
+  const browser = await puppeteer.launch({
     executablePath: process.env.OSTREL_CHROMIUM || "/usr/bin/chromium",
     headless: false, // the flags above choose the new headless mode
     args,
     defaultViewport: { width, height, hasTouch: touch, isMobile: touch },
     userDataDir: profile,
   });
+  const child = browser.process();
+  if (child) {
+    running.add(child);
+    child.once("exit", () => running.delete(child));
+  }
+  return browser;
 }
 
 export function check(ok, what) {
