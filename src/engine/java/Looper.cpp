@@ -18,10 +18,6 @@ struct Looper::Impl {
     std::function<void()> fn;
   };
   std::string name;
-#ifdef __EMSCRIPTEN__
-  // The name the running task's thread takes, traded with the outer one's: no copy per task.
-  std::string runName;
-#endif
   std::mutex mutex;
   std::condition_variable wake;
   // Taken from `readyHead` on; emptied (keeping its capacity) once all are taken, so queueing
@@ -34,6 +30,10 @@ struct Looper::Impl {
   bool quit = false;
   std::thread thread;
   std::thread::id id;
+#ifdef __EMSCRIPTEN__
+  // The name the running task's thread takes, traded with the outer one's: no copy per task.
+  std::string runName;
+#endif
 };
 
 namespace {
