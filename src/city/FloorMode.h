@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/Material.h"
+#include "platform/RecycledMemory.h"
 #include "platform/Scene.h"
 
 class FloorMode : public ostrel::Component {
@@ -15,6 +16,7 @@ class FloorMode : public ostrel::Component {
   std::string_view TypeName() const override { return "FloorMode"; }
   void Describe(ostrel::FieldWriter& out) const override;
 
-  std::vector<std::shared_ptr<ostrel::Material>> MatNormal;
-  std::vector<std::shared_ptr<ostrel::Material>> MatAlpha;
+  // Recycled: every tower taken in hand makes a model with both sets.
+  ostrel::RecycledVector<std::shared_ptr<ostrel::Material>> MatNormal;
+  ostrel::RecycledVector<std::shared_ptr<ostrel::Material>> MatAlpha;
 };

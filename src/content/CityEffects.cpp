@@ -102,10 +102,11 @@ Prefab MarkerTemplate(int index) {
   });
 }
 
+// The effects' meshes are made with their templates, so the first placement builds none.
 Prefab PerfectEffectTemplate() {
+  static auto beam = std::make_shared<const Mesh>(Mesh::Cylinder(1.5f, 16, 14, glm::vec4(1), true));
+  static auto spark = std::make_shared<const Mesh>(Mesh::Sphere(0.22f, 6, 3));
   return Prefab("PerfectEffect", []() -> SceneObject& {
-    static auto beam = std::make_shared<const Mesh>(Mesh::Cylinder(1.5f, 16, 14, glm::vec4(1), true));
-    static auto spark = std::make_shared<const Mesh>(Mesh::Sphere(0.22f, 6, 3));
     SceneObject& root = SceneObject::Create("PerfectEffect");
     // The city places this in cell space at 64 times its size; draw in world units inside.
     SceneObject& v = WorldFrame(root, 64 * kCellScale);
@@ -126,9 +127,9 @@ Prefab PerfectEffectTemplate() {
 }
 
 Prefab PlaceEffectTemplate() {
+  static auto puff = std::make_shared<const Mesh>(Mesh::Sphere(0.6f, 7, 4, {0.97f, 0.95f, 0.9f, 1}));
+  static auto bit = std::make_shared<const Mesh>(Mesh::Box({0.35f, 0.08f, 0.22f}));
   return Prefab("PlaceEffect", []() -> SceneObject& {
-    static auto puff = std::make_shared<const Mesh>(Mesh::Sphere(0.6f, 7, 4, {0.97f, 0.95f, 0.9f, 1}));
-    static auto bit = std::make_shared<const Mesh>(Mesh::Box({0.35f, 0.08f, 0.22f}));
     SceneObject& root = SceneObject::Create("PlaceEffect");
     SceneObject& v = WorldFrame(root, kCellScale);
     auto& burst = v.AddComponent<EffectBurst>();

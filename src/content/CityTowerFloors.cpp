@@ -225,7 +225,10 @@ void AddFace(Mesh& out, glm::vec3 centre, glm::vec3 right, glm::vec3 up, glm::ve
   // The unit quad faces -z; -z becomes the side cross(right, up) points away from.
   const glm::mat4 m(glm::vec4(right, 0), glm::vec4(up, 0),
                     glm::vec4(glm::normalize(glm::cross(right, up)), 0), glm::vec4(centre, 1));
-  out.Append(Mesh::Quad({1, 1}, color), m);
+  // One unit quad repainted per face, so a face costs no mesh of its own.
+  static Mesh& quad = *new Mesh(Mesh::Quad({1, 1}));
+  quad.Paint(color);
+  out.Append(quad, m);
 }
 
 void AddFront(Mesh& out, glm::vec2 size, glm::vec3 centre, glm::vec4 color) {

@@ -1,8 +1,7 @@
 #include "content/CityTowers.h"
 
 #include <algorithm>
-#include <map>
-#include <tuple>
+#include <array>
 
 #include "city/FloorMode.h"
 #include "content/CityLayout.h"
@@ -19,6 +18,7 @@ namespace {
 using towers::FloorKind;
 using towers::MeshPart;
 
+constexpr int kModels = 5;
 constexpr glm::vec4 kScaffold{0.98f, 0.74f, 0.16f, 1};
 
 int VisibleFloors(int colorType) {
@@ -52,7 +52,11 @@ std::shared_ptr<const Mesh> BuildTower(int colorType, int model, TowerDetail det
       floors.push_back(FloorKind::BestRoof);
       break;
   }
-  TowerSheets sheets;
+  // Kept between towers: built into one after another, it stops growing after the first few.
+  static TowerSheets& sheets = *new TowerSheets;
+  sheets.body.Clear();
+  sheets.windows.Clear();
+  sheets.farWalls = {};
   for (size_t i = 0; i < floors.size(); ++i)
     AddCityFloor(sheets, colorType, floors[i], (i + 0.5f) * H, detail);
   FinishCityFloors(sheets);
@@ -94,11 +98,17 @@ std::shared_ptr<const Mesh> BuildTower(int colorType, int model, TowerDetail det
 }
 
 std::shared_ptr<const Mesh> TowerMesh(int colorType, int model, TowerDetail detail) {
-  static std::map<std::tuple<int, int, TowerDetail>, std::shared_ptr<const Mesh>> cache;
-  auto key = std::make_tuple(colorType, model, detail);
-  auto it = cache.find(key);
-  if (it != cache.end()) return it->second;
-  return cache.emplace(key, BuildTower(colorType, model, detail)).first->second;
+  // Every model at the first call (a tower in hand, or the home view of a built town): the towers
+  // placed later then build nothing in play.
+  static const auto meshes = [] {
+    std::array<std::array<std::array<std::shared_ptr<const Mesh>, 2>, kModels>, 4> all;
+    for (int type = 1; type <= 4; ++type)
+      for (int m = 0; m < kModels; ++m)
+        for (TowerDetail d : {TowerDetail::Near, TowerDetail::Far})
+          all[type - 1][m][static_cast<int>(d)] = BuildTower(type, m, d);
+    return all;
+  }();
+  return meshes[std::clamp(colorType, 1, 4) - 1][std::clamp(model, 0, kModels - 1)][static_cast<int>(detail)];
 }
 
 }  // namespace

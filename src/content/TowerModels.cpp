@@ -2,7 +2,6 @@
 
 #include <array>
 #include <glm/gtc/matrix_transform.hpp>
-#include <map>
 
 #include "platform/Scene.h"
 
@@ -225,12 +224,8 @@ const Palette& TowerPalette(int colorType) {
   return palettes[colorType - 1];
 }
 
-const FloorModel& Floor(int colorType, FloorKind kind) {
-  static std::map<std::pair<int, int>, FloorModel> cache;
-  if (colorType < 1 || colorType > 4) colorType = 1;
-  auto key = std::make_pair(colorType, static_cast<int>(kind));
-  auto it = cache.find(key);
-  if (it != cache.end()) return it->second;
+namespace {
+FloorModel BuildFloor(int colorType, FloorKind kind) {
   Builder b{{}, {}, TowerPalette(colorType), WindowSeed(colorType, kind)};
   switch (kind) {
     case FloorKind::Ground:
@@ -252,8 +247,20 @@ const FloorModel& Floor(int colorType, FloorKind kind) {
       BuildBestRoof(b);
       break;
   }
-  FloorModel model{Assemble(b.body), Assemble(b.glow)};
-  return cache.emplace(key, model).first->second;
+  return {Assemble(b.body), Assemble(b.glow)};
+}
+}  // namespace
+
+const FloorModel& Floor(int colorType, FloorKind kind) {
+  // All of them at the first call: later towers of other colours then build nothing mid-game.
+  static const auto models = [] {
+    std::array<std::array<FloorModel, kFloorKinds>, 4> all;
+    for (int type = 1; type <= 4; ++type)
+      for (int k = 0; k < kFloorKinds; ++k) all[type - 1][k] = BuildFloor(type, static_cast<FloorKind>(k));
+    return all;
+  }();
+  if (colorType < 1 || colorType > 4) colorType = 1;
+  return models[colorType - 1][static_cast<int>(kind)];
 }
 
 std::shared_ptr<Material> SurfaceMaterial() {

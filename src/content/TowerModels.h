@@ -1,7 +1,8 @@
 #pragma once
 // Low-poly models of the stacking game: the floors of the four tower colours (ground floor, two
 // middle floors, gallery floor, plain and best roof) with lit windows, the crane, the crowd
-// figures and the effect pieces. Meshes are built once per process and shared.
+// figures and the effect pieces. Meshes are built once per process and shared; the floors of
+// every colour together, at the first that is asked for.
 #include <memory>
 
 #include "platform/Material.h"
@@ -15,6 +16,7 @@ constexpr float kFloorHeight = 2.77f;
 constexpr float kFloorDepth = 3.4f;
 
 enum class FloorKind { Ground, MiddleA, MiddleB, Gallery, PlainRoof, BestRoof };
+constexpr int kFloorKinds = 6;
 
 struct Palette {
   glm::vec4 body, bodyDark, trim, roof, accent;

@@ -9,6 +9,7 @@
 
 #include "platform/InstanceList.h"
 #include "platform/Mesh.h"
+#include "platform/RecycledMemory.h"
 #include "platform/Scene.h"
 
 namespace ostrel {
@@ -25,7 +26,7 @@ class LodGroup : public Component {
     std::shared_ptr<const Mesh> mesh;
   };
   // From the largest share down; the smallest share the object is under wins.
-  std::vector<Level> levels;
+  RecycledVector<Level> levels;  // every city tower has one: recycled
 
   // 0 while the renderer's own mesh is drawn, else 1 + the level's index.
   int currentLevel() const { return current_; }

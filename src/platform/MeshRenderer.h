@@ -30,9 +30,7 @@ class MeshRenderer : public Component {
   void SetMaterial(std::shared_ptr<Material> material);
   const RecycledVector<std::shared_ptr<Material>>& materials() const { return materials_; }
   // Swaps the whole set at once (normal look, fading look).
-  void SetMaterials(const std::vector<std::shared_ptr<Material>>& materials) {
-    materials_.assign(materials.begin(), materials.end());
-  }
+  void SetMaterials(const RecycledVector<std::shared_ptr<Material>>& materials) { materials_ = materials; }
   // The material drawn for a submesh; null when there is none.
   Material* MaterialFor(int submesh) const;
 

@@ -98,6 +98,29 @@ TEST_F(SettingsTest, KeysAreDataNotSql) {
   EXPECT_FALSE(Settings::HasKey("%"));  // no pattern matching either
 }
 
+// Keys and values are read during the call only: the caller may reuse its buffer at once, and a
+// value far bigger than the store's small blocks comes back whole after a reopen.
+TEST_F(SettingsTest, TextIsTakenDuringTheCallAndBigValuesSurvive) {
+  Settings::Open(path_);
+  std::string key = "first", value = "one";
+  Settings::SetString(key, value);
+  key.replace(0, key.size(), "other");
+  value.replace(0, value.size(), "two");
+  Settings::SetString(key, value);
+  std::string big(300000, 'x');
+  for (size_t i = 0; i < big.size(); i += 997) big[i] = static_cast<char>('a' + i % 26);
+  Settings::SetString("big", big);
+  for (int i = 0; i < 200; ++i) Settings::SetInt("count" + std::to_string(i % 7), i);
+  Settings::Close();
+
+  Settings::Open(path_);
+  EXPECT_EQ(Settings::GetString("first"), "one");
+  EXPECT_EQ(Settings::GetString("other"), "two");
+  EXPECT_EQ(Settings::GetString("big"), big);
+  EXPECT_EQ(Settings::GetInt("count0"), 196);
+  EXPECT_EQ(Settings::GetInt("count6"), 195);
+}
+
 TEST_F(SettingsTest, ReadOfTheOtherTypeGivesTheDefault) {
   Settings::Open(path_);
   Settings::SetString("str", "12");

@@ -216,6 +216,29 @@ TEST(Mesh, CombineMergesPartsAndFlatShadingSplitsVertices) {
   for (const glm::vec3& n : smooth.normals()) ASSERT_NEAR(glm::length(n), 1.0f, 1e-4f);
 }
 
+// Parts without normals, UVs or colours beside parts with them: the merged attributes still line
+// up with the vertices, and a missing part is skipped.
+TEST(Mesh, CombineOfMixedPartsKeepsAttributesAligned) {
+  Mesh bare;
+  bare.SetPositions({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}});
+  bare.SetIndices({0, 2, 1});
+  Mesh box = Mesh::Box({1, 1, 1}, {1, 0, 0, 1});
+  const Mesh::Part parts[] = {{&bare}, {nullptr}, {&box, glm::translate(glm::mat4(1), glm::vec3(5, 0, 0))}};
+  for (bool merge : {true, false}) {
+    Mesh m = Mesh::Combine(parts, merge);
+    const char* why = "";
+    ASSERT_TRUE(m.Validate(&why)) << why;
+    ASSERT_EQ(m.vertexCount(), 3 + box.vertexCount());
+    EXPECT_EQ(m.colors().size(), m.vertexCount());
+    EXPECT_EQ(m.colors()[0], glm::vec4(1));
+    EXPECT_EQ(m.colors()[3], glm::vec4(1, 0, 0, 1));
+    EXPECT_EQ(m.normals()[0], glm::vec3(0, 1, 0));
+    EXPECT_EQ(m.normals()[3], box.normals()[0]);
+    EXPECT_EQ(m.positions()[3], box.positions()[0] + glm::vec3(5, 0, 0));
+    EXPECT_EQ(m.submeshCount(), merge ? 1 : 2);
+  }
+}
+
 TEST(Mesh, ValidateReportsBrokenData) {
   Mesh m;
   m.SetPositions({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}});

@@ -199,7 +199,14 @@ void Mesh::Append(const Mesh& other, const glm::mat4& transform, bool asNewSubMe
     else
       mine.insert(mine.end(), theirs.begin(), theirs.end());
   };
-  positions_.reserve(base + n);
+  // Grown by doubling, so a mesh appended to face by face is not copied at every face.
+  auto grow = [](auto& v, size_t size) {
+    if (size > v.capacity()) v.reserve(std::max(size, v.capacity() * 2));
+  };
+  grow(positions_, base + n);
+  if (!normals_.empty() || !other.normals_.empty()) grow(normals_, base + n);
+  if (!uvs_.empty() || !other.uvs_.empty()) grow(uvs_, base + n);
+  if (!colors_.empty() || !other.colors_.empty()) grow(colors_, base + n);
   for (const glm::vec3& p : other.positions_) positions_.push_back(glm::vec3(transform * glm::vec4(p, 1)));
   align(normals_, other.normals_, glm::vec3(0, 1, 0));
   if (!other.normals_.empty())
@@ -212,7 +219,7 @@ void Mesh::Append(const Mesh& other, const glm::mat4& transform, bool asNewSubMe
   align(colors_, other.colors_, glm::vec4(1));
 
   const uint32_t indexBase = static_cast<uint32_t>(indices_.size());
-  indices_.reserve(indices_.size() + other.indices_.size());
+  grow(indices_, indices_.size() + other.indices_.size());
   for (size_t i = 0; i + 2 < other.indices_.size(); i += 3) {
     uint32_t a = other.indices_[i] + base, b = other.indices_[i + 1] + base, c = other.indices_[i + 2] + base;
     if (mirror) std::swap(b, c);
@@ -341,6 +348,23 @@ void Mesh::RecalculateNormals() {
 
 Mesh Mesh::Combine(std::span<const Part> parts, bool mergeSubMeshes) {
   Mesh out;
+  // Sized once for all parts: the result is kept, so it should hold no spare room.
+  size_t vertices = 0, indices = 0;
+  bool normals = false, uvs = false, colors = false;
+  for (const Part& part : parts) {
+    if (!part.mesh) continue;
+    vertices += part.mesh->vertexCount();
+    indices += part.mesh->indexCount();
+    normals |= !part.mesh->normals_.empty();
+    uvs |= !part.mesh->uvs_.empty();
+    colors |= !part.mesh->colors_.empty();
+  }
+  out.positions_.reserve(vertices);
+  if (normals) out.normals_.reserve(vertices);
+  if (uvs) out.uvs_.reserve(vertices);
+  if (colors) out.colors_.reserve(vertices);
+  out.indices_.reserve(indices);
+  out.submeshes_.reserve(mergeSubMeshes ? 1 : parts.size());
   for (const Part& part : parts)
     if (part.mesh) out.Append(*part.mesh, part.transform, !mergeSubMeshes);
   return out;

@@ -13,6 +13,14 @@ namespace {
 class Builder {
  public:
   explicit Builder(glm::vec4 color) : color_(color) {}
+  // Room for what the solid can have at most, so its lists are made once.
+  Builder(glm::vec4 color, size_t vertices, size_t indices) : color_(color) {
+    pos_.reserve(vertices);
+    nrm_.reserve(vertices);
+    uv_.reserve(vertices);
+    col_.reserve(vertices);
+    idx_.reserve(indices);
+  }
 
   uint32_t Vertex(glm::vec3 p, glm::vec3 n, glm::vec2 uv) {
     pos_.push_back(p);
@@ -95,7 +103,8 @@ Mesh Mesh::BevelledBox(glm::vec3 size, float bevel, glm::vec4 color) {
   const glm::vec3 h = glm::abs(size) * 0.5f;
   const float b = std::clamp(bevel, 0.0f, std::min({h.x, h.y, h.z}));
   const glm::vec3 inner = h - glm::vec3(b);
-  Builder out(color);
+  // Six faces; bevelled, twelve edge strips and eight corner triangles more.
+  Builder out(color, b > 0 ? 96 : 24, b > 0 ? 132 : 36);
   for (const FaceAxes& f : kBoxFaces) {
     const float hr = glm::dot(glm::abs(f.right), inner), hu = glm::dot(glm::abs(f.up), inner);
     BoxFace(out, f.normal * glm::dot(glm::abs(f.normal), h), f.right * hr, f.up * hu);
@@ -152,7 +161,8 @@ struct RoundSegment {
 Mesh Mesh::Cylinder(float radius, float height, int segments, glm::vec4 color, bool smooth) {
   segments = std::max(segments, 3);
   const float hh = height * 0.5f;
-  Builder out(color);
+  // Per segment a side quad and a triangle on each cap.
+  Builder out(color, static_cast<size_t>(segments) * 10, static_cast<size_t>(segments) * 12);
   for (int i = 0; i < segments; ++i) {
     const auto [c0, c1, b0, b1, t0, t1, u0, u1] = RoundSegment(i, segments, radius, hh);
     if (smooth) {

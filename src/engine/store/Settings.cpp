@@ -12,6 +12,7 @@
 #include <ctime>
 #include <string>
 
+#include "engine/store/SqliteMemory.h"
 #include "platform/App.h"
 #include "platform/Files.h"
 
@@ -65,9 +66,14 @@ struct Use {
   }
 };
 
-void BindKey(sqlite3_stmt* s, std::string_view key) {
+// Static: the caller's text outlives the statement's use, which ends with its reset (Use), so
+// SQLite need not copy it.
+void BindText(sqlite3_stmt* s, int slot, std::string_view text) {
   // An empty view may have a null data pointer, which would bind SQL NULL.
-  sqlite3_bind_text(s, 1, key.empty() ? "" : key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
+  sqlite3_bind_text(s, slot, text.empty() ? "" : text.data(), static_cast<int>(text.size()), SQLITE_STATIC);
+}
+void BindKey(sqlite3_stmt* s, std::string_view key) {
+  BindText(s, 1, key);
 }
 
 struct OpenError {
@@ -247,6 +253,7 @@ void Run(sqlite3_stmt* s, const char* op, std::string_view key) {
 }  // namespace
 
 void Settings::Open(std::string path) {
+  store::UseRecycledMemoryForSqlite();
   State& state = S();
   state.Release();
   OpenError e = TryOpen(path, state);
@@ -322,8 +329,7 @@ void Settings::SetString(std::string_view key, std::string_view value) {
   if (!Writable("SetString", key)) return;
   Use use(S().st.setString);
   BindKey(use.s, key);
-  sqlite3_bind_text(use.s, 2, value.empty() ? "" : value.data(), static_cast<int>(value.size()),
-                    SQLITE_TRANSIENT);
+  BindText(use.s, 2, value);
   Run(use.s, "SetString", key);
 }
 
