@@ -2,12 +2,12 @@
 // Tweens: values animated over game time, advanced once per frame after the routines. A tween
 // holds its target weakly: a destroyed target ends it silently; an inactive one keeps it running.
 // Main thread only.
-#include <functional>
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 #include <memory>
 #include <string>
 
+#include "platform/Callback.h"
 #include "platform/Scene.h"
 
 namespace ostrel {
@@ -29,8 +29,8 @@ class Tweener {
   Tweener& SetId(std::string id);
   // count -1 loops forever; each loop is one full duration.
   Tweener& SetLoops(int count, LoopType type = LoopType::Restart);
-  Tweener& OnUpdate(std::function<void()> fn);
-  Tweener& OnComplete(std::function<void()> fn);
+  Tweener& OnUpdate(Callback<void()> fn);
+  Tweener& OnComplete(Callback<void()> fn);
   // Keeps the tween's clock running in real time rather than game time (for paused games).
   Tweener& SetUnscaled(bool unscaled = true);
 
@@ -79,19 +79,19 @@ class Tweens {
   static Tweener& Scale(Transform& t, float to, float duration) { return Scale(t, glm::vec3(to), duration); }
 
   // Generic values on any target with a liveness: floats, 2-, 3- and 4-vectors (colours).
-  static Tweener& Float(std::shared_ptr<Liveness> target, std::function<float()> get,
-                        std::function<void(float)> set, float to, float duration);
-  static Tweener& Vec2(std::shared_ptr<Liveness> target, std::function<glm::vec2()> get,
-                       std::function<void(glm::vec2)> set, glm::vec2 to, float duration);
-  static Tweener& Vec3(std::shared_ptr<Liveness> target, std::function<glm::vec3()> get,
-                       std::function<void(glm::vec3)> set, glm::vec3 to, float duration);
-  static Tweener& Color(std::shared_ptr<Liveness> target, std::function<glm::vec4()> get,
-                        std::function<void(glm::vec4)> set, glm::vec4 to, float duration);
+  static Tweener& Float(std::shared_ptr<Liveness> target, Callback<float()> get,
+                        Callback<void(float)> set, float to, float duration);
+  static Tweener& Vec2(std::shared_ptr<Liveness> target, Callback<glm::vec2()> get,
+                       Callback<void(glm::vec2)> set, glm::vec2 to, float duration);
+  static Tweener& Vec3(std::shared_ptr<Liveness> target, Callback<glm::vec3()> get,
+                       Callback<void(glm::vec3)> set, glm::vec3 to, float duration);
+  static Tweener& Color(std::shared_ptr<Liveness> target, Callback<glm::vec4()> get,
+                        Callback<void(glm::vec4)> set, glm::vec4 to, float duration);
   // A plain value from `from` to `to` handed to `set` (no target: runs until done or killed).
-  static Tweener& Value(float from, float to, float duration, std::function<void(float)> set,
+  static Tweener& Value(float from, float to, float duration, Callback<void(float)> set,
                         std::shared_ptr<Liveness> target = nullptr);
   // A pause that only calls back (sequencing).
-  static Tweener& Delay(float seconds, std::function<void()> done,
+  static Tweener& Delay(float seconds, Callback<void()> done,
                         std::shared_ptr<Liveness> target = nullptr);
 
   // Shakes the local position around where it stood: `vibrato` changes of direction per second,

@@ -211,7 +211,7 @@ class MeshModifier : public Component {
 class Text : public Graphic {
  public:
   const std::string& text() const { return text_; }
-  void SetText(std::string text);
+  void SetText(std::string_view text);
   int fontSize = 48;
   FontStyle fontStyle = FontStyle::Normal;
   FontFace fontFace = FontFace::Body;
@@ -257,8 +257,8 @@ class Button final : public Component {
  public:
   Button();
   bool interactable = true;
-  std::vector<std::function<void()>> onClick;
-  void AddListener(std::function<void()> fn) { onClick.push_back(std::move(fn)); }
+  std::vector<Callback<void()>> onClick;
+  void AddListener(Callback<void()> fn) { onClick.push_back(std::move(fn)); }
   void RemoveAllListeners() { onClick.clear(); }
   void Click();  // as if pressed and released (interactable buttons only)
   float pressedScale = 0.94f;
@@ -280,7 +280,7 @@ class Slider : public Component {
   void SetValue(float v);
   Ref<RectTransform> fillRect;
   bool interactable = false;  // the game's bars are display only
-  std::vector<std::function<void(float)>> onValueChanged;
+  std::vector<Callback<void(float)>> onValueChanged;
   float normalizedValue() const;
   Tweener& TweenValue(float to, float duration);
   std::string_view TypeName() const override { return "Slider"; }

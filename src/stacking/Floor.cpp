@@ -47,7 +47,7 @@ void Floor::SetDown(float xAddForec) {
   float limit = stack ? stack->limitForceXValue : 20;
   float c = (stack ? stack->addForceXValue : 80) * xAddForec;
   float side = std::fabs(c) >= limit ? (c > 0 ? -limit : limit) : -c;
-  Log::Dev("floor drop sideways force " + std::to_string(side));
+  if (Log::IsDevelopmentBuild()) Log::Dev("floor drop sideways force " + std::to_string(side));
   if (_rigidbody) _rigidbody->AddForce({side, -(stack ? stack->addForceYValue : 100), 0}, ForceMode::Force);
 }
 

@@ -118,7 +118,7 @@ void JORVPlayerController::SetPlayerInfo(const ::SetPlayerInfo& playerInfo) {
   _rotateAngel = playerInfo.rotateAngel;
 }
 
-void JORVPlayerController::MoveY(float addValue, float time, std::function<void()> action) {
+void JORVPlayerController::MoveY(float addValue, float time, Callback<void()> action) {
   Transform& t = transform();
   auto& tween = Tweens::MoveY(t, t.position().y + addValue, time).SetEase(Ease::Linear);
   if (action) tween.OnComplete(std::move(action));

@@ -6,6 +6,7 @@
 
 #include "flow/GameState.h"
 #include "platform/Animator.h"
+#include "platform/Callback.h"
 #include "platform/Scene.h"
 #include "stacking/PlayerInfo.h"
 #include "stacking/SetPlayerInfo.h"
@@ -35,7 +36,7 @@ class JORVPlayerController : public ostrel::Component {
             float perfectComboLeastValue);
   void SetPlayerInfo(const ::SetPlayerInfo& playerInfo);
   // Raises (or lowers) the crane's world y by addValue over `time` s; `action` runs at the end.
-  void MoveY(float addValue, float time, std::function<void()> action = {});
+  void MoveY(float addValue, float time, ostrel::Callback<void()> action = {});
   void SetPlayerStateByFloor(int n);
   // Calls `isUI` with whether a press that began this frame is over the interface.
   void CheackUI(const std::function<void(bool)>& isUI);

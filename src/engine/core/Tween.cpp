@@ -174,11 +174,11 @@ Tweener& Tweener::SetLoops(int count, LoopType type) {
   Running(*this).loopType_ = type;
   return *this;
 }
-Tweener& Tweener::OnUpdate(std::function<void()> fn) {
+Tweener& Tweener::OnUpdate(Callback<void()> fn) {
   Running(*this).onUpdate_ = std::move(fn);
   return *this;
 }
-Tweener& Tweener::OnComplete(std::function<void()> fn) {
+Tweener& Tweener::OnComplete(Callback<void()> fn) {
   Running(*this).onComplete_ = std::move(fn);
   return *this;
 }
@@ -220,10 +220,10 @@ auto kMix = [](auto a, auto b, float k) { return a + (b - a) * k; };
 
 template <class V>
 struct ValueTrack final : TweenTrack {
-  ValueTrack(std::function<V()> g, std::function<void(V)> s, V t)
+  ValueTrack(Callback<V()> g, Callback<void(V)> s, V t)
       : get(std::move(g)), set(std::move(s)), to(t) {}
-  std::function<V()> get;
-  std::function<void(V)> set;
+  Callback<V()> get;
+  Callback<void(V)> set;
   V to;
   V from{};
   void Begin() override { from = get(); }
@@ -232,7 +232,7 @@ struct ValueTrack final : TweenTrack {
 };
 
 template <class V>
-Tweener& ValueTween(std::shared_ptr<Liveness> target, std::function<V()> get, std::function<void(V)> set,
+Tweener& ValueTween(std::shared_ptr<Liveness> target, Callback<V()> get, Callback<void(V)> set,
                     V to, float duration) {
   auto t = Make(std::move(target), duration);
   t->SetTrack<ValueTrack<V>>(std::move(get), std::move(set), to);
@@ -240,20 +240,20 @@ Tweener& ValueTween(std::shared_ptr<Liveness> target, std::function<V()> get, st
 }
 }  // namespace
 
-Tweener& Tweens::Float(std::shared_ptr<Liveness> target, std::function<float()> get,
-                       std::function<void(float)> set, float to, float duration) {
+Tweener& Tweens::Float(std::shared_ptr<Liveness> target, Callback<float()> get,
+                       Callback<void(float)> set, float to, float duration) {
   return ValueTween<float>(std::move(target), std::move(get), std::move(set), to, duration);
 }
-Tweener& Tweens::Vec2(std::shared_ptr<Liveness> target, std::function<glm::vec2()> get,
-                      std::function<void(glm::vec2)> set, glm::vec2 to, float duration) {
+Tweener& Tweens::Vec2(std::shared_ptr<Liveness> target, Callback<glm::vec2()> get,
+                      Callback<void(glm::vec2)> set, glm::vec2 to, float duration) {
   return ValueTween<glm::vec2>(std::move(target), std::move(get), std::move(set), to, duration);
 }
-Tweener& Tweens::Vec3(std::shared_ptr<Liveness> target, std::function<glm::vec3()> get,
-                      std::function<void(glm::vec3)> set, glm::vec3 to, float duration) {
+Tweener& Tweens::Vec3(std::shared_ptr<Liveness> target, Callback<glm::vec3()> get,
+                      Callback<void(glm::vec3)> set, glm::vec3 to, float duration) {
   return ValueTween<glm::vec3>(std::move(target), std::move(get), std::move(set), to, duration);
 }
-Tweener& Tweens::Color(std::shared_ptr<Liveness> target, std::function<glm::vec4()> get,
-                       std::function<void(glm::vec4)> set, glm::vec4 to, float duration) {
+Tweener& Tweens::Color(std::shared_ptr<Liveness> target, Callback<glm::vec4()> get,
+                       Callback<void(glm::vec4)> set, glm::vec4 to, float duration) {
   return ValueTween<glm::vec4>(std::move(target), std::move(get), std::move(set), to, duration);
 }
 
@@ -321,8 +321,8 @@ Tweener& QuatTween(Transform& tr, glm::quat to, float duration, bool local) {
 
 // A float from a given start: nothing to read when it begins.
 struct FromToTrack final : TweenTrack {
-  FromToTrack(std::function<void(float)> s, float f, float t) : set(std::move(s)), from(f), to(t) {}
-  std::function<void(float)> set;
+  FromToTrack(Callback<void(float)> s, float f, float t) : set(std::move(s)), from(f), to(t) {}
+  Callback<void(float)> set;
   float from;
   float to;
   void Begin() override {}
@@ -337,55 +337,66 @@ Tweener& Tweens::LocalRotate(Transform& tr, glm::quat to, float duration) {
   return QuatTween(tr, to, duration, true);
 }
 
-Tweener& Tweens::Value(float from, float to, float duration, std::function<void(float)> set,
+Tweener& Tweens::Value(float from, float to, float duration, Callback<void(float)> set,
                        std::shared_ptr<Liveness> target) {
   auto t = Make(std::move(target), duration);
   t->SetTrack<FromToTrack>(std::move(set), from, to);
   return TweenRunner::Get().Add(std::move(t));
 }
 
-Tweener& Tweens::Delay(float seconds, std::function<void()> done, std::shared_ptr<Liveness> target) {
+Tweener& Tweens::Delay(float seconds, Callback<void()> done, std::shared_ptr<Liveness> target) {
   auto t = Make(std::move(target), seconds);
   t->ease_ = Ease::Linear;
   t->onComplete_ = std::move(done);
   return TweenRunner::Get().Add(std::move(t));
 }
 
-Tweener& Tweens::ShakePosition(Transform& tr, float duration, glm::vec3 strength, int vibrato,
-                               float randomness, bool snapping, bool fadeOut) {
-  Transform* p = &tr;
-  auto t = Make(tr.liveness(), duration);
-  t->linearProgress_ = true;
-  t->ease_ = Ease::Linear;
-  struct State {
-    glm::vec3 origin{0};
-    glm::vec3 offset{0};
-    int segment = -1;
-    float angle = 0;
-  };
-  auto st = std::make_shared<State>();
-  t->begin_ = [p, st] { st->origin = p->localPosition(); };
-  int changes = std::max(1, static_cast<int>(vibrato * duration));
-  t->apply_ = [=](float k) {
+namespace {
+// The shake's own state sits in the tween's record, so starting one allocates nothing.
+struct ShakeTrack final : TweenTrack {
+  ShakeTrack(Transform* tr, glm::vec3 s, int c, float r, bool snap, bool fade)
+      : p(tr), strength(s), changes(c), randomness(r), snapping(snap), fadeOut(fade) {}
+  Transform* p;
+  glm::vec3 strength;
+  int changes;
+  float randomness;
+  bool snapping;
+  bool fadeOut;
+  glm::vec3 origin{0};
+  glm::vec3 offset{0};
+  int segment = -1;
+  float angle = 0;
+  void Begin() override { origin = p->localPosition(); }
+  void Apply(float k) override {
     if (k >= 1.0f) {
-      p->SetLocalPosition(st->origin);
+      p->SetLocalPosition(origin);
       return;
     }
     int seg = static_cast<int>(k * changes);
-    if (seg != st->segment) {
-      st->segment = seg;
+    if (seg != segment) {
+      segment = seg;
       // Each change turns the direction by about half a turn, give or take the randomness.
-      st->angle += 180.0f + Random::Range(-randomness, randomness);
-      float a = glm::radians(st->angle);
+      angle += 180.0f + Random::Range(-randomness, randomness);
+      float a = glm::radians(angle);
       float b = glm::radians(Random::Range(-randomness, randomness));
       glm::vec3 dir(std::cos(a) * std::cos(b), std::sin(b), std::sin(a) * std::cos(b));
       float fade = fadeOut ? 1.0f - static_cast<float>(seg) / changes : 1.0f;
-      st->offset = dir * strength * fade;
+      offset = dir * strength * fade;
     }
-    glm::vec3 v = st->origin + st->offset;
+    glm::vec3 v = origin + offset;
     if (snapping) v = glm::round(v);
     p->SetLocalPosition(v);
-  };
+  }
+};
+}  // namespace
+
+Tweener& Tweens::ShakePosition(Transform& tr, float duration, glm::vec3 strength, int vibrato,
+                               float randomness, bool snapping, bool fadeOut) {
+  auto t = Make(tr.liveness(), duration);
+  t->linearProgress_ = true;
+  t->ease_ = Ease::Linear;
+  int changes = std::max(1, static_cast<int>(vibrato * duration));
+  t->SetTrack<ShakeTrack>(&tr, strength, changes, randomness, snapping, fadeOut);
   return TweenRunner::Get().Add(std::move(t));
 }
 

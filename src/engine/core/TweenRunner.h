@@ -57,12 +57,12 @@ struct RunningTween final : Tweener, RecycledMemory {
   bool unscaled_ = false;
   bool linearProgress_ = false;  // shakes run on raw time
   std::shared_ptr<bool> alive_ = MakeRecycledShared<bool>(true);
-  std::function<void()> onUpdate_;
-  std::function<void()> onComplete_;
+  Callback<void()> onUpdate_;
+  Callback<void()> onComplete_;
 
  private:
   TweenTrack* track_ = nullptr;
-  alignas(std::max_align_t) unsigned char trackStorage_[112];
+  alignas(std::max_align_t) unsigned char trackStorage_[176];
 };
 
 class TweenRunner {

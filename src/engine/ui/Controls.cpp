@@ -1,5 +1,6 @@
 // Buttons, sliders and scroll views.
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "engine/ui/UiLayout.h"
@@ -8,15 +9,33 @@
 
 namespace ostrel {
 
+namespace {
+// Runs a copy of a handler list. The usual few are copied onto the stack, so a click or a bar's
+// change allocates nothing.
+template <class... Args>
+void RunCopyOf(const std::vector<Callback<void(Args...)>>& handlers, Args... args) {
+  constexpr std::size_t kOnStack = 4;
+  if (handlers.size() > kOnStack) {
+    const auto copy = handlers;
+    for (const auto& fn : copy)
+      if (fn) fn(args...);
+    return;
+  }
+  std::array<Callback<void(Args...)>, kOnStack> copy;
+  const std::size_t n = handlers.size();
+  std::copy(handlers.begin(), handlers.end(), copy.begin());
+  for (std::size_t i = 0; i < n; ++i)
+    if (copy[i]) copy[i](args...);
+}
+}  // namespace
+
 // [Button] ------------------------------------------------------------------------------------
 Button::Button() = default;
 
 void Button::Click() {
   if (!ui::Interactable(*this)) return;
   // Handlers may change the list (or destroy this button), so run a copy.
-  const auto handlers = onClick;
-  for (const auto& fn : handlers)
-    if (fn) fn();
+  RunCopyOf(onClick);
 }
 
 void Button::Describe(FieldWriter& out) const {
@@ -36,9 +55,7 @@ void Slider::SetValue(float v) {
   value_ = v;
   ApplyFill();
   if (changed) {
-    const auto handlers = onValueChanged;
-    for (const auto& fn : handlers)
-      if (fn) fn(value_);
+    RunCopyOf(onValueChanged, value_);
   }
 }
 

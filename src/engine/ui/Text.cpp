@@ -118,9 +118,9 @@ uint64_t Bits(float f) {
 
 }  // namespace
 
-void Text::SetText(std::string text) {
+void Text::SetText(std::string_view text) {
   if (text == text_) return;
-  text_ = std::move(text);
+  text_.assign(text);  // into the kept buffer
   SetVerticesDirty();
 }
 
