@@ -15,7 +15,9 @@ constexpr float kMargin = 24;  // canvas units between the popup and the tower o
 Bounds BoundsOf(const SceneObject& tower) {
   const glm::vec3 at = tower.transform().position();
   Bounds box{at, at};
-  for (const MeshRenderer* r : tower.GetComponentsInChildren<MeshRenderer>()) {
+  static std::vector<MeshRenderer*> renderers;  // kept: the popup follows its tower every frame
+  tower.GetComponentsInChildren(renderers);
+  for (const MeshRenderer* r : renderers) {
     const Bounds b = r->worldBounds();
     box.min = glm::min(box.min, b.min);
     box.max = glm::max(box.max, b.max);

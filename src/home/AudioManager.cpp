@@ -27,7 +27,7 @@ void AudioManager::Init() {
   if (!perfectComboSounds.empty()) comboPitch_.Prepare(perfectComboSounds.back()._audioValue);
 }
 
-void AudioManager::Register(const AudioInfo& info, bool loop, std::map<std::string, Ref<AudioSource>>& dic) {
+void AudioManager::Register(const AudioInfo& info, bool loop, SoundMap& dic) {
   if (info._audioName.empty()) return;  // an unset record: nothing can ask for it
   if (dic.count(info._audioName)) {
     Log::Warn("AudioManager: the name \"" + info._audioName + "\" is listed twice; the first clip is kept");
@@ -41,12 +41,12 @@ bool AudioManager::IsMuted() const {
   return _startPanel && !_startPanel->isSound;
 }
 
-AudioSource* AudioManager::FindSound(const std::string& soundName) const {
+AudioSource* AudioManager::FindSound(std::string_view soundName) const {
   auto it = soundDic.find(soundName);
   return it == soundDic.end() ? nullptr : it->second.get();
 }
 
-void AudioManager::PlayBGM(const std::string& soundName) {
+void AudioManager::PlayBGM(std::string_view soundName) {
   if (IsMuted()) return;
   auto it = bgmDic.find(soundName);
   if (it == bgmDic.end() || !it->second) return;  // the current music plays on
@@ -60,7 +60,7 @@ void AudioManager::StopBGM() {
   if (currentBGMAudio) currentBGMAudio->Stop();
 }
 
-void AudioManager::PlaySound(const std::string& soundName) {
+void AudioManager::PlaySound(std::string_view soundName) {
   if (IsMuted()) return;
   AudioSource* next = FindSound(soundName);
   if (!next) return;
@@ -69,7 +69,7 @@ void AudioManager::PlaySound(const std::string& soundName) {
   next->Play();
 }
 
-void AudioManager::PlaySound02(const std::string& soundName) {
+void AudioManager::PlaySound02(std::string_view soundName) {
   if (IsMuted()) return;
   AudioSource* next = FindSound(soundName);
   if (!next) return;
@@ -86,8 +86,9 @@ void AudioManager::PlayPerfectSound(int n) {
   PlaySound(PerfectSoundName(n));
 }
 
-std::string AudioManager::PerfectSoundName(int n) const {
-  if (perfectComboSounds.empty()) return {};
+const std::string& AudioManager::PerfectSoundName(int n) const {
+  static const std::string none;
+  if (perfectComboSounds.empty()) return none;
   const int last = std::ssize(perfectComboSounds) - 1;
   return perfectComboSounds[n < 0 ? 0 : (n > last ? last : n)]._audioName;
 }
@@ -102,7 +103,7 @@ void AudioManager::TuneComboSound(int n) {
 
 namespace {
 // The registered name of a source, for the dump.
-std::string NameOf(const Ref<AudioSource>& source, const std::map<std::string, Ref<AudioSource>>& dic) {
+std::string NameOf(const Ref<AudioSource>& source, const SoundMap& dic) {
   if (!source) return {};
   for (const auto& [name, s] : dic)
     if (s == source) return name;

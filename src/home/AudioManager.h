@@ -14,23 +14,26 @@
 
 class StartPanel;
 
+// Looked up by a name's view, so playing a named sound builds no string.
+using SoundMap = std::map<std::string, ostrel::Ref<ostrel::AudioSource>, std::less<>>;
+
 class AudioManager : public ostrel::Component {
  public:
   // Looks the manager up on the object "AudioManager" and registers its clips on first use
   // (again after a scene reload); null when the scene has none.
   static AudioManager* Instance();
 
-  void PlayBGM(const std::string& soundName);
+  void PlayBGM(std::string_view soundName);
   void StopBGM();
   // Cuts off the effect started before.
-  void PlaySound(const std::string& soundName);
+  void PlaySound(std::string_view soundName);
   // Lets the effect started before play on.
-  void PlaySound02(const std::string& soundName);
+  void PlaySound02(std::string_view soundName);
   void StopSound();
   // The perfect-landing effect for combo count n; past the end of the list the last one repeats.
   void PlayPerfectSound(int n);
   // The name PlayPerfectSound(n) plays; empty when there is none.
-  std::string PerfectSoundName(int n) const;
+  const std::string& PerfectSoundName(int n) const;
   // Tunes the top chime for combo count n: past the end of the list it climbs one step per combo.
   void TuneComboSound(int n);
 
@@ -41,8 +44,8 @@ class AudioManager : public ostrel::Component {
   ostrel::Ref<ostrel::AudioSource> audioSource;
   ostrel::Ref<ostrel::AudioSource> currentBGMAudio;
   ostrel::Ref<ostrel::AudioSource> currentSoundAudio;
-  std::map<std::string, ostrel::Ref<ostrel::AudioSource>> bgmDic;
-  std::map<std::string, ostrel::Ref<ostrel::AudioSource>> soundDic;
+  SoundMap bgmDic;
+  SoundMap soundDic;
   std::vector<AudioInfo> bgmInfoList;
   AudioInfo normalFloorSounds;
   std::vector<AudioInfo> perfectComboSounds;
@@ -52,9 +55,9 @@ class AudioManager : public ostrel::Component {
  private:
   void Init();
   void Register(const AudioInfo& info, bool loop,
-                std::map<std::string, ostrel::Ref<ostrel::AudioSource>>& dic);
+                SoundMap& dic);
   bool IsMuted() const;
-  ostrel::AudioSource* FindSound(const std::string& soundName) const;
+  ostrel::AudioSource* FindSound(std::string_view soundName) const;
 
   ComboPitch comboPitch_;
 

@@ -24,14 +24,24 @@ void MissionBar::Refresh(bool force) {
   shownCurrent_ = goal.current;
   FormatMissionProgress(goal, progress);
   if (progressTxt) progressTxt->SetText(progress);
-  const std::string name = goal.mission ? goal.mission->missionName : std::string("Every mission done");
+  const std::string_view name = goal.mission ? std::string_view(goal.mission->missionName) : "Every mission done";
   if (nameTxt) nameTxt->SetText(name);
   if (panelName) panelName->SetText(name);
   // The mission's own text tells what it brings once done; before that the panel says what it takes.
-  if (panelDescribe)
-    panelDescribe->SetText(goal.mission ? "Reach " + std::to_string(goal.goal) + " people to complete it"
-                                        : std::string());
-  if (panelProgress) panelProgress->SetText(goal.mission ? "People: " + progress : std::string());
+  // Both lines are written into one kept buffer.
+  line_.clear();
+  if (goal.mission) {
+    line_ += "Reach ";
+    line_ += std::to_string(goal.goal);
+    line_ += " people to complete it";
+  }
+  if (panelDescribe) panelDescribe->SetText(line_);
+  line_.clear();
+  if (goal.mission) {
+    line_ += "People: ";
+    line_ += progress;
+  }
+  if (panelProgress) panelProgress->SetText(line_);
 }
 
 void MissionBar::Open() {

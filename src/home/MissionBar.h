@@ -27,4 +27,5 @@ class MissionBar : public ostrel::Component {
   void Refresh(bool force);
   const void* shownMission_ = nullptr;
   int shownCurrent_ = -1;
+  std::string line_;  // the panel's lines as they are written
 };

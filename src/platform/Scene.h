@@ -224,14 +224,14 @@ class Component : public RecycledMemory {
 class SceneObject : public RecycledMemory {
  public:
   // Creates a root object in the current scene (or as a child of `parent`).
-  static SceneObject& Create(std::string name, Transform* parent = nullptr);
+  static SceneObject& Create(std::string_view name, Transform* parent = nullptr);
 
   SceneObject(const SceneObject&) = delete;
   SceneObject& operator=(const SceneObject&) = delete;
   ~SceneObject();
 
-  const std::string& name() const { return name_; }
-  void SetName(std::string name) { name_ = std::move(name); }
+  const std::string& name() const { return *name_; }
+  void SetName(std::string_view name);
   const std::string& tag() const { return tag_; }
   void SetTag(std::string tag) { tag_ = std::move(tag); }
   bool CompareTag(std::string_view tag) const { return tag_ == tag; }
@@ -272,6 +272,9 @@ class SceneObject : public RecycledMemory {
   T* GetComponentInChildren(bool includeInactive = false) const;
   template <class T>
   std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
+  // The same into a kept list (cleared first), for lookups made often.
+  template <class T>
+  void GetComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) const;
   const RecycledVector<std::unique_ptr<Component>>& components() const { return components_; }
 
   // Looks an object up by path from a root of the current scene or a persistent root;
@@ -288,7 +291,7 @@ class SceneObject : public RecycledMemory {
   friend class Transform;
   friend class Component;
   friend void MarkPersistent(SceneObject& root);
-  explicit SceneObject(std::string name);
+  explicit SceneObject(std::string_view name);
   void Attach(std::unique_ptr<Component> component);
   void UpdateActiveInHierarchy(bool parentActive);
 
@@ -305,7 +308,9 @@ class SceneObject : public RecycledMemory {
   std::shared_ptr<Liveness> life_ = NewLiveness();
   RecycledVector<std::unique_ptr<Component>> components_;  // freed first by the destructor
   Transform transform_{this};
-  std::string name_;
+  // Names come from a fixed few (templates, cells, parts) and objects come and go by the
+  // thousand, so each name is kept once for the process and shared.
+  const std::string* name_;
   std::string tag_ = "Untagged";
 };
 
@@ -422,17 +427,20 @@ T* Component::GetComponent() const {
 
 namespace detail {
 template <class T>
-void CollectInChildren(const SceneObject& o, bool includeInactive, std::vector<T*>& out, bool firstOnly) {
+void CollectInChildren(const SceneObject& o, bool includeInactive, std::vector<T*>& out) {
   if (!includeInactive && !o.activeInHierarchy()) return;
   for (auto& c : o.components())
-    if (auto* t = dynamic_cast<T*>(c.get())) {
-      out.push_back(t);
-      if (firstOnly) return;
-    }
-  for (Transform* child : o.transform().children()) {
-    CollectInChildren(child->gameObject(), includeInactive, out, firstOnly);
-    if (firstOnly && !out.empty()) return;
-  }
+    if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+  for (Transform* child : o.transform().children()) CollectInChildren(child->gameObject(), includeInactive, out);
+}
+template <class T>
+T* FirstInChildren(const SceneObject& o, bool includeInactive) {
+  if (!includeInactive && !o.activeInHierarchy()) return nullptr;
+  for (auto& c : o.components())
+    if (auto* t = dynamic_cast<T*>(c.get())) return t;
+  for (Transform* child : o.transform().children())
+    if (T* t = FirstInChildren<T>(child->gameObject(), includeInactive)) return t;
+  return nullptr;
 }
 }  // namespace detail
 
@@ -447,15 +455,18 @@ T* SceneObject::FindObjectOfType() {
 
 template <class T>
 T* SceneObject::GetComponentInChildren(bool includeInactive) const {
-  std::vector<T*> out;
-  detail::CollectInChildren(*this, includeInactive, out, true);
-  return out.empty() ? nullptr : out.front();
+  return detail::FirstInChildren<T>(*this, includeInactive);
 }
 template <class T>
 std::vector<T*> SceneObject::GetComponentsInChildren(bool includeInactive) const {
   std::vector<T*> out;
-  detail::CollectInChildren(*this, includeInactive, out, false);
+  detail::CollectInChildren(*this, includeInactive, out);
   return out;
+}
+template <class T>
+void SceneObject::GetComponentsInChildren(std::vector<T*>& out, bool includeInactive) const {
+  out.clear();
+  detail::CollectInChildren(*this, includeInactive, out);
 }
 
 }  // namespace ostrel

@@ -4,7 +4,7 @@
 
 using namespace ostrel;
 
-void DialogEntrance::Play(Image* bg01, Transform* bg02, float delay, std::function<void()> popped) {
+void DialogEntrance::Play(Image* bg01, Transform* bg02, float delay, Callback<void()> popped) {
   Stop(bg01, bg02);
   if (bg01) {
     bg01->color = {0, 0, 0, 0};
@@ -36,8 +36,8 @@ void DialogEntrance::ResetStars(const std::vector<Ref<Transform>>& starList,
   }
 }
 
-Routine DialogEntrance::ShowStars(std::vector<Ref<Transform>> starList,
-                                  std::vector<Ref<SceneObject>> starEffectList, int count) {
+Routine DialogEntrance::ShowStars(std::span<const Ref<Transform>> starList,
+                                  std::span<const Ref<SceneObject>> starEffectList, int count) {
   for (int i = 0; i < count && i < std::ssize(starList); ++i) {
     if (starList[i]) Tweens::Scale(*starList[i], glm::vec3(1), kStarTime);
     if (i < std::ssize(starEffectList) && starEffectList[i]) starEffectList[i]->SetActive(true);

@@ -2,9 +2,10 @@
 // The entrance shared by the stacking game's dialogs: the backdrop darkens to half black over
 // 1 s while the frame pops in over 0.3 s, both after an optional delay; then the stars earned
 // appear one after another, 0.2 s apart.
-#include <functional>
+#include <span>
 #include <vector>
 
+#include "platform/Callback.h"
 #include "platform/Routine.h"
 #include "platform/UI.h"
 
@@ -17,13 +18,14 @@ struct DialogEntrance {
 
   // Stops a running entrance and starts it again; `popped` runs when the frame has popped in.
   static void Play(ostrel::Image* bg01, ostrel::Transform* bg02, float delay,
-                   std::function<void()> popped = {});
+                   ostrel::Callback<void()> popped = {});
   static void Stop(ostrel::Image* bg01, ostrel::Transform* bg02);
 
   // Every star hidden (scale 0) with its effect off.
   static void ResetStars(const std::vector<ostrel::Ref<ostrel::Transform>>& starList,
                          const std::vector<ostrel::Ref<ostrel::SceneObject>>& starEffectList);
-  // Shows the first `count` stars in order; the others stay hidden.
-  static ostrel::Routine ShowStars(std::vector<ostrel::Ref<ostrel::Transform>> starList,
-                                   std::vector<ostrel::Ref<ostrel::SceneObject>> starEffectList, int count);
+  // Shows the first `count` stars in order; the others stay hidden. The lists are read as the
+  // stars appear, so they must outlive the routine (run it on the component that holds them).
+  static ostrel::Routine ShowStars(std::span<const ostrel::Ref<ostrel::Transform>> starList,
+                                   std::span<const ostrel::Ref<ostrel::SceneObject>> starEffectList, int count);
 };

@@ -269,7 +269,7 @@ void FloorManager::AddFloor(FloorInfo& value, FloorAnimType floorAnimType, bool 
   // The winning landing has just started the tower-complete sound: its own sound plays
   // alongside instead of cutting it off.
   const bool won = n >= _maxFloorNum;
-  auto landingSound = [audio, won](const std::string& name) {
+  auto landingSound = [audio, won](std::string_view name) {
     if (!audio) return;
     won ? audio->PlaySound02(name) : audio->PlaySound(name);
   };

@@ -5,10 +5,14 @@
 
 using namespace ostrel;
 
-std::string PopulationBreakdown::TextFor(int population, int roofBonus) {
-  std::string text = std::to_string(population - roofBonus) + " stacking";
-  if (roofBonus > 0) text += " + " + std::to_string(roofBonus) + " roof";
-  return text;
+void PopulationBreakdown::FormatInto(std::string& out, int population, int roofBonus) {
+  out.clear();
+  out += std::to_string(population - roofBonus);  // short enough for the string's own buffer
+  out += " stacking";
+  if (roofBonus <= 0) return;
+  out += " + ";
+  out += std::to_string(roofBonus);
+  out += " roof";
 }
 
 void PopulationBreakdown::OnEnable() {
@@ -16,7 +20,7 @@ void PopulationBreakdown::OnEnable() {
   if (!label) return;
   auto* crane = JORVPlayerController::Instance();
   auto* stack = FloorManager::Instance();
-  _shown = TextFor(crane ? crane->Score() : 0, stack ? stack->roofBonus : 0);
+  FormatInto(_shown, crane ? crane->Score() : 0, stack ? stack->roofBonus : 0);
   label->SetText(_shown);
 }
 

@@ -12,8 +12,9 @@ class PopulationBreakdown : public ostrel::Component {
   std::string_view TypeName() const override { return "PopulationBreakdown"; }
   void Describe(ostrel::FieldWriter& out) const override;
 
-  // "120 stacking + 40 roof", or "120 stacking" while no roof has landed.
-  static std::string TextFor(int population, int roofBonus);
+  // "120 stacking + 40 roof", or "120 stacking" while no roof has landed, written over `out`
+  // (whose buffer is kept).
+  static void FormatInto(std::string& out, int population, int roofBonus);
 
  private:
   std::string _shown;  // the line as last filled in

@@ -1,5 +1,7 @@
 // Scene objects and components: the thin public side; lifecycle work is the world's.
 #include <algorithm>
+#include <functional>
+#include <unordered_set>
 
 #include "engine/core/World.h"
 #include "platform/App.h"
@@ -11,7 +13,25 @@ std::shared_ptr<Liveness> NewLiveness() {
   return MakeRecycledShared<Liveness>();
 }
 
-SceneObject::SceneObject(std::string name) : name_(std::move(name)) {}
+namespace {
+struct NameHash {
+  using is_transparent = void;
+  std::size_t operator()(std::string_view s) const noexcept { return std::hash<std::string_view>{}(s); }
+};
+// Main thread only, as objects are made there. Elements never move, so the pointers stay valid.
+const std::string* KeptName(std::string_view name) {
+  static std::unordered_set<std::string, NameHash, std::equal_to<>> names;
+  auto it = names.find(name);
+  if (it == names.end()) it = names.emplace(name).first;
+  return &*it;
+}
+}  // namespace
+
+SceneObject::SceneObject(std::string_view name) : name_(KeptName(name)) {}
+
+void SceneObject::SetName(std::string_view name) {
+  name_ = KeptName(name);
+}
 
 SceneObject::~SceneObject() {
   life_->alive = false;
@@ -21,8 +41,8 @@ SceneObject::~SceneObject() {
   components_.clear();
 }
 
-SceneObject& SceneObject::Create(std::string name, Transform* parent) {
-  return World::Get().CreateObject(std::move(name), parent);
+SceneObject& SceneObject::Create(std::string_view name, Transform* parent) {
+  return World::Get().CreateObject(name, parent);
 }
 
 void SceneObject::SetLayer(int layer) {
@@ -49,7 +69,7 @@ void SceneObject::SetActive(bool active) {
 }
 
 std::string SceneObject::Path() const {
-  std::string path = name_;
+  std::string path = *name_;
   for (Transform* p = transform_.parent(); p; p = p->parent()) path = p->gameObject().name() + "/" + path;
   return path;
 }

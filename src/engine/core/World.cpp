@@ -71,8 +71,8 @@ void World::RemoveSystem(EngineSystem* system) {
 
 // --- objects and components ---------------------------------------------------------------
 
-SceneObject& World::CreateObject(std::string name, Transform* parent) {
-  owned_.push_back(std::unique_ptr<SceneObject>(new SceneObject(std::move(name))));
+SceneObject& World::CreateObject(std::string_view name, Transform* parent) {
+  owned_.push_back(std::unique_ptr<SceneObject>(new SceneObject(name)));
   SceneObject& o = *owned_.back();
   o.ownedSlot_ = static_cast<uint32_t>(owned_.size() - 1);
   o.sceneHandle_ = sceneIndex_;

@@ -56,7 +56,7 @@ class World {
   static Json DescribeObject(const SceneObject& object);
 
   // --- used by the platform layer ---
-  SceneObject& CreateObject(std::string name, Transform* parent);
+  SceneObject& CreateObject(std::string_view name, Transform* parent);
   void AttachComponent(SceneObject& object, std::unique_ptr<Component> component);
   void OnActiveChanged(SceneObject& object, bool wasActive);
   void OnComponentEnabledChanged(Component& component);
