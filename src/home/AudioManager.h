@@ -54,8 +54,7 @@ class AudioManager : public ostrel::Component {
 
  private:
   void Init();
-  void Register(const AudioInfo& info, bool loop,
-                SoundMap& dic);
+  void Register(const AudioInfo& info, bool loop, SoundMap& dic);
   bool IsMuted() const;
   ostrel::AudioSource* FindSound(std::string_view soundName) const;
 

@@ -24,7 +24,8 @@ void MissionBar::Refresh(bool force) {
   shownCurrent_ = goal.current;
   FormatMissionProgress(goal, progress);
   if (progressTxt) progressTxt->SetText(progress);
-  const std::string_view name = goal.mission ? std::string_view(goal.mission->missionName) : "Every mission done";
+  const std::string_view name =
+      goal.mission ? std::string_view(goal.mission->missionName) : "Every mission done";
   if (nameTxt) nameTxt->SetText(name);
   if (panelName) panelName->SetText(name);
   // The mission's own text tells what it brings once done; before that the panel says what it takes.

@@ -23,8 +23,8 @@ class Callback<R(Args...)> {
   Callback() noexcept = default;
   Callback(std::nullptr_t) noexcept {}
   template <class F>
-    requires(!std::is_same_v<std::decay_t<F>, Callback> && std::is_invocable_r_v<R, std::decay_t<F>&, Args...>)
-  Callback(F&& f) {
+  requires(!std::is_same_v<std::decay_t<F>, Callback> && std::is_invocable_r_v<R, std::decay_t<F>&, Args...>)
+      Callback(F&& f) {
     using Fn = std::decay_t<F>;
     if constexpr (std::is_pointer_v<Fn> || std::is_member_pointer_v<Fn> ||
                   std::is_same_v<Fn, std::function<R(Args...)>>) {
@@ -86,8 +86,9 @@ class Callback<R(Args...)> {
   };
 
   template <class Fn>
-  static constexpr bool kInline = sizeof(Fn) <= kInlineBytes && alignof(Fn) <= alignof(std::max_align_t) &&
-                                  std::is_nothrow_move_constructible_v<Fn>;
+  static constexpr bool kInline =
+      sizeof(Fn) <= kInlineBytes &&
+      alignof(Fn) <= alignof(std::max_align_t) && std::is_nothrow_move_constructible_v<Fn>;
 
   template <class Fn>
   static Fn& Target(void* self) {
@@ -99,7 +100,9 @@ class Callback<R(Args...)> {
 
   template <class Fn>
   static constexpr Ops kOps{
-      [](void* self, Args&&... args) -> R { return std::invoke(Target<Fn>(self), std::forward<Args>(args)...); },
+      [](void* self, Args&&... args) -> R {
+        return std::invoke(Target<Fn>(self), std::forward<Args>(args)...);
+      },
       [](void* to, const void* from) {
         const Fn& source = Target<Fn>(const_cast<void*>(from));
         if constexpr (kInline<Fn>) {

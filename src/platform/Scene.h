@@ -431,7 +431,8 @@ void CollectInChildren(const SceneObject& o, bool includeInactive, std::vector<T
   if (!includeInactive && !o.activeInHierarchy()) return;
   for (auto& c : o.components())
     if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
-  for (Transform* child : o.transform().children()) CollectInChildren(child->gameObject(), includeInactive, out);
+  for (Transform* child : o.transform().children())
+    CollectInChildren(child->gameObject(), includeInactive, out);
 }
 template <class T>
 T* FirstInChildren(const SceneObject& o, bool includeInactive) {

@@ -79,8 +79,8 @@ class Tweens {
   static Tweener& Scale(Transform& t, float to, float duration) { return Scale(t, glm::vec3(to), duration); }
 
   // Generic values on any target with a liveness: floats, 2-, 3- and 4-vectors (colours).
-  static Tweener& Float(std::shared_ptr<Liveness> target, Callback<float()> get,
-                        Callback<void(float)> set, float to, float duration);
+  static Tweener& Float(std::shared_ptr<Liveness> target, Callback<float()> get, Callback<void(float)> set,
+                        float to, float duration);
   static Tweener& Vec2(std::shared_ptr<Liveness> target, Callback<glm::vec2()> get,
                        Callback<void(glm::vec2)> set, glm::vec2 to, float duration);
   static Tweener& Vec3(std::shared_ptr<Liveness> target, Callback<glm::vec3()> get,
@@ -91,8 +91,7 @@ class Tweens {
   static Tweener& Value(float from, float to, float duration, Callback<void(float)> set,
                         std::shared_ptr<Liveness> target = nullptr);
   // A pause that only calls back (sequencing).
-  static Tweener& Delay(float seconds, Callback<void()> done,
-                        std::shared_ptr<Liveness> target = nullptr);
+  static Tweener& Delay(float seconds, Callback<void()> done, std::shared_ptr<Liveness> target = nullptr);
 
   // Shakes the local position around where it stood: `vibrato` changes of direction per second,
   // `randomness` in degrees, optional snapping to whole units, and a fade-out of strength.

@@ -27,5 +27,6 @@ struct DialogEntrance {
   // Shows the first `count` stars in order; the others stay hidden. The lists are read as the
   // stars appear, so they must outlive the routine (run it on the component that holds them).
   static ostrel::Routine ShowStars(std::span<const ostrel::Ref<ostrel::Transform>> starList,
-                                   std::span<const ostrel::Ref<ostrel::SceneObject>> starEffectList, int count);
+                                   std::span<const ostrel::Ref<ostrel::SceneObject>> starEffectList,
+                                   int count);
 };

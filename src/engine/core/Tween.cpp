@@ -220,8 +220,7 @@ auto kMix = [](auto a, auto b, float k) { return a + (b - a) * k; };
 
 template <class V>
 struct ValueTrack final : TweenTrack {
-  ValueTrack(Callback<V()> g, Callback<void(V)> s, V t)
-      : get(std::move(g)), set(std::move(s)), to(t) {}
+  ValueTrack(Callback<V()> g, Callback<void(V)> s, V t) : get(std::move(g)), set(std::move(s)), to(t) {}
   Callback<V()> get;
   Callback<void(V)> set;
   V to;
@@ -232,16 +231,16 @@ struct ValueTrack final : TweenTrack {
 };
 
 template <class V>
-Tweener& ValueTween(std::shared_ptr<Liveness> target, Callback<V()> get, Callback<void(V)> set,
-                    V to, float duration) {
+Tweener& ValueTween(std::shared_ptr<Liveness> target, Callback<V()> get, Callback<void(V)> set, V to,
+                    float duration) {
   auto t = Make(std::move(target), duration);
   t->SetTrack<ValueTrack<V>>(std::move(get), std::move(set), to);
   return TweenRunner::Get().Add(std::move(t));
 }
 }  // namespace
 
-Tweener& Tweens::Float(std::shared_ptr<Liveness> target, Callback<float()> get,
-                       Callback<void(float)> set, float to, float duration) {
+Tweener& Tweens::Float(std::shared_ptr<Liveness> target, Callback<float()> get, Callback<void(float)> set,
+                       float to, float duration) {
   return ValueTween<float>(std::move(target), std::move(get), std::move(set), to, duration);
 }
 Tweener& Tweens::Vec2(std::shared_ptr<Liveness> target, Callback<glm::vec2()> get,
