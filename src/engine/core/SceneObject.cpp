@@ -21,9 +21,12 @@ struct NameHash {
 // Main thread only, as objects are made there. Elements never move, so the pointers stay valid.
 const std::string* KeptName(std::string_view name) {
   static std::unordered_set<std::string, NameHash, std::equal_to<>> names;
+  static const std::string* last = nullptr;  // templates make runs of one name (the parts of a burst)
+  if (last && *last == name) return last;
   auto it = names.find(name);
   if (it == names.end()) it = names.emplace(name).first;
-  return &*it;
+  last = &*it;
+  return last;
 }
 }  // namespace
 

@@ -15,6 +15,7 @@ namespace {
 template <class... Args>
 void RunCopyOf(const std::vector<Callback<void(Args...)>>& handlers, Args... args) {
   constexpr std::size_t kOnStack = 4;
+  if (handlers.empty()) return;  // most bars have none, and they change every frame
   if (handlers.size() > kOnStack) {
     const auto copy = handlers;
     for (const auto& fn : copy)
