@@ -13,6 +13,7 @@
 #include "engine/render/PngWriter.h"
 #include "engine/render/ShaderProgram.h"
 #include "engine/render/StaticBatchState.h"
+#include "engine/render/UiLayer.h"
 #include "engine/render/WorldDrawer.h"
 #ifdef __EMSCRIPTEN__
 #include "engine/web/WebGlInfo.h"
@@ -406,6 +407,7 @@ struct Renderer::Impl {
   // hardware (resolved at the end of the frame), or, on a software rasterizer left to choose, the
   // scene at a lower resolution, scaled up before the interface is drawn at full resolution there.
   unsigned targetFbo = 0, targetColor = 0, targetDepth = 0;
+  unsigned sceneTexture = 0;  // the colour of a scene drawn small, read by the interface's pass
   glm::ivec2 targetSize{0};
   int msaaSamples = 0;   // 0 until chosen; -1 when not used
   float sceneScale = 1;  // below 1 only on a software rasterizer
@@ -419,7 +421,8 @@ struct Renderer::Impl {
     if (targetFbo) glDeleteFramebuffers(1, &targetFbo);
     if (targetColor) glDeleteRenderbuffers(1, &targetColor);
     if (targetDepth) glDeleteRenderbuffers(1, &targetDepth);
-    targetFbo = targetColor = targetDepth = 0;
+    if (sceneTexture) glDeleteTextures(1, &sceneTexture);
+    targetFbo = targetColor = targetDepth = sceneTexture = 0;
     targetSize = {0, 0};
     copyChecked = false;
   }
@@ -461,14 +464,20 @@ struct Renderer::Impl {
       DestroyTarget();
       const int samples = std::max(msaaSamples, 0);
       glGenFramebuffers(1, &targetFbo);
-      glGenRenderbuffers(1, &targetColor);
       glGenRenderbuffers(1, &targetDepth);
-      glBindRenderbuffer(GL_RENDERBUFFER, targetColor);
-      glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, want.x, want.y);
       glBindRenderbuffer(GL_RENDERBUFFER, targetDepth);
       glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH_COMPONENT24, want.x, want.y);
       glBindFramebuffer(GL_FRAMEBUFFER, targetFbo);
-      glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, targetColor);
+      if (sceneScale < 1) {
+        // A texture, so the interface's pass can scale the scene up as it lays itself over.
+        sceneTexture = NewTexture(want, GL_LINEAR);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, sceneTexture, 0);
+      } else {
+        glGenRenderbuffers(1, &targetColor);
+        glBindRenderbuffer(GL_RENDERBUFFER, targetColor);
+        glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, want.x, want.y);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, targetColor);
+      }
       glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, targetDepth);
       if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
         Log::Warn("renderer: no target of its own; drawing straight into the window");
@@ -498,6 +507,131 @@ struct Renderer::Impl {
       Log::Warn("renderer: copying the frame into the window refused; drawing straight into it");
       GiveUpTarget();
     }
+  }
+
+  static unsigned NewTexture(glm::ivec2 size, GLint filter) {
+    unsigned id = 0;
+    glGenTextures(1, &id);
+    glBindTexture(GL_TEXTURE_2D, id);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, size.x, size.y, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    return id;
+  }
+
+  // [Interface layer] Under a scene drawn small, the interface is kept in a layer of its own,
+  // redrawn only where it changed, and laid over the scene as the scene is scaled up.
+  unsigned layerFbo = 0, layerTexture = 0;
+  glm::ivec2 layerSize{0};
+  ShaderProgram composite;
+  bool compositeFailed = false;
+  UiLayerChanges layerChanges;
+
+  void DestroyLayer() {
+    if (layerFbo) glDeleteFramebuffers(1, &layerFbo);
+    if (layerTexture) glDeleteTextures(1, &layerTexture);
+    layerFbo = layerTexture = 0;
+    layerSize = {0, 0};
+    layerChanges.Forget();
+  }
+  // Whether this frame's interface goes through the layer; makes the layer for `size` if needed.
+  bool UseLayer(glm::ivec2 size) {
+    if (sceneScale >= 1 || !drawingToTarget || !sceneTexture || compositeFailed) return false;
+    if (!composite.id()) {
+      if (!composite.Build("UI layer", shaders::kUiCompositeVertex, shaders::kUiCompositeFragment, gles)) {
+        compositeFailed = true;
+        return false;
+      }
+      glUseProgram(composite.id());
+      glUniform1i(composite.Uniform("u_scene"), 0);
+      glUniform1i(composite.Uniform("u_layer"), 1);
+      boundProgram = composite.id();
+    }
+    if (layerSize == size) return true;
+    DestroyLayer();
+    layerTexture = NewTexture(size, GL_NEAREST);
+    glGenFramebuffers(1, &layerFbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, layerFbo);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, layerTexture, 0);
+    const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    glBindFramebuffer(GL_FRAMEBUFFER, targetFbo);
+    if (!complete) {
+      Log::Warn("renderer: no layer for the interface; drawing it over the scene each frame");
+      DestroyLayer();
+      compositeFailed = true;
+      return false;
+    }
+    layerSize = size;
+    return true;
+  }
+
+  // Scales the scene up into the window with the layer over it; this frame's copy, once.
+  void Composite(glm::ivec2 size, FrameStats& stats) {
+    glDisable(GL_SCISSOR_TEST);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, size.x, size.y);
+    SetDepth(false, false);
+    SetBlend(0);
+    SetCull(false);
+    UseProgram(composite.id());
+    glUniform2f(composite.Uniform("u_targetSize"), static_cast<float>(size.x), static_cast<float>(size.y));
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, layerTexture);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, sceneTexture);
+    glBindVertexArray(emptyVao);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glBindVertexArray(0);
+    drawingToTarget = false;
+    ++stats.drawCalls;
+    ++stats.triangles;
+  }
+
+  // The batches in order; with `limit`, only inside it (clips included).
+  void DrawUiBatches(std::span<const UiBatch> batches, size_t indexCount, const PixelRect* limit,
+                     FrameStats& stats) {
+    glActiveTexture(GL_TEXTURE0);
+    bool scissoring = false;
+    for (const UiBatch& b : batches) {
+      if (b.indexCount == 0 || static_cast<size_t>(b.firstIndex) + b.indexCount > indexCount) continue;
+      if (b.clip || limit) {
+        PixelRect rect = b.clip ? PixelRect(b.clipRect.x, b.clipRect.y, std::max(b.clipRect.z, 0),
+                                            std::max(b.clipRect.w, 0))
+                                : *limit;
+        if (limit && b.clip) rect = Intersection(rect, *limit);
+        if (limit && Empty(rect)) continue;
+        if (!scissoring) glEnable(GL_SCISSOR_TEST);
+        glScissor(rect.x, rect.y, rect.z, rect.w);
+        scissoring = true;
+      } else if (scissoring) {
+        glDisable(GL_SCISSOR_TEST);
+        scissoring = false;
+      }
+      glBindTexture(GL_TEXTURE_2D, cache.Texture(b.texture));
+      glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(b.indexCount), GL_UNSIGNED_INT,
+                     reinterpret_cast<void*>(static_cast<uintptr_t>(b.firstIndex) * sizeof(uint32_t)));
+      ++stats.drawCalls;
+      stats.triangles += static_cast<int>(b.indexCount / 3);
+    }
+    if (scissoring) glDisable(GL_SCISSOR_TEST);
+  }
+
+  // Blending state, program and buffers of the interface's triangles.
+  void BeginUi(glm::ivec2 size, std::span<const UiVertex> vertices, std::span<const uint32_t> indices) {
+    glViewport(0, 0, size.x, size.y);
+    SetDepth(false, false);
+    SetBlend(1);
+    SetCull(false);
+    UseProgram(ui.id());
+    glUniform2f(ui.Uniform("u_targetSize"), static_cast<float>(size.x), static_cast<float>(size.y));
+    glBindVertexArray(uiVao);
+    glBindBuffer(GL_ARRAY_BUFFER, uiVbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size_bytes()), vertices.data(),
+                 GL_STREAM_DRAW);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size_bytes()), indices.data(),
+                 GL_STREAM_DRAW);
   }
 };
 
@@ -564,6 +698,9 @@ void Renderer::Shutdown() {
   Impl& r = *impl_;
   r.cache.Clear();
   r.DestroyTarget();
+  r.DestroyLayer();
+  r.composite.Destroy();
+  r.compositeFailed = false;
   r.msaaSamples = 0;
   r.sceneScale = 1;
   glDeleteVertexArrays(1, &r.emptyVao);
@@ -654,41 +791,32 @@ void Renderer::RenderFrame(std::span<const CameraView> cameras) {
 // [UI pass] -----------------------------------------------------------------------------------
 void Renderer::RenderUi(std::span<const UiVertex> vertices, std::span<const uint32_t> indices,
                         std::span<const UiBatch> batches) {
-  if (!initialized_ || vertices.empty() || indices.empty()) return;
+  if (!initialized_) return;
   Impl& r = *impl_;
-  // A scene drawn small is scaled up first, so text and icons keep every pixel.
-  if (r.sceneScale < 1) r.Resolve(size_);
-  glViewport(0, 0, size_.x, size_.y);
-  r.SetDepth(false, false);
-  r.SetBlend(1);
-  r.SetCull(false);
-  r.UseProgram(r.ui.id());
-  glUniform2f(r.ui.Uniform("u_targetSize"), static_cast<float>(size_.x), static_cast<float>(size_.y));
-  glBindVertexArray(r.uiVao);
-  glBindBuffer(GL_ARRAY_BUFFER, r.uiVbo);
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size_bytes()), vertices.data(),
-               GL_STREAM_DRAW);
-  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size_bytes()), indices.data(),
-               GL_STREAM_DRAW);
-  glActiveTexture(GL_TEXTURE0);
-  bool clipping = false;
-  for (const UiBatch& b : batches) {
-    if (b.indexCount == 0 || static_cast<size_t>(b.firstIndex) + b.indexCount > indices.size()) continue;
-    if (b.clip) {
-      if (!clipping) glEnable(GL_SCISSOR_TEST);
-      glScissor(b.clipRect.x, b.clipRect.y, std::max(b.clipRect.z, 0), std::max(b.clipRect.w, 0));
-      clipping = true;
-    } else if (clipping) {
-      glDisable(GL_SCISSOR_TEST);
-      clipping = false;
-    }
-    glBindTexture(GL_TEXTURE_2D, r.cache.Texture(b.texture));
-    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(b.indexCount), GL_UNSIGNED_INT,
-                   reinterpret_cast<void*>(static_cast<uintptr_t>(b.firstIndex) * sizeof(uint32_t)));
-    ++stats_.drawCalls;
-    stats_.triangles += static_cast<int>(b.indexCount / 3);
+  if (vertices.empty() || indices.empty()) {
+    r.layerChanges.Forget();  // a layer skipped is not kept up to date
+    return;
   }
-  if (clipping) glDisable(GL_SCISSOR_TEST);
+  if (r.UseLayer(size_)) {
+    const PixelRect changed = r.layerChanges.Update(vertices, indices, batches, size_);
+    if (!Empty(changed)) {
+      glBindFramebuffer(GL_FRAMEBUFFER, r.layerFbo);
+      glEnable(GL_SCISSOR_TEST);
+      glScissor(changed.x, changed.y, changed.z, changed.w);
+      glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+      glClearColor(0, 0, 0, 0);
+      glClear(GL_COLOR_BUFFER_BIT);
+      r.BeginUi(size_, vertices, indices);
+      r.DrawUiBatches(batches, indices.size(), &changed, stats_);
+    }
+    r.Composite(size_, stats_);
+  } else {
+    r.layerChanges.Forget();
+    // A scene drawn small is scaled up first, so text and icons keep every pixel.
+    if (r.sceneScale < 1) r.Resolve(size_);
+    r.BeginUi(size_, vertices, indices);
+    r.DrawUiBatches(batches, indices.size(), nullptr, stats_);
+  }
   glBindVertexArray(0);
   r.SetDepth(true, true);
 }
