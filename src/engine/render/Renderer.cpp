@@ -407,7 +407,6 @@ struct Renderer::Impl {
   // hardware (resolved at the end of the frame), or, on a software rasterizer left to choose, the
   // scene at a lower resolution, scaled up before the interface is drawn at full resolution there.
   unsigned targetFbo = 0, targetColor = 0, targetDepth = 0;
-  unsigned sceneTexture = 0;  // the colour of a scene drawn small, read by the interface's pass
   glm::ivec2 targetSize{0};
   int msaaSamples = 0;   // 0 until chosen; -1 when not used
   float sceneScale = 1;  // below 1 only on a software rasterizer
@@ -421,8 +420,7 @@ struct Renderer::Impl {
     if (targetFbo) glDeleteFramebuffers(1, &targetFbo);
     if (targetColor) glDeleteRenderbuffers(1, &targetColor);
     if (targetDepth) glDeleteRenderbuffers(1, &targetDepth);
-    if (sceneTexture) glDeleteTextures(1, &sceneTexture);
-    targetFbo = targetColor = targetDepth = sceneTexture = 0;
+    targetFbo = targetColor = targetDepth = 0;
     targetSize = {0, 0};
     copyChecked = false;
   }
@@ -464,20 +462,14 @@ struct Renderer::Impl {
       DestroyTarget();
       const int samples = std::max(msaaSamples, 0);
       glGenFramebuffers(1, &targetFbo);
+      glGenRenderbuffers(1, &targetColor);
       glGenRenderbuffers(1, &targetDepth);
+      glBindRenderbuffer(GL_RENDERBUFFER, targetColor);
+      glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, want.x, want.y);
       glBindRenderbuffer(GL_RENDERBUFFER, targetDepth);
       glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH_COMPONENT24, want.x, want.y);
       glBindFramebuffer(GL_FRAMEBUFFER, targetFbo);
-      if (sceneScale < 1) {
-        // A texture, so the interface's pass can scale the scene up as it lays itself over.
-        sceneTexture = NewTexture(want, GL_LINEAR);
-        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, sceneTexture, 0);
-      } else {
-        glGenRenderbuffers(1, &targetColor);
-        glBindRenderbuffer(GL_RENDERBUFFER, targetColor);
-        glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, want.x, want.y);
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, targetColor);
-      }
+      glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, targetColor);
       glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, targetDepth);
       if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
         Log::Warn("renderer: no target of its own; drawing straight into the window");
@@ -521,34 +513,46 @@ struct Renderer::Impl {
     return id;
   }
 
+  // The interface's vertex layout on `vao`, reading `vbo` and `ibo`.
+  static void BindUiVertexArray(unsigned vao, unsigned vbo, unsigned ibo) {
+    glBindVertexArray(vao);
+    glBindBuffer(GL_ARRAY_BUFFER, vbo);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo);
+    const GLsizei stride = sizeof(UiVertex);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(offsetof(UiVertex, position)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(UiVertex, uv)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(offsetof(UiVertex, color)));
+    glBindVertexArray(0);
+  }
+
   // [Interface layer] Under a scene drawn small, the interface is kept in a layer of its own,
   // redrawn only where it changed, and laid over the scene as the scene is scaled up.
   unsigned layerFbo = 0, layerTexture = 0;
   glm::ivec2 layerSize{0};
-  ShaderProgram composite;
-  bool compositeFailed = false;
+  unsigned layerVao = 0, layerVbo = 0, layerIbo = 0;  // quads over the layer's covered rects
+  bool layerFailed = false;
   UiLayerChanges layerChanges;
+  std::vector<UiVertex> layerQuads;
+  std::vector<uint32_t> layerIndices;
 
   void DestroyLayer() {
     if (layerFbo) glDeleteFramebuffers(1, &layerFbo);
     if (layerTexture) glDeleteTextures(1, &layerTexture);
-    layerFbo = layerTexture = 0;
+    if (layerVao) glDeleteVertexArrays(1, &layerVao);
+    if (layerVbo) glDeleteBuffers(1, &layerVbo);
+    if (layerIbo) glDeleteBuffers(1, &layerIbo);
+    layerFbo = layerTexture = layerVao = layerVbo = layerIbo = 0;
     layerSize = {0, 0};
     layerChanges.Forget();
   }
   // Whether this frame's interface goes through the layer; makes the layer for `size` if needed.
   bool UseLayer(glm::ivec2 size) {
-    if (sceneScale >= 1 || !drawingToTarget || !sceneTexture || compositeFailed) return false;
-    if (!composite.id()) {
-      if (!composite.Build("UI layer", shaders::kUiCompositeVertex, shaders::kUiCompositeFragment, gles)) {
-        compositeFailed = true;
-        return false;
-      }
-      glUseProgram(composite.id());
-      glUniform1i(composite.Uniform("u_scene"), 0);
-      glUniform1i(composite.Uniform("u_layer"), 1);
-      boundProgram = composite.id();
-    }
+    if (sceneScale >= 1 || !drawingToTarget || layerFailed) return false;
     if (layerSize == size) return true;
     DestroyLayer();
     layerTexture = NewTexture(size, GL_NEAREST);
@@ -560,33 +564,57 @@ struct Renderer::Impl {
     if (!complete) {
       Log::Warn("renderer: no layer for the interface; drawing it over the scene each frame");
       DestroyLayer();
-      compositeFailed = true;
+      layerFailed = true;
       return false;
+    }
+    if (!layerVao) {
+      glGenVertexArrays(1, &layerVao);
+      glGenBuffers(1, &layerVbo);
+      glGenBuffers(1, &layerIbo);
+      BindUiVertexArray(layerVao, layerVbo, layerIbo);
     }
     layerSize = size;
     return true;
   }
 
-  // Scales the scene up into the window with the layer over it; this frame's copy, once.
+  // The quads that lay the layer's covered rects over the window, pixel for pixel.
+  void BuildLayerQuads(std::span<const PixelRect> rects, glm::ivec2 size) {
+    layerQuads.clear();
+    layerIndices.clear();
+    const glm::vec2 full(size);
+    for (const PixelRect& r : rects) {
+      const glm::vec2 lo(r.x, r.y), hi(r.x + r.z, r.y + r.w);
+      const auto base = static_cast<uint32_t>(layerQuads.size());
+      // The interface's shader reads textures upside down (pictures are stored from the top).
+      for (const glm::vec2 p : {lo, glm::vec2(hi.x, lo.y), hi, glm::vec2(lo.x, hi.y)})
+        layerQuads.push_back({p, {p.x / full.x, 1 - p.y / full.y}, glm::vec4(1)});
+      layerIndices.insert(layerIndices.end(), {base, base + 1, base + 2, base + 2, base + 3, base});
+    }
+    glBindVertexArray(layerVao);
+    glBindBuffer(GL_ARRAY_BUFFER, layerVbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(layerQuads.size() * sizeof(UiVertex)),
+                 layerQuads.data(), GL_STATIC_DRAW);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(layerIndices.size() * sizeof(uint32_t)),
+                 layerIndices.data(), GL_STATIC_DRAW);
+  }
+
+  // Scales the scene up into the window and lays the layer over it where it has pixels.
   void Composite(glm::ivec2 size, FrameStats& stats) {
-    glDisable(GL_SCISSOR_TEST);
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    Resolve(size);
+    if (layerIndices.empty()) return;
     glViewport(0, 0, size.x, size.y);
     SetDepth(false, false);
-    SetBlend(0);
+    SetBlend(1);
     SetCull(false);
-    UseProgram(composite.id());
-    glUniform2f(composite.Uniform("u_targetSize"), static_cast<float>(size.x), static_cast<float>(size.y));
-    glActiveTexture(GL_TEXTURE1);
-    glBindTexture(GL_TEXTURE_2D, layerTexture);
+    UseProgram(ui.id());
+    glUniform2f(ui.Uniform("u_targetSize"), static_cast<float>(size.x), static_cast<float>(size.y));
     glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, sceneTexture);
-    glBindVertexArray(emptyVao);
-    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glBindTexture(GL_TEXTURE_2D, layerTexture);
+    glBindVertexArray(layerVao);
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(layerIndices.size()), GL_UNSIGNED_INT, nullptr);
     glBindVertexArray(0);
-    drawingToTarget = false;
     ++stats.drawCalls;
-    ++stats.triangles;
+    stats.triangles += static_cast<int>(layerIndices.size() / 3);
   }
 
   // The batches in order; with `limit`, only inside it (clips included).
@@ -668,18 +696,7 @@ bool Renderer::Init(Multisampling multisampling) {
   glGenVertexArrays(1, &r.uiVao);
   glGenBuffers(1, &r.uiVbo);
   glGenBuffers(1, &r.uiIbo);
-  glBindVertexArray(r.uiVao);
-  glBindBuffer(GL_ARRAY_BUFFER, r.uiVbo);
-  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, r.uiIbo);
-  const GLsizei stride = sizeof(UiVertex);
-  glEnableVertexAttribArray(0);
-  glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride,
-                        reinterpret_cast<void*>(offsetof(UiVertex, position)));
-  glEnableVertexAttribArray(1);
-  glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(UiVertex, uv)));
-  glEnableVertexAttribArray(2);
-  glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(UiVertex, color)));
-  glBindVertexArray(0);
+  Impl::BindUiVertexArray(r.uiVao, r.uiVbo, r.uiIbo);
   for (ShaderProgram* p : {&r.Get(Program::LitTextured), &r.Get(Program::UnlitTextured), &r.ui}) {
     glUseProgram(p->id());
     glUniform1i(p->Uniform("u_mainTex"), 0);
@@ -699,8 +716,7 @@ void Renderer::Shutdown() {
   r.cache.Clear();
   r.DestroyTarget();
   r.DestroyLayer();
-  r.composite.Destroy();
-  r.compositeFailed = false;
+  r.layerFailed = false;
   r.msaaSamples = 0;
   r.sceneScale = 1;
   glDeleteVertexArrays(1, &r.emptyVao);
@@ -808,6 +824,7 @@ void Renderer::RenderUi(std::span<const UiVertex> vertices, std::span<const uint
       glClear(GL_COLOR_BUFFER_BIT);
       r.BeginUi(size_, vertices, indices);
       r.DrawUiBatches(batches, indices.size(), &changed, stats_);
+      r.BuildLayerQuads(r.layerChanges.covered(), size_);
     }
     r.Composite(size_, stats_);
   } else {

@@ -90,6 +90,49 @@ void UiLayerChanges::Remember(std::span<const UiVertex> vertices, std::span<cons
     }
     batches_.push_back(kept);
   }
+  Cover();
+}
+
+void UiLayerChanges::Cover() {
+  const glm::ivec2 grid = (size_ + kTile - 1) / kTile;
+  tiles_.assign(static_cast<size_t>(grid.x) * grid.y, 0);
+  for (const Batch& b : batches_) {
+    for (uint32_t t = 0; t + 2 < b.count; t += 3) {
+      const UiVertex* v = &vertices_[b.first + t];
+      const glm::vec2 lo = glm::min(glm::min(v[0].position, v[1].position), v[2].position);
+      const glm::vec2 hi = glm::max(glm::max(v[0].position, v[1].position), v[2].position);
+      const PixelRect around(static_cast<int>(std::max(std::floor(lo.x) - 1, -2.0f)),
+                             static_cast<int>(std::max(std::floor(lo.y) - 1, -2.0f)), 0, 0);
+      const glm::vec2 far = glm::min(glm::ceil(hi) + 1.0f, glm::vec2(size_) + 2.0f);
+      PixelRect r(around.x, around.y, static_cast<int>(far.x) - around.x, static_cast<int>(far.y) - around.y);
+      if (b.clip) r = Intersection(r, b.clipRect);
+      r = Intersection(r, {0, 0, size_.x, size_.y});
+      if (Empty(r)) continue;
+      for (int ty = r.y / kTile; ty <= (r.y + r.w - 1) / kTile; ++ty)
+        for (int tx = r.x / kTile; tx <= (r.x + r.z - 1) / kTile; ++tx) tiles_[ty * grid.x + tx] = 1;
+    }
+  }
+  covered_.clear();
+  for (int ty = 0; ty < grid.y; ++ty)
+    for (int tx = 0; tx < grid.x;) {
+      if (!tiles_[ty * grid.x + tx]) {
+        ++tx;
+        continue;
+      }
+      int end = tx;
+      while (end < grid.x && tiles_[ty * grid.x + end]) ++end;
+      const PixelRect run(tx * kTile, ty * kTile, (end - tx) * kTile, kTile);
+      // A run under the same run of the row below grows that one instead.
+      auto same = std::find_if(covered_.begin(), covered_.end(), [&](const PixelRect& c) {
+        return c.x == run.x && c.z == run.z && c.y + c.w == run.y;
+      });
+      if (same != covered_.end())
+        same->w += kTile;
+      else
+        covered_.push_back(run);
+      tx = end;
+    }
+  for (PixelRect& c : covered_) c = Intersection(c, {0, 0, size_.x, size_.y});
 }
 
 PixelRect UiLayerChanges::Update(std::span<const UiVertex> vertices, std::span<const uint32_t> indices,
@@ -110,27 +153,4 @@ PixelRect UiLayerChanges::Update(std::span<const UiVertex> vertices, std::span<c
   return changed;
 }
 
-namespace shaders {
-
-const char* const kUiCompositeVertex = R"(
-void main() {
-  vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
-  gl_Position = vec4(p, 0.0, 1.0);
-}
-)";
-
-// The layer holds premultiplied colour, so laying it over is one multiply-add.
-const char* const kUiCompositeFragment = R"(
-uniform sampler2D u_scene;
-uniform sampler2D u_layer;
-uniform vec2 u_targetSize;
-out vec4 o_color;
-void main() {
-  vec4 layer = texelFetch(u_layer, ivec2(gl_FragCoord.xy), 0);
-  vec4 scene = texture(u_scene, gl_FragCoord.xy / u_targetSize);
-  o_color = layer + (1.0 - layer.a) * scene;
-}
-)";
-
-}  // namespace shaders
 }  // namespace ostrel::render

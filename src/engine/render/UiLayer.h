@@ -1,9 +1,9 @@
 #pragma once
 // Engine-internal: the interface kept as a layer of its own between frames, for a software
 // rasterizer that scales a small scene up. The layer is redrawn only inside the rect where this
-// frame's draw list differs from the last one, then laid over the scene in the pass that scales
-// the scene up, so an interface that holds still costs one texture read a pixel instead of
-// every panel, dim and glow blended again.
+// frame's draw list differs from the last one, then laid over the scaled-up scene only where it
+// has pixels, so an interface that holds still costs one blend a covered pixel instead of every
+// panel, dim and glow blended again.
 #include <cstdint>
 #include <glm/glm.hpp>
 #include <span>
@@ -26,6 +26,9 @@ class UiLayerChanges {
                    std::span<const UiBatch> batches, glm::ivec2 size);
   // The layer's pixels are lost or stale: the next Update redraws everything.
   void Forget() { known_ = false; }
+  // Rects that together hold every pixel the last list can touch, in whole tiles, a row at a time.
+  const std::vector<PixelRect>& covered() const { return covered_; }
+  static constexpr int kTile = 32;
 
  private:
   struct Batch {
@@ -44,6 +47,9 @@ class UiLayerChanges {
   glm::ivec2 size_{0};
   std::vector<Batch> batches_;
   std::vector<UiVertex> vertices_;  // each batch's vertices in index order
+  std::vector<uint8_t> tiles_;      // 1 where a triangle may touch the tile
+  std::vector<PixelRect> covered_;
+  void Cover();
 };
 
 // The pixels a batch can touch: its triangles' bounds, a pixel wider, inside its clip and the target.
@@ -55,11 +61,5 @@ PixelRect Intersection(PixelRect a, PixelRect b);
 inline bool Empty(PixelRect r) {
   return r.z <= 0 || r.w <= 0;
 }
-
-namespace shaders {
-// The scene scaled up with the interface layer over it (premultiplied), in one pass.
-extern const char* const kUiCompositeVertex;
-extern const char* const kUiCompositeFragment;
-}  // namespace shaders
 
 }  // namespace ostrel::render
