@@ -22,6 +22,16 @@ uint64_t TextureVersion(const UiBatch& b) {
   return b.texture ? b.texture->version() : 0;
 }
 
+// Pixels within a pixel of the span lo..hi, inside the target. Far-off points are clamped
+// before they become ints; the target cuts them anyway.
+PixelRect Around(glm::vec2 lo, glm::vec2 hi, glm::ivec2 size) {
+  const glm::vec2 limit(static_cast<float>(size.x) + 2, static_cast<float>(size.y) + 2);
+  lo = glm::clamp(glm::floor(lo) - 1.0f, glm::vec2(-2), limit);
+  hi = glm::clamp(glm::ceil(hi) + 1.0f, glm::vec2(-2), limit);
+  return {static_cast<int>(lo.x), static_cast<int>(lo.y), static_cast<int>(hi.x - lo.x),
+          static_cast<int>(hi.y - lo.y)};
+}
+
 }  // namespace
 
 PixelRect Union(PixelRect a, PixelRect b) {
@@ -47,12 +57,7 @@ PixelRect BatchBounds(std::span<const UiVertex> vertices, std::span<const uint32
     lo = glm::min(lo, vertices[indices[k]].position);
     hi = glm::max(hi, vertices[indices[k]].position);
   }
-  // Far-off vertices are clamped before they become ints; the target cuts them anyway.
-  const glm::vec2 limit(static_cast<float>(size.x) + 2, static_cast<float>(size.y) + 2);
-  lo = glm::clamp(glm::floor(lo) - 1.0f, glm::vec2(-2), limit);
-  hi = glm::clamp(glm::ceil(hi) + 1.0f, glm::vec2(-2), limit);
-  PixelRect r(static_cast<int>(lo.x), static_cast<int>(lo.y), static_cast<int>(hi.x - lo.x),
-              static_cast<int>(hi.y - lo.y));
+  PixelRect r = Around(lo, hi, size);
   if (batch.clip) r = Intersection(r, batch.clipRect);
   return Intersection(r, {0, 0, size.x, size.y});
 }
@@ -101,10 +106,7 @@ void UiLayerChanges::Cover() {
       const UiVertex* v = &vertices_[b.first + t];
       const glm::vec2 lo = glm::min(glm::min(v[0].position, v[1].position), v[2].position);
       const glm::vec2 hi = glm::max(glm::max(v[0].position, v[1].position), v[2].position);
-      const PixelRect around(static_cast<int>(std::max(std::floor(lo.x) - 1, -2.0f)),
-                             static_cast<int>(std::max(std::floor(lo.y) - 1, -2.0f)), 0, 0);
-      const glm::vec2 far = glm::min(glm::ceil(hi) + 1.0f, glm::vec2(size_) + 2.0f);
-      PixelRect r(around.x, around.y, static_cast<int>(far.x) - around.x, static_cast<int>(far.y) - around.y);
+      PixelRect r = Around(lo, hi, size_);
       if (b.clip) r = Intersection(r, b.clipRect);
       r = Intersection(r, {0, 0, size_.x, size_.y});
       if (Empty(r)) continue;
