@@ -602,12 +602,7 @@ struct Renderer::Impl {
   void Composite(glm::ivec2 size, FrameStats& stats) {
     Resolve(size);
     if (layerIndices.empty()) return;
-    glViewport(0, 0, size.x, size.y);
-    SetDepth(false, false);
-    SetBlend(1);
-    SetCull(false);
-    UseProgram(ui.id());
-    glUniform2f(ui.Uniform("u_targetSize"), static_cast<float>(size.x), static_cast<float>(size.y));
+    UseUiState(size);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, layerTexture);
     glBindVertexArray(layerVao);
@@ -646,14 +641,19 @@ struct Renderer::Impl {
     if (scissoring) glDisable(GL_SCISSOR_TEST);
   }
 
-  // Blending state, program and buffers of the interface's triangles.
-  void BeginUi(glm::ivec2 size, std::span<const UiVertex> vertices, std::span<const uint32_t> indices) {
+  // The interface's program and blending over a target of `size`, no depth.
+  void UseUiState(glm::ivec2 size) {
     glViewport(0, 0, size.x, size.y);
     SetDepth(false, false);
     SetBlend(1);
     SetCull(false);
     UseProgram(ui.id());
     glUniform2f(ui.Uniform("u_targetSize"), static_cast<float>(size.x), static_cast<float>(size.y));
+  }
+
+  // Blending state, program and buffers of the interface's triangles.
+  void BeginUi(glm::ivec2 size, std::span<const UiVertex> vertices, std::span<const uint32_t> indices) {
+    UseUiState(size);
     glBindVertexArray(uiVao);
     glBindBuffer(GL_ARRAY_BUFFER, uiVbo);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size_bytes()), vertices.data(),
