@@ -178,8 +178,8 @@ TEST_F(UiRenderTest, AMovedImageUnderADimLeavesNothingBehind) {
   Draw();
   const glm::vec2 was = markRect->screenRect().center();
   const glm::ivec3 dimmedMark = At(was), dimmedGround = At({kW / 2.0f, kH - 10.0f});
-  ExpectColor(dimmedMark, {140, 12, 12}, 8);
-  ExpectColor(dimmedGround, {12, 12, 12}, 8);
+  ExpectColor(dimmedMark, {127, 0, 0}, 4);
+  ExpectColor(dimmedGround, {12, 12, 12}, 4);
 
   markRect->anchoredPosition = {200, 0};
   Step();
