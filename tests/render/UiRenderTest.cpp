@@ -154,6 +154,46 @@ TEST_F(UiRenderTest, BoxTextAndRadialFillLandOnTheirPixels) {
     gl_->renderer->SaveScreenshot(std::string(dir) + "/ui-scene.png");
 }
 
+// Frames after the first may reuse what the interface drew before (a software rasterizer keeps
+// it in a layer): a quad moved under a dim must leave no trace where it was, and a frame that
+// changes nothing must look the same.
+TEST_F(UiRenderTest, AMovedImageUnderADimLeavesNothingBehind) {
+  RectTransform* markRect = nullptr;
+  LoadScene([&] {
+    SceneObject& canvas = CreateUIObject("Canvas", nullptr);
+    canvas.AddComponent<Canvas>();
+    SceneObject& mark = CreateUIObject("Mark", &canvas.transform());
+    markRect = mark.GetComponent<RectTransform>();
+    markRect->anchoredPosition = {-200, 0};
+    markRect->sizeDelta = {200, 200};
+    mark.AddComponent<Image>().color = {1, 0, 0, 1};
+    SceneObject& dim = CreateUIObject("Dim", &canvas.transform());
+    auto* dimRect = dim.GetComponent<RectTransform>();
+    dimRect->anchorMin = {0, 0};
+    dimRect->anchorMax = {1, 1};
+    dimRect->sizeDelta = {0, 0};
+    dim.AddComponent<Image>().color = {0, 0, 0, 0.5f};
+  });
+  Step();
+  Draw();
+  const glm::vec2 was = markRect->screenRect().center();
+  const glm::ivec3 dimmedMark = At(was), dimmedGround = At({kW / 2.0f, kH - 10.0f});
+  ExpectColor(dimmedMark, {127, 0, 0}, 4);
+  ExpectColor(dimmedGround, {12, 12, 12}, 4);
+
+  markRect->anchoredPosition = {200, 0};
+  Step();
+  Draw();
+  const glm::vec2 now = markRect->screenRect().center();
+  ExpectColor(At(was), dimmedGround, 1);
+  ExpectColor(At(now), dimmedMark, 1);
+
+  const std::vector<uint8_t> moved = pixels_;
+  Step();
+  Draw();
+  EXPECT_EQ(pixels_, moved);
+}
+
 // The interface the art direction asks for, rendered at the default window size to look at:
 // a rounded panel with a shadow, icon buttons and stars. Set OSTREL_TEST_PICTURES=DIR.
 TEST_F(UiRenderTest, ProceduralPanelWithIconsAndStarsDrawsWithoutStretching) {

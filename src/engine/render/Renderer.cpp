@@ -13,6 +13,7 @@
 #include "engine/render/PngWriter.h"
 #include "engine/render/ShaderProgram.h"
 #include "engine/render/StaticBatchState.h"
+#include "engine/render/UiLayer.h"
 #include "engine/render/WorldDrawer.h"
 #ifdef __EMSCRIPTEN__
 #include "engine/web/WebGlInfo.h"
@@ -499,6 +500,167 @@ struct Renderer::Impl {
       GiveUpTarget();
     }
   }
+
+  static unsigned NewTexture(glm::ivec2 size, GLint filter) {
+    unsigned id = 0;
+    glGenTextures(1, &id);
+    glBindTexture(GL_TEXTURE_2D, id);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, size.x, size.y, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    return id;
+  }
+
+  // The interface's vertex layout on `vao`, reading `vbo` and `ibo`.
+  static void BindUiVertexArray(unsigned vao, unsigned vbo, unsigned ibo) {
+    glBindVertexArray(vao);
+    glBindBuffer(GL_ARRAY_BUFFER, vbo);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo);
+    const GLsizei stride = sizeof(UiVertex);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(offsetof(UiVertex, position)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(UiVertex, uv)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(offsetof(UiVertex, color)));
+    glBindVertexArray(0);
+  }
+
+  // [Interface layer] Under a scene drawn small, the interface is kept in a layer of its own,
+  // redrawn only where it changed, and laid over the scene as the scene is scaled up.
+  unsigned layerFbo = 0, layerTexture = 0;
+  glm::ivec2 layerSize{0};
+  unsigned layerVao = 0, layerVbo = 0, layerIbo = 0;  // quads over the layer's covered rects
+  bool layerFailed = false;
+  UiLayerChanges layerChanges;
+  std::vector<UiVertex> layerQuads;
+  std::vector<uint32_t> layerIndices;
+
+  void DestroyLayer() {
+    if (layerFbo) glDeleteFramebuffers(1, &layerFbo);
+    if (layerTexture) glDeleteTextures(1, &layerTexture);
+    if (layerVao) glDeleteVertexArrays(1, &layerVao);
+    if (layerVbo) glDeleteBuffers(1, &layerVbo);
+    if (layerIbo) glDeleteBuffers(1, &layerIbo);
+    layerFbo = layerTexture = layerVao = layerVbo = layerIbo = 0;
+    layerSize = {0, 0};
+    layerChanges.Forget();
+  }
+  // Whether this frame's interface goes through the layer; makes the layer for `size` if needed.
+  bool UseLayer(glm::ivec2 size) {
+    if (sceneScale >= 1 || !drawingToTarget || layerFailed) return false;
+    if (layerSize == size) return true;
+    DestroyLayer();
+    layerTexture = NewTexture(size, GL_NEAREST);
+    glGenFramebuffers(1, &layerFbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, layerFbo);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, layerTexture, 0);
+    const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    glBindFramebuffer(GL_FRAMEBUFFER, targetFbo);
+    if (!complete) {
+      Log::Warn("renderer: no layer for the interface; drawing it over the scene each frame");
+      DestroyLayer();
+      layerFailed = true;
+      return false;
+    }
+    if (!layerVao) {
+      glGenVertexArrays(1, &layerVao);
+      glGenBuffers(1, &layerVbo);
+      glGenBuffers(1, &layerIbo);
+      BindUiVertexArray(layerVao, layerVbo, layerIbo);
+    }
+    layerSize = size;
+    return true;
+  }
+
+  // The quads that lay the layer's covered rects over the window, pixel for pixel.
+  void BuildLayerQuads(std::span<const PixelRect> rects, glm::ivec2 size) {
+    layerQuads.clear();
+    layerIndices.clear();
+    const glm::vec2 full(size);
+    for (const PixelRect& r : rects) {
+      const glm::vec2 lo(r.x, r.y), hi(r.x + r.z, r.y + r.w);
+      const auto base = static_cast<uint32_t>(layerQuads.size());
+      // The interface's shader reads textures upside down (pictures are stored from the top).
+      for (const glm::vec2 p : {lo, glm::vec2(hi.x, lo.y), hi, glm::vec2(lo.x, hi.y)})
+        layerQuads.push_back({p, {p.x / full.x, 1 - p.y / full.y}, glm::vec4(1)});
+      layerIndices.insert(layerIndices.end(), {base, base + 1, base + 2, base + 2, base + 3, base});
+    }
+    glBindVertexArray(layerVao);
+    glBindBuffer(GL_ARRAY_BUFFER, layerVbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(layerQuads.size() * sizeof(UiVertex)),
+                 layerQuads.data(), GL_STATIC_DRAW);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(layerIndices.size() * sizeof(uint32_t)),
+                 layerIndices.data(), GL_STATIC_DRAW);
+  }
+
+  // Scales the scene up into the window and lays the layer over it where it has pixels.
+  void Composite(glm::ivec2 size, FrameStats& stats) {
+    Resolve(size);
+    if (layerIndices.empty()) return;
+    UseUiState(size);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, layerTexture);
+    glBindVertexArray(layerVao);
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(layerIndices.size()), GL_UNSIGNED_INT, nullptr);
+    glBindVertexArray(0);
+    ++stats.drawCalls;
+    stats.triangles += static_cast<int>(layerIndices.size() / 3);
+  }
+
+  // The batches in order; with `limit`, only inside it (clips included).
+  void DrawUiBatches(std::span<const UiBatch> batches, size_t indexCount, const PixelRect* limit,
+                     FrameStats& stats) {
+    glActiveTexture(GL_TEXTURE0);
+    bool scissoring = false;
+    for (const UiBatch& b : batches) {
+      if (b.indexCount == 0 || static_cast<size_t>(b.firstIndex) + b.indexCount > indexCount) continue;
+      if (b.clip || limit) {
+        PixelRect rect = b.clip ? PixelRect(b.clipRect.x, b.clipRect.y, std::max(b.clipRect.z, 0),
+                                            std::max(b.clipRect.w, 0))
+                                : *limit;
+        if (limit && b.clip) rect = Intersection(rect, *limit);
+        if (limit && Empty(rect)) continue;
+        if (!scissoring) glEnable(GL_SCISSOR_TEST);
+        glScissor(rect.x, rect.y, rect.z, rect.w);
+        scissoring = true;
+      } else if (scissoring) {
+        glDisable(GL_SCISSOR_TEST);
+        scissoring = false;
+      }
+      glBindTexture(GL_TEXTURE_2D, cache.Texture(b.texture));
+      glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(b.indexCount), GL_UNSIGNED_INT,
+                     reinterpret_cast<void*>(static_cast<uintptr_t>(b.firstIndex) * sizeof(uint32_t)));
+      ++stats.drawCalls;
+      stats.triangles += static_cast<int>(b.indexCount / 3);
+    }
+    if (scissoring) glDisable(GL_SCISSOR_TEST);
+  }
+
+  // The interface's program and blending over a target of `size`, no depth.
+  void UseUiState(glm::ivec2 size) {
+    glViewport(0, 0, size.x, size.y);
+    SetDepth(false, false);
+    SetBlend(1);
+    SetCull(false);
+    UseProgram(ui.id());
+    glUniform2f(ui.Uniform("u_targetSize"), static_cast<float>(size.x), static_cast<float>(size.y));
+  }
+
+  // Blending state, program and buffers of the interface's triangles.
+  void BeginUi(glm::ivec2 size, std::span<const UiVertex> vertices, std::span<const uint32_t> indices) {
+    UseUiState(size);
+    glBindVertexArray(uiVao);
+    glBindBuffer(GL_ARRAY_BUFFER, uiVbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size_bytes()), vertices.data(),
+                 GL_STREAM_DRAW);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size_bytes()), indices.data(),
+                 GL_STREAM_DRAW);
+  }
 };
 
 Renderer::Renderer() : impl_(std::make_unique<Impl>()) {}
@@ -534,18 +696,7 @@ bool Renderer::Init(Multisampling multisampling) {
   glGenVertexArrays(1, &r.uiVao);
   glGenBuffers(1, &r.uiVbo);
   glGenBuffers(1, &r.uiIbo);
-  glBindVertexArray(r.uiVao);
-  glBindBuffer(GL_ARRAY_BUFFER, r.uiVbo);
-  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, r.uiIbo);
-  const GLsizei stride = sizeof(UiVertex);
-  glEnableVertexAttribArray(0);
-  glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride,
-                        reinterpret_cast<void*>(offsetof(UiVertex, position)));
-  glEnableVertexAttribArray(1);
-  glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(UiVertex, uv)));
-  glEnableVertexAttribArray(2);
-  glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(UiVertex, color)));
-  glBindVertexArray(0);
+  Impl::BindUiVertexArray(r.uiVao, r.uiVbo, r.uiIbo);
   for (ShaderProgram* p : {&r.Get(Program::LitTextured), &r.Get(Program::UnlitTextured), &r.ui}) {
     glUseProgram(p->id());
     glUniform1i(p->Uniform("u_mainTex"), 0);
@@ -564,6 +715,8 @@ void Renderer::Shutdown() {
   Impl& r = *impl_;
   r.cache.Clear();
   r.DestroyTarget();
+  r.DestroyLayer();
+  r.layerFailed = false;
   r.msaaSamples = 0;
   r.sceneScale = 1;
   glDeleteVertexArrays(1, &r.emptyVao);
@@ -654,41 +807,33 @@ void Renderer::RenderFrame(std::span<const CameraView> cameras) {
 // [UI pass] -----------------------------------------------------------------------------------
 void Renderer::RenderUi(std::span<const UiVertex> vertices, std::span<const uint32_t> indices,
                         std::span<const UiBatch> batches) {
-  if (!initialized_ || vertices.empty() || indices.empty()) return;
+  if (!initialized_) return;
   Impl& r = *impl_;
-  // A scene drawn small is scaled up first, so text and icons keep every pixel.
-  if (r.sceneScale < 1) r.Resolve(size_);
-  glViewport(0, 0, size_.x, size_.y);
-  r.SetDepth(false, false);
-  r.SetBlend(1);
-  r.SetCull(false);
-  r.UseProgram(r.ui.id());
-  glUniform2f(r.ui.Uniform("u_targetSize"), static_cast<float>(size_.x), static_cast<float>(size_.y));
-  glBindVertexArray(r.uiVao);
-  glBindBuffer(GL_ARRAY_BUFFER, r.uiVbo);
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size_bytes()), vertices.data(),
-               GL_STREAM_DRAW);
-  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size_bytes()), indices.data(),
-               GL_STREAM_DRAW);
-  glActiveTexture(GL_TEXTURE0);
-  bool clipping = false;
-  for (const UiBatch& b : batches) {
-    if (b.indexCount == 0 || static_cast<size_t>(b.firstIndex) + b.indexCount > indices.size()) continue;
-    if (b.clip) {
-      if (!clipping) glEnable(GL_SCISSOR_TEST);
-      glScissor(b.clipRect.x, b.clipRect.y, std::max(b.clipRect.z, 0), std::max(b.clipRect.w, 0));
-      clipping = true;
-    } else if (clipping) {
-      glDisable(GL_SCISSOR_TEST);
-      clipping = false;
-    }
-    glBindTexture(GL_TEXTURE_2D, r.cache.Texture(b.texture));
-    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(b.indexCount), GL_UNSIGNED_INT,
-                   reinterpret_cast<void*>(static_cast<uintptr_t>(b.firstIndex) * sizeof(uint32_t)));
-    ++stats_.drawCalls;
-    stats_.triangles += static_cast<int>(b.indexCount / 3);
+  if (vertices.empty() || indices.empty()) {
+    r.layerChanges.Forget();  // a layer skipped is not kept up to date
+    return;
   }
-  if (clipping) glDisable(GL_SCISSOR_TEST);
+  if (r.UseLayer(size_)) {
+    const PixelRect changed = r.layerChanges.Update(vertices, indices, batches, size_);
+    if (!Empty(changed)) {
+      glBindFramebuffer(GL_FRAMEBUFFER, r.layerFbo);
+      glEnable(GL_SCISSOR_TEST);
+      glScissor(changed.x, changed.y, changed.z, changed.w);
+      glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+      glClearColor(0, 0, 0, 0);
+      glClear(GL_COLOR_BUFFER_BIT);
+      r.BeginUi(size_, vertices, indices);
+      r.DrawUiBatches(batches, indices.size(), &changed, stats_);
+      r.BuildLayerQuads(r.layerChanges.covered(), size_);
+    }
+    r.Composite(size_, stats_);
+  } else {
+    r.layerChanges.Forget();
+    // A scene drawn small is scaled up first, so text and icons keep every pixel.
+    if (r.sceneScale < 1) r.Resolve(size_);
+    r.BeginUi(size_, vertices, indices);
+    r.DrawUiBatches(batches, indices.size(), nullptr, stats_);
+  }
   glBindVertexArray(0);
   r.SetDepth(true, true);
 }
