@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <thread>
 #include <vector>
 
 #include "platform/RecycledMemory.h"
@@ -46,6 +47,53 @@ TEST(Recycler, LiveBlocksNeverShareMemoryAndFreedOnesComeBackForTheirSize) {
     blocks.push_back(static_cast<unsigned char*>(again));
     for (unsigned char* b : blocks) recycler::Free(b, size);
   }
+}
+
+// The main thread keeps lists of its own; other threads share locked ones, and a block made on
+// one thread may be handed back on another. No block may be live in two places at once.
+TEST(Recycler, ThreadsNeverHoldTheSameBlockAndBlocksMayChangeThreads) {
+  constexpr int kThreads = 4, kRounds = 2000, kSize = 48;
+  auto churn = [](uint32_t stamp, std::vector<uint32_t*>& keep, bool& sound) {
+    std::vector<uint32_t*> live;
+    for (int r = 0; r < kRounds; ++r) {
+      auto* b = static_cast<uint32_t*>(recycler::Allocate(kSize));
+      std::fill(b, b + kSize / 4, stamp);
+      live.push_back(b);
+      if (live.size() > 16) {  // an older block still holds this thread's stamp, then goes
+        uint32_t* old = live.front();
+        live.erase(live.begin());
+        sound = sound && std::all_of(old, old + kSize / 4, [&](uint32_t v) { return v == stamp; });
+        if (r % 3 == 0)
+          keep.push_back(old);  // handed back by the main thread
+        else
+          recycler::Free(old, kSize);
+      }
+    }
+    for (uint32_t* b : live) recycler::Free(b, kSize);
+  };
+  std::vector<std::vector<uint32_t*>> kept(kThreads + 1);
+  bool sound[kThreads + 1] = {true, true, true, true, true};
+  std::vector<std::thread> threads;
+  for (int t = 1; t <= kThreads; ++t)
+    threads.emplace_back(churn, 0x1000u + t, std::ref(kept[t]), std::ref(sound[t]));
+  churn(0x1000u, kept[0], sound[0]);
+  for (auto& t : threads) t.join();
+  for (int t = 0; t <= kThreads; ++t) {
+    EXPECT_TRUE(sound[t]) << "thread " << t;
+    for (uint32_t* b : kept[t]) {
+      EXPECT_TRUE(std::all_of(b, b + kSize / 4, [&](uint32_t v) { return v == 0x1000u + t; })) << t;
+      recycler::Free(b, kSize);
+    }
+  }
+  // A worker's block handed back here is reused by this thread, like one of its own.
+  void* fromWorker = nullptr;
+  std::thread([&] { fromWorker = recycler::Allocate(kSize); }).join();
+  recycler::Free(fromWorker, kSize);
+  void* again = recycler::Allocate(kSize);
+#if !defined(__SANITIZE_ADDRESS__)
+  EXPECT_EQ(again, fromWorker);
+#endif
+  recycler::Free(again, kSize);
 }
 
 TEST_F(RecycledMemoryTest, HandlesToDestroyedObjectsStayAbsentWhenTheirMemoryIsReused) {

@@ -257,18 +257,46 @@ void World::DestroyNow(SceneObject& root) {
   // The objects are freed by the caller in one pass, once every queued tree has gone.
 }
 
+// Freeing a big tree is a run of cache misses, each object's parts found through its fields: the
+// object, its list of components, each component and each one's shared state. Loading them a few
+// objects ahead, one step deeper the closer an object comes, lets the misses overlap.
+void World::PrefetchObject(const SceneObject& o) {
+  const char* at = reinterpret_cast<const char*>(&o);
+  __builtin_prefetch(at);
+  __builtin_prefetch(&o.transform_.children_);
+  __builtin_prefetch(&o.name_);
+  __builtin_prefetch(&o.tag_);
+}
+
+void World::PrefetchParts(const SceneObject& o) {
+  __builtin_prefetch(o.life_.get());
+  if (!o.components_.empty()) __builtin_prefetch(o.components_.data());
+}
+
+void World::PrefetchComponents(const SceneObject& o) {
+  for (const auto& c : o.components_) __builtin_prefetch(c.get());
+}
+
+void World::PrefetchComponentState(const SceneObject& o) {
+  for (const auto& c : o.components_) __builtin_prefetch(c->life_.get());
+}
+
+void World::PrefetchAhead(const std::vector<std::unique_ptr<SceneObject>>& list, size_t i) {
+  constexpr size_t kStep = 4;
+  const size_t n = list.size();
+  if (i + 4 * kStep < n) PrefetchObject(*list[i + 4 * kStep]);
+  if (i + 3 * kStep < n) PrefetchParts(*list[i + 3 * kStep]);
+  if (i + 2 * kStep < n) PrefetchComponents(*list[i + 2 * kStep]);
+  if (i + kStep < n) PrefetchComponentState(*list[i + kStep]);
+}
+
 void World::FreeDoomed() {
   if (doomedSlots_.empty()) return;
-  // Freed in creation order, the order of owned_, once no child list points at them. The places
-  // come in tree order; a bit per place puts them in order in a pass over words, not objects.
+  // Freed in creation order, the order of owned_. The places come in tree order; a bit per place
+  // puts them in order in a pass over words, not objects.
   std::vector<uint64_t>& marks = doomedMarks_;
   marks.assign((owned_.size() + 63) / 64, 0);
-  for (uint32_t slot : doomedSlots_) {
-    marks[slot / 64] |= uint64_t(1) << (slot % 64);
-    Transform& t = owned_[slot]->transform_;
-    t.children_.clear();
-    t.childHoles_ = 0;
-  }
+  for (uint32_t slot : doomedSlots_) marks[slot / 64] |= uint64_t(1) << (slot % 64);
   std::vector<std::unique_ptr<SceneObject>>& doomed = doomed_;
   for (size_t w = 0; w < marks.size(); ++w)
     for (uint64_t bits = marks[w]; bits; bits &= bits - 1)
@@ -280,6 +308,14 @@ void World::FreeDoomed() {
     std::erase_if(owned_, [](const auto& o) { return !o; });
     for (size_t i = 0; i < owned_.size(); ++i) owned_[i]->ownedSlot_ = static_cast<uint32_t>(i);
     ownedHoles_ = 0;
+  }
+  for (size_t i = 0; i < doomed.size(); ++i) {
+    PrefetchAhead(doomed, i);
+    // No teardown walks the tree, but none may reach a freed child through this list either.
+    Transform& t = doomed[i]->transform_;
+    t.children_.clear();
+    t.childHoles_ = 0;
+    doomed[i].reset();
   }
   doomed.clear();  // keeps the capacity for the next time
 }

@@ -81,6 +81,11 @@ class World {
   void DestroyQueued();
   void DestroyNow(SceneObject& object);
   void FreeDoomed();
+  static void PrefetchAhead(const std::vector<std::unique_ptr<SceneObject>>& list, size_t i);
+  static void PrefetchObject(const SceneObject& o);
+  static void PrefetchParts(const SceneObject& o);
+  static void PrefetchComponents(const SceneObject& o);
+  static void PrefetchComponentState(const SceneObject& o);
   void SwitchScene(int index);
   void AdvanceAsyncLoads();
   void AddRoot(SceneObject& object);

@@ -5,7 +5,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
-#include <mutex>
+
+#include "engine/core/FreeBlockLists.h"
 
 namespace ostrel {
 
@@ -24,25 +25,13 @@ struct Header {
 };
 static_assert(sizeof(Header) == kGranule);
 
-struct FreeBlock {
-  FreeBlock* next;
-};
-// Shared by every thread (physics runs on the main thread, so the lock is never contended); held
-// in a global, the kept blocks stay reachable for leak checkers.
-std::mutex g_lock;
-FreeBlock* g_free[kClasses];
+FreeBlockLists<kClasses> g_lists;
 
 void* Allocate(size_t size, int alignment) {
   const size_t align = alignment > 0 ? static_cast<size_t>(alignment) : kGranule;
   if (align <= kGranule && size <= kClasses * kGranule) {
     const size_t cls = size == 0 ? 0 : (size - 1) / kGranule;
-    {
-      std::lock_guard<std::mutex> hold(g_lock);
-      if (FreeBlock* b = g_free[cls]) {
-        g_free[cls] = b->next;
-        return b;
-      }
-    }
+    if (void* b = g_lists.Pop(cls)) return b;
     auto* h = static_cast<Header*>(std::malloc(sizeof(Header) + (cls + 1) * kGranule));
     if (!h) return nullptr;
     *h = {cls, kPooled};
@@ -60,10 +49,7 @@ void Free(void* p) {
   if (!p) return;
   const Header& h = static_cast<Header*>(p)[-1];
   if (h.kind == kPooled && h.info < kClasses) {
-    auto* b = static_cast<FreeBlock*>(p);
-    std::lock_guard<std::mutex> hold(g_lock);
-    b->next = g_free[h.info];
-    g_free[h.info] = b;
+    g_lists.Push(h.info, p);
   } else if (h.kind == kLarge) {
     std::free(reinterpret_cast<void*>(h.info));
   } else {

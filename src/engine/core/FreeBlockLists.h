@@ -1,0 +1,69 @@
+#pragma once
+// Free blocks kept per size class, for the allocators that reuse memory (recycled records, Bullet's
+// blocks). The main thread makes and drops nearly all of them and keeps lists of its own without a
+// lock: a locked instruction per block is a fence, and freeing a big tree is a long run of cache
+// misses that a fence per block keeps from overlapping. Other threads share lists under a spin lock.
+// A block may be made on one thread and handed back on another; it joins the lists of the thread
+// that hands it back. Held in a global, the kept blocks stay reachable for leak checkers.
+#include <atomic>
+#include <cstddef>
+#include <mutex>
+#include <thread>
+
+namespace ostrel {
+
+// The thread that ran the program's static initialisation. Before that has run no thread counts as
+// the main one, which only means taking the lock.
+inline const std::thread::id g_mainThreadId = std::this_thread::get_id();
+
+template <std::size_t kClasses>
+class FreeBlockLists {
+ public:
+  // A kept block of the class, or null when there is none.
+  void* Pop(std::size_t cls) {
+    if (OnMainThread()) return Take(main_[cls]);
+    std::lock_guard<SpinLock> hold(lock_);
+    return Take(shared_[cls]);
+  }
+  void Push(std::size_t cls, void* block) {
+    auto* b = static_cast<FreeBlock*>(block);
+    if (OnMainThread()) {
+      b->next = main_[cls];
+      main_[cls] = b;
+      return;
+    }
+    std::lock_guard<SpinLock> hold(lock_);
+    b->next = shared_[cls];
+    shared_[cls] = b;
+  }
+
+ private:
+  struct FreeBlock {
+    FreeBlock* next;
+  };
+  // Held for a few instructions and almost never contended.
+  class SpinLock {
+   public:
+    void lock() {
+      while (held_.exchange(true, std::memory_order_acquire))
+        while (held_.load(std::memory_order_relaxed)) std::this_thread::yield();
+    }
+    void unlock() { held_.store(false, std::memory_order_release); }
+
+   private:
+    std::atomic<bool> held_{false};
+  };
+
+  static bool OnMainThread() { return std::this_thread::get_id() == g_mainThreadId; }
+  static void* Take(FreeBlock*& head) {
+    FreeBlock* b = head;
+    if (b) head = b->next;
+    return b;
+  }
+
+  FreeBlock* main_[kClasses] = {};
+  FreeBlock* shared_[kClasses] = {};
+  SpinLock lock_;
+};
+
+}  // namespace ostrel
