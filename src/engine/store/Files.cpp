@@ -184,12 +184,13 @@ SaveTrouble& Trouble() {
 // The folder part of a path, into `out`.
 void ParentDir(std::string_view path, std::string& out) {
   const size_t slash = path.rfind('/');
+  out.clear();
   if (slash == std::string_view::npos)
-    out.assign(".");
+    out += '.';
   else if (slash == 0)
-    out.assign("/");
+    out += '/';
   else
-    out.assign(path.substr(0, slash));
+    out.append(path.substr(0, slash));
 }
 
 std::string_view BaseName(std::string_view path) {
