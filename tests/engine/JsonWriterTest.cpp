@@ -104,28 +104,29 @@ TEST(JsonWriterTest, StringsAreEscapedAsTheTreeDumpsThem) {
       std::string("nul\0inside", 10),
       "\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80",  // two, three and four bytes
       "\x7F",
-      "\x80",                  // a lone continuation byte
-      "a\xBF\x80z",            // two of them
-      "\xC0\x80",              // overlong NUL
-      "\xC1\xBF",              // overlong
-      "\xE0\x80\x80",          // overlong three bytes
-      "\xE0\xA0\x80",          // lowest three-byte sequence
-      "\xED\xA0\x80",          // a surrogate
-      "\xED\x9F\xBF",          // just below the surrogates
-      "\xF0\x80\x80\x80",      // overlong four bytes
-      "\xF0\x90\x80\x80",      // lowest four-byte sequence
-      "\xF4\x8F\xBF\xBF",      // U+10FFFF
-      "\xF4\x90\x80\x80",      // past U+10FFFF
-      "\xF5\x80\x80\x80",      //
-      "\xFE\xFF",              //
-      "\xE2\x82",              // cut off at the end
-      "\xE2\x82x",             // cut off by an ASCII byte
-      "\xF0\x9F\x98",          // cut off at the end
-      "a\xC3",                 //
-      "\xC3\xC3\xA9",          // a lead byte breaking another
-      "\xE2\x82\xE2\x82\xAC",  //
+      "\x80",              // a lone continuation byte
+      "a\xBF\x80z",        // two of them
+      "\xC0\x80",          // overlong NUL
+      "\xC1\xBF",          // overlong
+      "\xE0\x80\x80",      // overlong three bytes
+      "\xE0\xA0\x80",      // lowest three-byte sequence
+      "\xED\xA0\x80",      // a surrogate
+      "\xED\x9F\xBF",      // just below the surrogates
+      "\xF0\x80\x80\x80",  // overlong four bytes
+      "\xF0\x90\x80\x80",  // lowest four-byte sequence
+      "\xF4\x8F\xBF\xBF",  // U+10FFFF
+      "\xF4\x90\x80\x80",  // past U+10FFFF
+      "\xF5\x80\x80\x80",
+      "\xFE\xFF",
+      "\xE2\x82",      // cut off at the end
+      "\xE2\x82x",     // cut off by an ASCII byte
+      "\xF0\x9F\x98",  // cut off at the end
+      "a\xC3",
+      "\xC3\xC3\xA9",  // a lead byte breaking another
+      "\xE2\x82\xE2\x82\xAC",
       "\xF0\x9F\x98\x80\x80",  // one continuation too many
-      "\xEF\xBB\xBF" "bom",       //
+      "\xEF\xBB\xBF"
+      "a byte-order mark",
   };
   for (const std::string& s : strings) {
     SCOPED_TRACE(Printable(s));
