@@ -101,7 +101,7 @@ void WriteValue(JsonWriter& out, const Value& value) {
       out.Number(value.AsDouble());
       return;
     case Value::Kind::String:
-      out.String(value.AsString());
+      out.String(value.AsStringView());
       return;
     case Value::Kind::Object:
       out.String(value.ToString());
@@ -111,12 +111,7 @@ void WriteValue(JsonWriter& out, const Value& value) {
 }
 
 void WriteArgument(JsonWriter& out, const java::Type& declared, const Value& value) {
-  // A class name is read in place; the primitive names are short enough to need no heap block.
-  out.BeginObject().Key("type");
-  if (declared.IsReference())
-    out.String(declared.className);
-  else
-    out.String(declared.Name());
+  out.BeginObject().Key("type").String(declared.Name());
   const java::Object object = value.kind() == Value::Kind::Object ? value.AsObject() : java::Object();
   if (auto bundle = java::GetNativeState<java::framework::BundleState>(object)) {
     // Read in place under the bundle's lock rather than copied out.
