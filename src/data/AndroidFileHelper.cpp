@@ -19,14 +19,22 @@ bool IsBareName(std::string_view name) {
          name.find('\\') == std::string_view::npos && name.find('\0') == std::string_view::npos;
 }
 
-// The data-folder path of a bare file name, or empty (with an error line) for anything else.
-std::string PathOf(std::string_view name) {
+// The data-folder path of a bare file name into `path`, or empty (with an error line) for
+// anything else.
+void PathInto(std::string_view name, std::string& path) {
   if (!IsBareName(name)) {
     ostrel::Log::Error("AndroidFileHelper: refused file name \"" + std::string(name) +
                        "\" (not a bare file name)");
-    return {};
+    path.clear();
+    return;
   }
-  return ostrel::Files::DataPath(name);
+  ostrel::Files::DataPath(name, path);
+}
+
+std::string PathOf(std::string_view name) {
+  std::string path;
+  PathInto(name, path);
+  return path;
 }
 
 // A saved file that exists but cannot be read holds progress this session cannot see: writing
@@ -146,7 +154,9 @@ std::vector<std::string> AndroidFileHelper::ReadFileLinesFromStreamingAsset(std:
 }
 
 bool AndroidFileHelper::WriteFile(std::string_view file_name, std::string_view str) {
-  std::string path = PathOf(file_name);
+  // Kept between saves (main thread only), so a save builds no path.
+  static std::string path;
+  PathInto(file_name, path);
   if (path.empty() || KeptPaths().count(path)) return false;  // reported when it was kept
   return ostrel::Files::WriteAtomic(path, str);
 }

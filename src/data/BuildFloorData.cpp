@@ -1,18 +1,43 @@
 #include "data/BuildFloorData.h"
 
+#include <type_traits>
+
 #include "data/JsonValue.h"
+#include "platform/JsonWriter.h"
 #include "platform/Scene.h"
+
+namespace {
+
+// The one list of the seven keys, in file order, for the tree and the writer alike.
+template <class Visit>
+void EachField(const BuildFloorData& d, Visit&& visit) {
+  visit("streetId", d.streetId);
+  visit("areaId", d.areaId);
+  visit("colorType", d.colorType);
+  visit("pop", d.pop);
+  visit("starNum", d.starNum);
+  visit("typeBuildId", d.typeBuildId);
+  visit("perfectBuid", d.perfectBuid);
+}
+
+}  // namespace
 
 ostrel::Json BuildFloorData::ToJson() const {
   ostrel::Json o = ostrel::Json::MakeObject();
-  o.Set("streetId", streetId);
-  o.Set("areaId", areaId);
-  o.Set("colorType", colorType);
-  o.Set("pop", pop);
-  o.Set("starNum", starNum);
-  o.Set("typeBuildId", typeBuildId);
-  o.Set("perfectBuid", perfectBuid);
+  EachField(*this, [&o](std::string_view key, auto value) { o.Set(key, value); });
   return o;
+}
+
+void BuildFloorData::Write(ostrel::JsonWriter& out) const {
+  out.BeginObject();
+  EachField(*this, [&out](std::string_view key, auto value) {
+    out.Key(key);
+    if constexpr (std::is_same_v<decltype(value), bool>)
+      out.Bool(value);
+    else
+      out.Number(value);
+  });
+  out.EndObject();
 }
 
 BuildFloorData BuildFloorData::FromJson(const ostrel::Json& obj) {

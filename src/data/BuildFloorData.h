@@ -4,7 +4,8 @@
 
 namespace ostrel {
 class FieldWriter;
-}
+class JsonWriter;
+}  // namespace ostrel
 
 struct BuildFloorData {
   int streetId = 0;   // district, 1-based
@@ -17,6 +18,8 @@ struct BuildFloorData {
 
   // The seven keys in file order.
   ostrel::Json ToJson() const;
+  // The same object written straight into `out`.
+  void Write(ostrel::JsonWriter& out) const;
   // Keys by name; a missing key or a value of the wrong type reads as 0 or false.
   static BuildFloorData FromJson(const ostrel::Json& obj);
 

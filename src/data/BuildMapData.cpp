@@ -1,6 +1,7 @@
 #include "data/BuildMapData.h"
 
 #include "platform/App.h"
+#include "platform/JsonWriter.h"
 #include "platform/Scene.h"
 
 namespace {
@@ -16,11 +17,15 @@ bool Placeable(const BuildFloorData& d) {
 }  // namespace
 
 std::string BuildMapData::ToFileText() const {
-  ostrel::Json list = ostrel::Json::MakeArray();
-  for (const BuildFloorData& d : buildFloorDatas) list.Push(d.ToJson());
-  ostrel::Json root = ostrel::Json::MakeObject();
-  root.Set("buildFloorDatas", std::move(list));
-  return std::string(kBom) + root.Dump();
+  ostrel::JsonWriter out;
+  WriteFileText(out);
+  return out.text();
+}
+
+void BuildMapData::WriteFileText(ostrel::JsonWriter& out) const {
+  out.Raw(kBom).BeginObject().Key("buildFloorDatas").BeginArray();
+  for (const BuildFloorData& d : buildFloorDatas) d.Write(out);
+  out.EndArray().EndObject();
 }
 
 std::optional<BuildMapData> BuildMapData::FromFileText(std::string_view text, std::string* error) {

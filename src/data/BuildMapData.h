@@ -10,12 +10,15 @@
 
 namespace ostrel {
 class FieldWriter;
-}
+class JsonWriter;
+}  // namespace ostrel
 
 struct BuildMapData {
   std::vector<BuildFloorData> buildFloorDatas;  // at most one per (streetId, areaId)
 
   std::string ToFileText() const;
+  // The same text written into `out` after what it holds.
+  void WriteFileText(ostrel::JsonWriter& out) const;
   // Absent (with the reason in `error`) when the text is not a city map at all. Towers that no
   // cell could hold are dropped and a repeated cell keeps its last tower, each with a warning,
   // so a hand-edited file cannot break the city.

@@ -6,6 +6,7 @@
 #include "data/AndroidFileHelper.h"
 #include "platform/App.h"
 #include "platform/Files.h"
+#include "platform/JsonWriter.h"
 
 namespace {
 
@@ -23,7 +24,16 @@ std::string AsideName() {
 bool BuildMapFile::Save(const BuildMapData& map) {
   // A failure is said once by the file layer (it names the file and the error); the map in
   // memory stays and the next placement writes again.
-  return AndroidFileHelper::WriteFile(kFileName, map.ToFileText());
+  // The text is written into a kept buffer: a placement's save allocates nothing once the
+  // buffer has grown to the largest map so far.
+  static ostrel::JsonWriter text = [] {
+    ostrel::JsonWriter w;
+    w.Reserve(size_t{16} << 10);  // a city with most of its cells built, so play does not grow it
+    return w;
+  }();
+  text.Clear();
+  map.WriteFileText(text);
+  return AndroidFileHelper::WriteFile(kFileName, text.text());
 }
 
 bool BuildMapFile::Load(BuildMapData& map) {

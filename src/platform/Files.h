@@ -16,6 +16,8 @@ struct Files {
   static void SetDataDir(std::string dir);
   static const std::string& DataDir();  // no trailing slash
   static std::string DataPath(std::string_view name);
+  // The same path into `out`, which keeps its capacity.
+  static void DataPath(std::string_view name, std::string& out);
 
   // Package resources live under the build-tree or installed `assets/` folder. An empty `dir`
   // picks the default again.

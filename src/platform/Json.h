@@ -44,6 +44,10 @@ class Json {
   int AsInt(int def = 0) const;  // truncates; out-of-range numbers read as the default
   float AsFloat(float def = 0) const { return static_cast<float>(AsNumber(def)); }
   std::string AsString(std::string def = {}) const;
+  // The text of a string without copying it, else empty; valid while the value is.
+  std::string_view StringView() const {
+    return kind_ == Kind::String ? std::string_view(string_) : std::string_view();
+  }
 
   // Lookups never fail: a missing key or index reads as null.
   const Json& operator[](std::string_view key) const;

@@ -179,6 +179,26 @@ TEST_F(FilesTest, WriteKilledBeforeTheRenameKeepsTheOldFileAndIsCleanedUpLater) 
   EXPECT_FALSE(fs::exists(temp));
 }
 
+// The leftovers are found however many entries the folder holds: far more than one read of the
+// folder returns at a time.
+TEST_F(FilesTest, LeftoversAreRemovedFromAFolderOfManyEntries) {
+  const std::string target = (root_ / "save.json").string();
+  for (int i = 0; i < 600; ++i) WriteFile(root_ / ("kept-file-with-a-long-name-" + std::to_string(i)), "");
+  for (const char* name : {".save.json.tmp-1-1", ".save.json.tmp-22-333", ".other.json.tmp-1-1"})
+    WriteFile(root_ / name, "left by a killed write");
+  WriteFile(root_ / "zz-last", "");
+
+  ASSERT_TRUE(Files::WriteAtomic(target, "new"));
+  const std::vector<std::string> entries = RawEntries(root_);
+  // The 600, another file's leftover, the last one, "assets", "secret.json" and "save.json".
+  EXPECT_EQ(entries.size(), 605u);
+  EXPECT_EQ(std::count(entries.begin(), entries.end(), ".other.json.tmp-1-1"), 1);
+  EXPECT_EQ(std::count_if(entries.begin(), entries.end(),
+                          [](const std::string& e) { return e.starts_with(".save.json.tmp-"); }),
+            0);
+  EXPECT_EQ(std::count(entries.begin(), entries.end(), "zz-last"), 1);
+}
+
 TEST_F(FilesTest, FolderHelpers) {
   const fs::path dir = root_ / "a/b/c";
   EXPECT_TRUE(Files::MakeDirs(dir.string()));

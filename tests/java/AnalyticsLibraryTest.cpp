@@ -68,6 +68,42 @@ TEST_F(AnalyticsLibraryTest, EveryCallIsOneJsonLineWithJavaTypes) {
                                  "java.lang.String", "long"));
 }
 
+// The exact bytes of the lines past their time, with every kind of value a call can carry: a
+// float as the double it widens to, a long through a double, texts escaped as JSON.
+TEST_F(AnalyticsLibraryTest, LinesAreWrittenByteForByte) {
+  android::Bundle params;
+  params.PutFloat("f", 0.1f);
+  params.PutDouble("d", 1e-5);
+  params.PutBoolean("b", true);
+  params.PutLong("l", int64_t{-9007199254740993});
+  params.PutString("s", "q\"/\x01\xC3\xA9\xFF");
+  sdkClass().CallStatic("logEvent", -3, params.object());
+  android::HashMap map;
+  map.Put("k", "v");
+  sdkClass().CallStatic("logByFlurry", "evt", map.object());
+  sdkClass().CallStatic("isEurope");
+
+  std::vector<std::string> lines;
+  std::istringstream in(Files::ReadText(Files::DataPath(sdk::kAnalyticsLogFile)).value_or(""));
+  for (std::string line; std::getline(in, line);) {
+    const size_t method = line.find(",\"method\"");
+    ASSERT_TRUE(line.starts_with("{\"time\":") && method != std::string::npos) << line;
+    lines.push_back(line.substr(method + 1));
+  }
+  EXPECT_THAT(
+      lines,
+      ElementsAre(
+          R"("method":"logEvent","args":[{"type":"int","value":-3},{"type":"android.os.Bundle","entries":[)"
+          R"({"key":"f","put":"putFloat","value":0.10000000149011612},)"
+          R"({"key":"d","put":"putDouble","value":1e-05},{"key":"b","put":"putBoolean","value":true},)"
+          R"({"key":"l","put":"putLong","value":-9007199254740992},)"
+          R"({"key":"s","put":"putString","value":"q\"/\u0001)"
+          "\xC3\xA9\xEF\xBF\xBD\"}]}]}",
+          R"("method":"logByFlurry","args":[{"type":"java.lang.String","value":"evt"},)"
+          R"({"type":"java.util.HashMap","entries":[{"key":"k","value":"v"}]}]})",
+          R"("method":"isEurope","args":[],"result":false})"));
+}
+
 // The log's path is kept between calls: a new data folder must still get the next line, and a
 // log that cannot be appended to is reported as a failed save.
 TEST_F(AnalyticsLibraryTest, LinesGoToTheCurrentDataFolderAndAFailedAppendIsReported) {

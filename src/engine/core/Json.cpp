@@ -1,6 +1,6 @@
 // Json over nlohmann-json: parsing goes through nlohmann::ordered_json so object members keep the
 // order of the text, and writing converts back so the output keeps insertion order. nlohmann is
-// included only here.
+// included only here and in the streaming writer, which formats floats with its digits.
 #include "platform/Json.h"
 
 #include <cmath>
@@ -102,7 +102,7 @@ Ordered ToOrdered(const Json& j) {
       return Ordered(v);  // NaN and infinities print as null
     }
     case Json::Kind::String:
-      return Ordered(j.AsString());
+      return Ordered(std::string(j.StringView()));
     case Json::Kind::Array: {
       Ordered out = Ordered::array();
       for (const Json& e : j.elements()) out.push_back(ToOrdered(e));

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <charconv>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -180,16 +181,26 @@ SaveTrouble& Trouble() {
   return trouble;
 }
 
-std::string ParentDir(const std::string& path) {
-  size_t slash = path.rfind('/');
-  if (slash == std::string::npos) return ".";
-  if (slash == 0) return "/";
-  return path.substr(0, slash);
+// The folder part of a path, into `out`.
+void ParentDir(std::string_view path, std::string& out) {
+  const size_t slash = path.rfind('/');
+  out.clear();
+  if (slash == std::string_view::npos)
+    out += '.';
+  else if (slash == 0)
+    out += '/';
+  else
+    out.append(path.substr(0, slash));
 }
 
-std::string BaseName(const std::string& path) {
-  size_t slash = path.rfind('/');
-  return slash == std::string::npos ? path : path.substr(slash + 1);
+std::string_view BaseName(std::string_view path) {
+  const size_t slash = path.rfind('/');
+  return slash == std::string_view::npos ? path : path.substr(slash + 1);
+}
+
+void AppendDecimal(std::string& out, uint64_t value) {
+  char digits[24];
+  out.append(digits, std::to_chars(digits, digits + sizeof digits, value).ptr);
 }
 
 detail::AtomicWriteFault Inject(detail::AtomicWriteStep step, const std::string& temp) {
@@ -214,14 +225,31 @@ bool WriteAll(int fd, std::string_view content) {
 }
 
 // Leftovers of writes of the same file that were killed before their rename.
-void RemoveStaleTemps(const std::string& dir, const std::string& base) {
-  // Read with readdir, not a directory iterator: every save looks, and an iterator makes a path
-  // per entry of the data folder.
+void RemoveStaleTemps(const std::string& dir, std::string_view base) {
+#ifdef __GLIBC__
+  // Read with getdents64 into a buffer on the stack: every save looks, and opendir takes a heap
+  // block for its buffer.
+  const int folder = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (folder < 0) return;
+  alignas(dirent64) char entries[8192];
+  for (;;) {
+    const ssize_t n = ::getdents64(folder, entries, sizeof entries);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    for (ssize_t at = 0; at < n;) {
+      const auto* entry = reinterpret_cast<const dirent64*>(entries + at);
+      if (detail::IsAtomicWriteTemp(entry->d_name, base)) ::unlinkat(folder, entry->d_name, 0);
+      at += entry->d_reclen;
+    }
+  }
+  ::close(folder);
+#else
   DIR* folder = ::opendir(dir.c_str());
   if (!folder) return;
   while (const dirent* entry = ::readdir(folder))
     if (detail::IsAtomicWriteTemp(entry->d_name, base)) ::unlinkat(::dirfd(folder), entry->d_name, 0);
   ::closedir(folder);
+#endif
 }
 
 }  // namespace
@@ -272,7 +300,13 @@ const std::string& Files::DataDir() {
 }
 
 std::string Files::DataPath(std::string_view name) {
-  return DataDir() + "/" + std::string(name);
+  std::string path;
+  DataPath(name, path);
+  return path;
+}
+
+void Files::DataPath(std::string_view name, std::string& out) {
+  out.assign(DataDir()).append("/").append(name);
 }
 
 void Files::SetAssetsDir(std::string dir) {
@@ -331,17 +365,22 @@ bool Files::WriteAtomic(std::string_view pathView, std::string_view content) {
   using detail::AtomicWriteStep;
   static std::atomic<uint64_t> counter{0};
 
-  const std::string path(pathView);
-  const std::string base = BaseName(path);
+  // Kept by each thread between writes, so a save builds no strings once they have grown to the
+  // longest path so far.
+  thread_local std::string path, dir, temp;
+  path.assign(pathView);
+  const std::string_view base = BaseName(path);
   if (base.empty() || base == "." || base == "..") {
     Log::Error("Files: cannot write \"" + path + "\": not a file path");
     return false;
   }
-  const std::string dir = ParentDir(path);
+  ParentDir(path, dir);
   RemoveStaleTemps(dir, base);
 
-  const std::string temp =
-      dir + "/." + base + ".tmp-" + std::to_string(getpid()) + "-" + std::to_string(counter.fetch_add(1));
+  temp.assign(dir).append("/.").append(base).append(".tmp-");
+  AppendDecimal(temp, static_cast<uint64_t>(getpid()));
+  temp += '-';
+  AppendDecimal(temp, counter.fetch_add(1));
   int fd = -1;
   auto fail = [&](const char* what, int err) {
     if (fd >= 0) ::close(fd);

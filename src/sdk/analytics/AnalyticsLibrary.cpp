@@ -54,10 +54,11 @@ constexpr LoggedMethod kReports[] = {
 };
 
 Value WriteLine(const char* method, const Signature& sig, Args args, const Value* result) {
-  Json line = CallLine(method);
-  line.Set("args", ArgumentsJson(sig, args));
-  if (result && sig.result.kind != java::Type::Kind::Void) line.Set("result", ValueJson(*result));
-  AppendJsonLine(kAnalyticsLogFile, line);
+  JsonWriter& line = LineWriter();
+  BeginCallLine(line, method);
+  WriteArguments(line.Key("args"), sig, args);
+  if (result && sig.result.kind != java::Type::Kind::Void) WriteValue(line.Key("result"), *result);
+  AppendJsonLine(kAnalyticsLogFile, line.EndObject().text());
   return result ? *result : Value();
 }
 

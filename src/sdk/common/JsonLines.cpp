@@ -22,9 +22,9 @@ using java::Value;
 namespace {
 // Writes the line and its end in one call where it can, so a line is never split from its
 // newline; 0, or the error.
-int AppendLine(int fd, std::string& text) {
+int AppendLine(int fd, std::string_view text) {
   char newline = '\n';
-  iovec parts[2] = {{text.data(), text.size()}, {&newline, 1}};
+  iovec parts[2] = {{const_cast<char*>(text.data()), text.size()}, {&newline, 1}};
   size_t left = text.size() + 1;
   while (left > 0) {
     const ssize_t n = ::writev(fd, parts, 2);
@@ -44,12 +44,22 @@ int AppendLine(int fd, std::string& text) {
 }
 }  // namespace
 
-void AppendJsonLine(std::string_view fileName, const Json& line) {
+JsonWriter& LineWriter() {
+  thread_local JsonWriter writer = [] {
+    JsonWriter w;
+    w.Reserve(2048);  // longer than any call's line, so logging does not grow it
+    return w;
+  }();
+  writer.Clear();
+  return writer;
+}
+
+void AppendJsonLine(std::string_view fileName, std::string_view line) {
   static std::mutex mutex;
   // The path is kept between calls and the file is appended to with plain system calls (no FILE,
-  // whose buffer and record are heap blocks): a log line costs the text of the line alone.
+  // whose buffer and record are heap blocks): a log line costs no allocation once the path and
+  // the line writer have grown to their longest.
   static std::string path;
-  std::string text = line.Dump();
   std::lock_guard lock(mutex);
   path.assign(Files::DataDir()).append("/").append(fileName);  // within the kept capacity
   const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0666);
@@ -58,76 +68,84 @@ void AppendJsonLine(std::string_view fileName, const Json& line) {
     Files::ReportCannotSave("cannot append to " + path + ": " + std::strerror(errno));
     return;
   }
-  int error = AppendLine(fd, text);
+  int error = AppendLine(fd, line);
   if (::close(fd) != 0 && error == 0) error = errno;
   if (error != 0) Files::ReportCannotSave("cannot append to " + path + ": " + std::strerror(error));
 }
 
-Json CallLine(std::string_view method) {
+void BeginCallLine(JsonWriter& out, std::string_view method) {
   using namespace std::chrono;
   const int64_t ms = duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
-  Json line = Json::MakeObject();
-  line.Set("time", Json(ms));
-  line.Set("method", Json(method));
-  return line;
+  out.BeginObject().Key("time").Number(static_cast<double>(ms)).Key("method").String(method);
 }
 
-Json ValueJson(const Value& value) {
+void WriteValue(JsonWriter& out, const Value& value) {
   switch (value.kind()) {
     case Value::Kind::Null:
-      return Json();
+      out.Null();
+      return;
     case Value::Kind::Boolean:
-      return Json(value.AsBool());
+      out.Bool(value.AsBool());
+      return;
     case Value::Kind::Int:
-      return Json(value.AsInt());
+      out.Number(value.AsInt());
+      return;
     case Value::Kind::Long:
-      return Json(value.AsLong());
+      // Through a double, as the log has always written them.
+      out.Number(static_cast<double>(value.AsLong()));
+      return;
     case Value::Kind::Float:
-      return Json(value.AsFloat());
+      out.Number(value.AsFloat());
+      return;
     case Value::Kind::Double:
-      return Json(value.AsDouble());
+      out.Number(value.AsDouble());
+      return;
     case Value::Kind::String:
-      return Json(value.AsString());
+      out.String(value.AsStringView());
+      return;
     case Value::Kind::Object:
-      return Json(value.ToString());
+      out.String(value.ToString());
+      return;
   }
-  return Json();
+  out.Null();
 }
 
-Json ArgumentJson(const java::Type& declared, const Value& value) {
-  Json arg = Json::MakeObject();
-  arg.Set("type", Json(declared.Name()));
+void WriteArgument(JsonWriter& out, const java::Type& declared, const Value& value) {
+  out.BeginObject().Key("type").String(declared.Name());
   const java::Object object = value.kind() == Value::Kind::Object ? value.AsObject() : java::Object();
   if (auto bundle = java::GetNativeState<java::framework::BundleState>(object)) {
-    Json entries = Json::MakeArray();
-    for (const auto& e : bundle->Snapshot()) {
-      Json entry = Json::MakeObject();
-      entry.Set("key", Json(e.key));
-      entry.Set("put", Json(e.putMethod));
-      entry.Set("value", ValueJson(e.value));
-      entries.Push(std::move(entry));
+    // Read in place under the bundle's lock rather than copied out.
+    std::lock_guard lock(bundle->mutex);
+    out.Key("entries").BeginArray();
+    for (const auto& e : bundle->entries) {
+      out.BeginObject().Key("key").String(e.key).Key("put").String(e.putMethod).Key("value");
+      WriteValue(out, e.value);
+      out.EndObject();
     }
-    arg.Set("entries", std::move(entries));
+    out.EndArray();
   } else if (auto map = java::GetNativeState<java::framework::HashMapState>(object)) {
-    Json entries = Json::MakeArray();
-    for (const auto& [k, v] : map->Snapshot()) {
-      Json entry = Json::MakeObject();
-      entry.Set("key", ValueJson(k));
-      entry.Set("value", ValueJson(v));
-      entries.Push(std::move(entry));
+    std::lock_guard lock(map->mutex);
+    out.Key("entries").BeginArray();
+    for (const auto& [k, v] : map->entries) {
+      out.BeginObject().Key("key");
+      WriteValue(out, k);
+      out.Key("value");
+      WriteValue(out, v);
+      out.EndObject();
     }
-    arg.Set("entries", std::move(entries));
+    out.EndArray();
   } else {
-    arg.Set("value", ValueJson(value));
+    out.Key("value");
+    WriteValue(out, value);
   }
-  return arg;
+  out.EndObject();
 }
 
-Json ArgumentsJson(const java::Signature& sig, java::Args args) {
-  Json list = Json::MakeArray();
+void WriteArguments(JsonWriter& out, const java::Signature& sig, java::Args args) {
+  out.BeginArray();
   for (size_t i = 0; i < args.size() && i < sig.params.size(); ++i)
-    list.Push(ArgumentJson(sig.params[i], args[i]));
-  return list;
+    WriteArgument(out, sig.params[i], args[i]);
+  out.EndArray();
 }
 
 }  // namespace ostrel::sdk

@@ -113,9 +113,10 @@ Library& Lib() {
 }
 
 void WriteLine(const char* method, const Signature& sig, Args args) {
-  Json line = CallLine(method);
-  line.Set("args", ArgumentsJson(sig, args));
-  AppendJsonLine(kPromotionLogFile, line);
+  JsonWriter& line = LineWriter();
+  BeginCallLine(line, method);
+  WriteArguments(line.Key("args"), sig, args);
+  AppendJsonLine(kPromotionLogFile, line.EndObject().text());
 }
 
 template <class F>
