@@ -25,16 +25,20 @@ struct Marker final : Component {
 }  // namespace
 
 TEST(Recycler, LiveBlocksNeverShareMemoryAndFreedOnesComeBackForTheirSize) {
+  // Enough blocks of each size to span several of the chunks new blocks are carved from.
+  constexpr int kBlocks = 1200;
   for (std::size_t size : {1u, 16u, 17u, 100u, 1024u, 5000u}) {
     std::vector<unsigned char*> blocks;
-    for (int i = 0; i < 8; ++i) {
+    for (int i = 0; i < kBlocks; ++i) {
       auto* b = static_cast<unsigned char*>(recycler::Allocate(size));
       ASSERT_EQ(reinterpret_cast<std::uintptr_t>(b) % __STDCPP_DEFAULT_NEW_ALIGNMENT__, 0u) << size;
       std::fill(b, b + size, static_cast<unsigned char>(i));
       blocks.push_back(b);
     }
-    for (int i = 0; i < 8; ++i)  // no block was handed out twice: each still holds its own fill
-      EXPECT_EQ(blocks[i][size - 1], i) << size;
+    for (int i = 0; i < kBlocks; ++i) {  // no block was handed out twice: each keeps its own fill
+      EXPECT_EQ(blocks[i][0], static_cast<unsigned char>(i)) << size;
+      EXPECT_EQ(blocks[i][size - 1], static_cast<unsigned char>(i)) << size;
+    }
     [[maybe_unused]] void* last = blocks.back();  // compared only where blocks are recycled
     recycler::Free(blocks.back(), size);
     blocks.pop_back();

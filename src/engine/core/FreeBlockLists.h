@@ -5,6 +5,9 @@
 // misses that a fence per block keeps from overlapping. Other threads share lists under a spin lock.
 // A block may be made on one thread and handed back on another; it joins the lists of the thread
 // that hands it back. Held in a global, the kept blocks stay reachable for leak checkers.
+// New blocks come carved from chunks of several, so a growing set of live objects goes to the heap
+// once a chunk instead of once a block.
+#include <algorithm>
 #include <atomic>
 #include <cstddef>
 #include <mutex>
@@ -19,6 +22,20 @@ inline const std::thread::id g_mainThreadId = std::this_thread::get_id();
 template <std::size_t kClasses>
 class FreeBlockLists {
  public:
+  // How many blocks of `stride` bytes one chunk from the heap holds.
+  static constexpr std::size_t BlocksPerChunk(std::size_t stride) {
+    return std::max<std::size_t>(4, kChunkBytes / stride);
+  }
+  // Keeps every block of a fresh chunk but the first, which it returns; `prepare` readies each
+  // block's place in the chunk and gives the pointer handed out for it.
+  template <class Prepare>
+  void* Carve(std::size_t cls, unsigned char* chunk, std::size_t stride, Prepare prepare) {
+    const std::size_t n = BlocksPerChunk(stride);
+    // Pushed from the back, so they are handed out in address order.
+    for (std::size_t i = n - 1; i > 0; --i) Push(cls, prepare(chunk + i * stride));
+    return prepare(chunk);
+  }
+
   // A kept block of the class, or null when there is none.
   void* Pop(std::size_t cls) {
     if (OnMainThread()) return Take(main_[cls]);
@@ -38,6 +55,7 @@ class FreeBlockLists {
   }
 
  private:
+  static constexpr std::size_t kChunkBytes = 8192;
   struct FreeBlock {
     FreeBlock* next;
   };

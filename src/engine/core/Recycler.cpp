@@ -32,7 +32,9 @@ void* Allocate(std::size_t size) {
   const std::size_t cls = ClassOf(size);
   if (!kRecycle || cls >= kClasses) return ::operator new(size);
   if (void* b = g_lists.Pop(cls)) return b;
-  return ::operator new((cls + 1) * kGranule);
+  const std::size_t stride = (cls + 1) * kGranule;
+  auto* chunk = static_cast<unsigned char*>(::operator new(stride* g_lists.BlocksPerChunk(stride)));
+  return g_lists.Carve(cls, chunk, stride, [](unsigned char* at) -> void* { return at; });
 }
 
 void Free(void* block, std::size_t size) noexcept {

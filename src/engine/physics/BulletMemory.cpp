@@ -32,10 +32,14 @@ void* Allocate(size_t size, int alignment) {
   if (align <= kGranule && size <= kClasses * kGranule) {
     const size_t cls = size == 0 ? 0 : (size - 1) / kGranule;
     if (void* b = g_lists.Pop(cls)) return b;
-    auto* h = static_cast<Header*>(std::malloc(sizeof(Header) + (cls + 1) * kGranule));
-    if (!h) return nullptr;
-    *h = {cls, kPooled};
-    return h + 1;
+    const size_t stride = sizeof(Header) + (cls + 1) * kGranule;
+    auto* chunk = static_cast<unsigned char*>(std::malloc(stride * g_lists.BlocksPerChunk(stride)));
+    if (!chunk) return nullptr;
+    return g_lists.Carve(cls, chunk, stride, [cls](unsigned char* at) -> void* {
+      auto* h = reinterpret_cast<Header*>(at);
+      *h = {cls, kPooled};
+      return h + 1;
+    });
   }
   auto* raw = static_cast<unsigned char*>(std::malloc(size + align + sizeof(Header)));
   if (!raw) return nullptr;
