@@ -3,6 +3,7 @@
 #include <cassert>
 
 #include "engine/core/AppState.h"
+#include "engine/core/StartupTrace.h"
 #include "engine/core/World.h"
 #include "engine/desktop/DesktopHost.h"
 #include "engine/java/Runtime.h"
@@ -62,11 +63,14 @@ Engine::Result Engine::Start(const EngineOptions& options, const EngineSteps& st
   Files::SetDataDir(dataDir_);
   if (steps.prepareData) steps.prepareData(dataDir_);
 
+  StartupMark("data-folder");
   Settings::Open(Files::DataPath("settings.db"));
   settings_ = true;
+  StartupMark("settings");
   if (options.seed) Random::Seed(*options.seed);
   RegisterEngineSystems();
   Audio::Init(!options.headless);
+  StartupMark("audio");
   if (steps.beforeRuntime && !steps.beforeRuntime()) {
     Stop();
     return Result::StepFailed;
@@ -77,17 +81,20 @@ Engine::Result Engine::Start(const EngineOptions& options, const EngineSteps& st
     runtime_ = true;
     if (steps.installLibraries) steps.installLibraries();
   }
+  StartupMark("runtime");
   if (steps.registerGame) steps.registerGame();
   if (Scenes::Count() > 0) {
     Scenes::Load(0);
     World::Get().FlushSceneSwitch();
   }
+  StartupMark("scene");
 
   if (options.window && !OpenWindow(*options.window) && options.windowRequired) {
     Stop();
     return Result::NoWindow;
   }
   if (host_ && steps.windowOpened) steps.windowOpened(*host_);
+  StartupMark("window");
   return Result::Started;
 }
 

@@ -13,6 +13,7 @@ extern char** environ;
 #endif
 
 #include "engine/core/AppState.h"
+#include "engine/core/StartupTrace.h"
 #include "engine/desktop/AppIcon.h"
 #ifdef __EMSCRIPTEN__
 #include "engine/web/CanvasResolution.h"
@@ -76,10 +77,12 @@ bool DesktopHost::Open(const WindowOptions& options) {
       web::LowerCanvasResolution())
     smoothing = render::Multisampling::Off;
 #endif
+  StartupMark("window-created");
   if (!renderer_.Init(smoothing)) {
     window_.Destroy();
     return false;
   }
+  StartupMark("renderer-init");
   Log::Info("window: " + window_.contextDescription());
   window_.SetTitle(options.title);
   // 64 pixels: sharp in task bars and window switchers without a large upload.

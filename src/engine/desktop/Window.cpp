@@ -8,6 +8,7 @@
 #include <cctype>
 #include <string>
 
+#include "engine/core/StartupTrace.h"
 #include "engine/render/Gl.h"
 #include "platform/App.h"
 #include "platform/Input.h"
@@ -78,6 +79,7 @@ bool Window::Create(const WindowOptions& options) {
     }
     ownsVideo_ = true;
   }
+  StartupMark("video-init");
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
   SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
   SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
@@ -109,6 +111,7 @@ bool Window::Create(const WindowOptions& options) {
   }
   window_ = window;
   fullscreen_ = options.fullscreen;
+  StartupMark("sdl-window");
   if (fit) {
     SDL_SetWindowMinimumSize(window, std::min(kMinimumWindowWidth, usable.w),
                              std::min(kMinimumWindowHeight, usable.h));
@@ -139,6 +142,7 @@ bool Window::Create(const WindowOptions& options) {
     return false;
   }
   context_ = context;
+  StartupMark("gl-context");
   SDL_GL_MakeCurrent(window, context);
   gles_ = !IsDesktopGl();
   if (SDL_GL_SetSwapInterval(options.vsync ? 1 : 0) != 0 && options.vsync) SDL_GL_SetSwapInterval(0);
