@@ -1,6 +1,9 @@
 #include "engine/core/Engine.h"
 
 #include <cassert>
+#ifndef __EMSCRIPTEN__
+#include <thread>
+#endif
 
 #include "engine/core/AppState.h"
 #include "engine/core/StartupTrace.h"
@@ -26,6 +29,50 @@ bool g_engineRunning = false;
 
 struct Engine::Lock {
   DataFolderLock lock;
+};
+
+// The window, its GL context and the renderer's programs are most of a desktop start-up, nearly
+// all of it in the GL driver. They are made on a second thread while the main thread reads the
+// settings, starts the audio and the libraries and loads the first scene; the main thread takes
+// the context over before anything is drawn. The browser has one thread and opens it in place.
+struct Engine::WindowOpening {
+  desktop::DesktopHost* host = nullptr;
+  bool prepared = false;
+#ifndef __EMSCRIPTEN__
+  std::thread thread;
+#endif
+
+  // The video subsystem starts here, on the calling thread: SDL's start-up of a subsystem is not
+  // safe beside another's (the audio's, next on the main thread).
+  void Begin(desktop::DesktopHost& h, const desktop::WindowOptions& options) {
+    host = &h;
+    if (!h.window().InitVideo(options)) {
+      host = nullptr;
+      return;
+    }
+#ifdef __EMSCRIPTEN__
+    prepared = h.Prepare(options);
+#else
+    thread = std::thread([this, &options] {
+      prepared = host->Prepare(options);
+      if (prepared) host->window().ReleaseContext();
+    });
+#endif
+  }
+  // True when the window is ready for the calling thread to draw into.
+  bool Finish(const desktop::WindowOptions& options) {
+#ifndef __EMSCRIPTEN__
+    if (thread.joinable()) thread.join();
+#endif
+    if (!host || !prepared) return false;
+    host->TakeOver(options);
+    return true;
+  }
+  ~WindowOpening() {
+#ifndef __EMSCRIPTEN__
+    if (thread.joinable()) thread.join();
+#endif
+  }
 };
 
 void RegisterEngineSystems() {
@@ -62,6 +109,11 @@ Engine::Result Engine::Start(const EngineOptions& options, const EngineSteps& st
   g_engineRunning = started_ = true;
   Files::SetDataDir(dataDir_);
   if (steps.prepareData) steps.prepareData(dataDir_);
+  WindowOpening opening;
+  if (options.window) {
+    host_ = std::make_unique<desktop::DesktopHost>();
+    opening.Begin(*host_, *options.window);
+  }
 
   StartupMark("data-folder");
   Settings::Open(Files::DataPath("settings.db"));
@@ -72,6 +124,7 @@ Engine::Result Engine::Start(const EngineOptions& options, const EngineSteps& st
   Audio::Init(!options.headless);
   StartupMark("audio");
   if (steps.beforeRuntime && !steps.beforeRuntime()) {
+    if (options.window) opening.Finish(*options.window);
     Stop();
     return Result::StepFailed;
   }
@@ -89,9 +142,12 @@ Engine::Result Engine::Start(const EngineOptions& options, const EngineSteps& st
   }
   StartupMark("scene");
 
-  if (options.window && !OpenWindow(*options.window) && options.windowRequired) {
-    Stop();
-    return Result::NoWindow;
+  if (options.window && !opening.Finish(*options.window)) {
+    host_.reset();
+    if (options.windowRequired) {
+      Stop();
+      return Result::NoWindow;
+    }
   }
   if (host_ && steps.windowOpened) steps.windowOpened(*host_);
   StartupMark("window");

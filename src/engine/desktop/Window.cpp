@@ -62,8 +62,7 @@ Window::~Window() {
   Destroy();
 }
 
-bool Window::Create(const WindowOptions& options) {
-  if (window_) return true;
+bool Window::InitVideo(const WindowOptions& options) {
   if (!SDL_WasInit(SDL_INIT_VIDEO)) {
     bool ok = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
     // A hidden window only makes pictures: without a display the offscreen driver can.
@@ -80,6 +79,12 @@ bool Window::Create(const WindowOptions& options) {
     ownsVideo_ = true;
   }
   StartupMark("video-init");
+  return true;
+}
+
+bool Window::Create(const WindowOptions& options) {
+  if (window_) return true;
+  if (!InitVideo(options)) return false;
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
   SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
   SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
@@ -152,6 +157,14 @@ bool Window::Create(const WindowOptions& options) {
       std::string(gles_ ? "GLES " : "GL ") + (version ? version : "?") + " on " + (renderer ? renderer : "?");
   Log::Dev("window: " + description_);
   return true;
+}
+
+void Window::ReleaseContext() {
+  if (window_) SDL_GL_MakeCurrent(AsWindow(window_), nullptr);
+}
+
+void Window::MakeContextCurrent() {
+  if (window_ && context_) SDL_GL_MakeCurrent(AsWindow(window_), static_cast<SDL_GLContext>(context_));
 }
 
 void Window::Destroy() {
