@@ -56,6 +56,7 @@ struct Engine::WindowOpening {
     thread = std::thread([this, &options] {
       prepared = host->Prepare(options);
       if (prepared) host->window().ReleaseContext();
+      desktop::Window::ForgetThisThread();
     });
 #endif
   }

@@ -167,6 +167,12 @@ void Window::MakeContextCurrent() {
   if (window_ && context_) SDL_GL_MakeCurrent(AsWindow(window_), static_cast<SDL_GLContext>(context_));
 }
 
+void Window::ForgetThisThread() {
+#ifndef __EMSCRIPTEN__
+  SDL_TLSCleanup();
+#endif
+}
+
 void Window::Destroy() {
   if (context_) SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context_));
   context_ = nullptr;

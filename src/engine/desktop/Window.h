@@ -68,6 +68,9 @@ class Window {
   // go, then the thread that draws takes it.
   void ReleaseContext();
   void MakeContextCurrent();
+  // SDL keeps state per thread (its error text, the current context), freed only for threads it
+  // started itself: another thread that used the window calls this last.
+  static void ForgetThisThread();
   // Closes the window and its context; safe to call twice.
   void Destroy();
   bool isOpen() const { return window_ != nullptr; }
