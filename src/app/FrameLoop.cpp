@@ -5,11 +5,15 @@
 #include "app/AutoplayBot.h"
 #include "app/ScriptRunner.h"
 #include "app/SessionRecorder.h"
+#include "engine/core/StartupTrace.h"
 #include "engine/core/World.h"
 #include "engine/desktop/DesktopHost.h"
 #include "platform/App.h"
 
 namespace ostrel {
+namespace {
+constexpr int kTracedFrames = 8;
+}  // namespace
 
 FrameLoop::FrameLoop(const FrameLoopParts& parts) : parts_(parts), last_(Time::realtimeSinceStartup()) {}
 
@@ -36,11 +40,16 @@ bool FrameLoop::Step() {
     if (bot->failed()) return Fail(bot->failure());
     if (bot->done()) return End();
   }
+  // The first frames are where start-up's drawing costs show (driver, shaders, uploads).
+  const bool early = world.frameCount() < kTracedFrames;
   world.Frame(dt);
+  if (early) StartupMark("frame");
   if (parts_.recorder) parts_.recorder->AfterFrame(dt);
   if (parts_.window) {
     parts_.window->Draw();
+    if (early) StartupMark("draw");
     parts_.window->Present();
+    if (early) StartupMark("present");
   }
   return true;
 }

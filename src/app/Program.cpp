@@ -22,6 +22,7 @@
 #include "app/SessionLog.h"
 #include "app/SessionRecorder.h"
 #include "engine/core/Engine.h"
+#include "engine/core/StartupTrace.h"
 #include "engine/core/World.h"
 #include "engine/desktop/DesktopHost.h"
 #include "platform/App.h"
@@ -204,6 +205,7 @@ void BrowserFrame(void* arg) {
 }  // namespace
 
 int RunProgram(int argc, char** argv) {
+  StartupMark("main");
   ParseResult parsed = ParseCommandLine(argc, argv);
   if (!parsed.error.empty()) {
     std::fprintf(stderr, "ostrel: %s\n%s", parsed.error.c_str(), UsageText());

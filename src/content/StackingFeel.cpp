@@ -11,7 +11,7 @@ using namespace kit;
 constexpr int kWords = 3;
 constexpr int kPoints = 4;
 constexpr int kSparks = 12;
-// Every glyph the pieces show, asked for up front so a landing never grows the font atlas.
+// Every glyph the pieces show (the feedback asks for them before the first landing).
 constexpr const char* kGlyphs = "PerfectGrNiClosMs!x+0123456789 BESTNewbt";
 
 SceneObject* Path(Transform& canvas, const char* path) {
@@ -62,7 +62,8 @@ void BuildLandingFeedback(Transform& canvas) {
   feel.flash = MakePicture(layer, "PerfectFlash", sprites::Glow(), {300, 120}, colors::kWhite);
   for (int i = 0; i < kWords; ++i) feel.words.push_back(MakeText(layer, "PraiseWord", 120, colors::kWhite));
   for (int i = 0; i < kPoints; ++i) feel.points.push_back(MakeText(layer, "FlyingPoints", 76, colors::kGold));
-  for (int size : {124, 106, 104, 92, 88, 76}) Font::RequestCharacters(kGlyphs, size, FontStyle::Bold);
+  feel.glyphs = kGlyphs;
+  feel.glyphSizes = {124, 106, 104, 92, 88, 76};
 
   // The counting score stands where the game's score stands, which stays as the true figure.
   if (SceneObject* score = Path(canvas, "PlayingPanel/ScoreCard/ScoreTxt")) {

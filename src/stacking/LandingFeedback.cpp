@@ -74,11 +74,17 @@ float LandingFeedback::PunchFor(int grade) {
 }
 
 void LandingFeedback::OnLateUpdate() {
+  AskGlyphs();
   WatchLandings();
   WatchScore();
   WatchResults();
   WatchBest();
   Animate(Time::deltaTime());
+}
+
+void LandingFeedback::AskGlyphs() {
+  if (framesRun_ == 2 || ++framesRun_ < 2) return;
+  for (int size : glyphSizes) Font::RequestCharacters(glyphs, size, FontStyle::Bold);
 }
 
 // [Watching the game] -------------------------------------------------------------------------

@@ -52,6 +52,11 @@ class LandingFeedback : public ostrel::Component {
   ostrel::Ref<ostrel::SceneObject> gameOverPanel;
   ostrel::Ref<ostrel::SceneObject> winNewBest;
   ostrel::Ref<ostrel::SceneObject> gameOverNewBest;
+  // Every glyph the pieces show, at each size they are drawn. Asked for once, in the frame after
+  // the first one the component runs in (so not on the start's way to the first picture), and
+  // before any landing, so a landing never grows the font atlas.
+  std::string glyphs;
+  std::vector<int> glyphSizes;
 
   // Read by the dump and the tests.
   int shown = 0;
@@ -75,6 +80,7 @@ class LandingFeedback : public ostrel::Component {
   glm::vec2 CenterOf(const ostrel::RectTransform& rect) const;
   void Place(Piece& p, glm::vec2 at, float scale, float alpha);
   void SetShown(int value);
+  void AskGlyphs();
 
   ostrel::Ref<ostrel::Camera> camera_;
   size_t seenLandings_ = 0;
@@ -90,4 +96,5 @@ class LandingFeedback : public ostrel::Component {
   int bestType_ = -1;
   int bestShown_ = -1;
   int maxCombo_ = 0;
+  int framesRun_ = 0;  // until the glyphs are asked for
 };

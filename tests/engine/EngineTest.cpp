@@ -2,10 +2,12 @@
 // and the frame order that does not depend on which system was touched first.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "engine/core/Engine.h"
+#include "engine/desktop/DesktopHost.h"
 #include "engine/java/Runtime.h"
 #include "engine/store/DataFolderLock.h"
 #include "platform/App.h"
@@ -20,6 +22,16 @@
 
 namespace ostrel::test {
 namespace {
+
+desktop::WindowOptions HiddenWindow() {
+  if (!std::getenv("DISPLAY")) setenv("SDL_VIDEODRIVER", "offscreen", 0);
+  desktop::WindowOptions options;
+  options.width = 64;
+  options.height = 96;
+  options.hidden = true;
+  options.vsync = false;
+  return options;
+}
 
 class EngineTest : public WorldFixture {
  protected:
@@ -70,11 +82,13 @@ TEST_F(EngineTest, AFailedStartLeavesNothingRunningAndCanBeRetried) {
     const char* name;
     bool folderTaken;
     bool stepFails;
+    bool window;  // a hidden window opening beside the failing start
     Engine::Result expected;
   };
   const Case cases[] = {
-      {"folder in use", true, false, Engine::Result::DataFolderInUse},
-      {"step fails", false, true, Engine::Result::StepFailed},
+      {"folder in use", true, false, false, Engine::Result::DataFolderInUse},
+      {"step fails", false, true, false, Engine::Result::StepFailed},
+      {"step fails while the window opens", false, true, true, Engine::Result::StepFailed},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -83,13 +97,32 @@ TEST_F(EngineTest, AFailedStartLeavesNothingRunningAndCanBeRetried) {
       ASSERT_EQ(other.Take(dataDir()), DataFolderLock::Result::Held);
     }
     EngineSteps steps{.beforeRuntime = [&] { return !c.stepFails; }};
-    EXPECT_EQ(engine_.Start({.dataDir = dataDir(), .lockDataFolder = true}, steps), c.expected);
+    EngineOptions options{.dataDir = dataDir(), .lockDataFolder = true};
+    if (c.window) options.window = HiddenWindow();
+    EXPECT_EQ(engine_.Start(options, steps), c.expected);
     EXPECT_FALSE(engine_.started());
+    EXPECT_EQ(engine_.host(), nullptr);
     EXPECT_FALSE(java::Runtime::IsStarted());
     Settings::SetInt("probe", 1);
     EXPECT_EQ(Settings::GetInt("probe", 0), 0);  // no store open
   }
   EXPECT_EQ(engine_.Start({.dataDir = dataDir(), .lockDataFolder = true}), Engine::Result::Started);
+}
+
+// The window is made on a second thread during the start; the thread that started the engine
+// draws into it afterwards.
+TEST_F(EngineTest, AWindowOpenedDuringTheStartDrawsOnTheStartingThread) {
+  desktop::DesktopHost* opened = nullptr;
+  EngineSteps steps{.windowOpened = [&](desktop::DesktopHost& host) { opened = &host; }};
+  EngineOptions options{.dataDir = dataDir(), .window = HiddenWindow()};
+  ASSERT_EQ(engine_.Start(options, steps), Engine::Result::Started);
+  if (!engine_.host()) GTEST_SKIP() << "no GL context here";
+  EXPECT_EQ(opened, engine_.host());
+  EXPECT_EQ(engine_.host()->window().drawableSize(), glm::ivec2(64, 96));
+  engine_.host()->Draw();
+  const std::string picture = dataDir() + "/frame.png";
+  EXPECT_TRUE(engine_.host()->SaveScreenshot(picture));
+  EXPECT_TRUE(Files::Exists(picture));
 }
 
 // The runtime's answers to the last frame land before that frame's clicks, also when the HTTP

@@ -100,6 +100,23 @@ TEST(PraiseWords, ThePerfectWordIsTheBiggestAndEveryGradeHasItsOwnWordAndColour)
   }
 }
 
+// The glyphs are drawn into the atlas one frame late, off the start's way to its first picture,
+// and still long before a floor can land.
+TEST_F(LandingFeedbackTest, TheGlyphsAreAskedForInTheSecondFrameBeforeAnyLanding) {
+  feel->glyphs = "Nice!";
+  feel->glyphSizes = {97, 61};  // sizes nothing else here asks for
+  auto inAtlas = [](int size) {
+    CharacterInfo info;
+    return Font::GetCharacterInfo('!', info, size, FontStyle::Bold);
+  };
+  Step();
+  EXPECT_FALSE(inAtlas(97));
+  Step();
+  EXPECT_TRUE(inAtlas(97));
+  EXPECT_TRUE(inAtlas(61));
+  EXPECT_EQ(stack->landingGrades.size(), 0u);
+}
+
 TEST_F(LandingFeedbackTest, PerfectLandingsInARowCarryTheComboCount) {
   StartGame(10);
   LandOnce(0);

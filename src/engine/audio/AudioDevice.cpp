@@ -34,10 +34,12 @@ bool AudioDevice::OpenDevice() {
     Log::Info(std::string("audio: no sound device (") + SDL_GetError() + "); playing silently");
     return false;
   }
+  audioSubsystem_ = true;
   if (Mix_OpenAudio(AudioClip::kRate, AUDIO_S16SYS, 2, 1024) != 0) {
+    // The subsystem stays up until Shutdown: stopping it waits for its device-watching thread
+    // to wake (up to a tenth of a second), which would hold up the start.
     Log::Info(std::string("audio: the sound device does not open (") + Mix_GetError() +
               "); playing silently");
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return false;
   }
   Mix_QuerySpec(&frequency_, &format_, &channels_);
@@ -55,8 +57,9 @@ void AudioDevice::Shutdown() {
     for (auto& [clip, c] : chunks_) Mix_FreeChunk(c.chunk);
     chunks_.clear();
     Mix_CloseAudio();
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
   }
+  if (audioSubsystem_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  audioSubsystem_ = false;
   freeChannels_.clear();
   allocated_ = 0;
   backend_ = Audio::Backend::Undecided;

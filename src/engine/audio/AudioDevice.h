@@ -39,6 +39,7 @@ class AudioDevice {
   int channels_ = 0;
   uint16_t format_ = 0;
   int allocated_ = 0;
+  bool audioSubsystem_ = false;  // started, and to be stopped at Shutdown
   std::vector<int> freeChannels_;
   // The mixer's chunk per clip played on this device, and the converted samples it points into
   // when the device runs another format. Emptied when the device closes.

@@ -1,8 +1,12 @@
 #include "engine/core/Engine.h"
 
 #include <cassert>
+#ifndef __EMSCRIPTEN__
+#include <thread>
+#endif
 
 #include "engine/core/AppState.h"
+#include "engine/core/StartupTrace.h"
 #include "engine/core/World.h"
 #include "engine/desktop/DesktopHost.h"
 #include "engine/java/Runtime.h"
@@ -25,6 +29,51 @@ bool g_engineRunning = false;
 
 struct Engine::Lock {
   DataFolderLock lock;
+};
+
+// The window, its GL context and the renderer's programs are most of a desktop start-up, nearly
+// all of it in the GL driver. They are made on a second thread while the main thread reads the
+// settings, starts the audio and the libraries and loads the first scene; the main thread takes
+// the context over before anything is drawn. The browser has one thread and opens it in place.
+struct Engine::WindowOpening {
+  desktop::DesktopHost* host = nullptr;
+  bool prepared = false;
+#ifndef __EMSCRIPTEN__
+  std::thread thread;
+#endif
+
+  // The video subsystem starts here, on the calling thread: SDL's start-up of a subsystem is not
+  // safe beside another's (the audio's, next on the main thread).
+  void Begin(desktop::DesktopHost& h, const desktop::WindowOptions& options) {
+    host = &h;
+    if (!h.window().InitVideo(options)) {
+      host = nullptr;
+      return;
+    }
+#ifdef __EMSCRIPTEN__
+    prepared = h.Prepare(options);
+#else
+    thread = std::thread([this, &options] {
+      prepared = host->Prepare(options);
+      if (prepared) host->window().ReleaseContext();
+      desktop::Window::ForgetThisThread();
+    });
+#endif
+  }
+  // True when the window is ready for the calling thread to draw into.
+  bool Finish(const desktop::WindowOptions& options) {
+#ifndef __EMSCRIPTEN__
+    if (thread.joinable()) thread.join();
+#endif
+    if (!host || !prepared) return false;
+    host->TakeOver(options);
+    return true;
+  }
+  ~WindowOpening() {
+#ifndef __EMSCRIPTEN__
+    if (thread.joinable()) thread.join();
+#endif
+  }
 };
 
 void RegisterEngineSystems() {
@@ -61,13 +110,22 @@ Engine::Result Engine::Start(const EngineOptions& options, const EngineSteps& st
   g_engineRunning = started_ = true;
   Files::SetDataDir(dataDir_);
   if (steps.prepareData) steps.prepareData(dataDir_);
+  WindowOpening opening;
+  if (options.window) {
+    host_ = std::make_unique<desktop::DesktopHost>();
+    opening.Begin(*host_, *options.window);
+  }
 
+  StartupMark("data-folder");
   Settings::Open(Files::DataPath("settings.db"));
   settings_ = true;
+  StartupMark("settings");
   if (options.seed) Random::Seed(*options.seed);
   RegisterEngineSystems();
   Audio::Init(!options.headless);
+  StartupMark("audio");
   if (steps.beforeRuntime && !steps.beforeRuntime()) {
+    if (options.window) opening.Finish(*options.window);
     Stop();
     return Result::StepFailed;
   }
@@ -77,17 +135,23 @@ Engine::Result Engine::Start(const EngineOptions& options, const EngineSteps& st
     runtime_ = true;
     if (steps.installLibraries) steps.installLibraries();
   }
+  StartupMark("runtime");
   if (steps.registerGame) steps.registerGame();
   if (Scenes::Count() > 0) {
     Scenes::Load(0);
     World::Get().FlushSceneSwitch();
   }
+  StartupMark("scene");
 
-  if (options.window && !OpenWindow(*options.window) && options.windowRequired) {
-    Stop();
-    return Result::NoWindow;
+  if (options.window && !opening.Finish(*options.window)) {
+    host_.reset();
+    if (options.windowRequired) {
+      Stop();
+      return Result::NoWindow;
+    }
   }
   if (host_ && steps.windowOpened) steps.windowOpened(*host_);
+  StartupMark("window");
   return Result::Started;
 }
 

@@ -12,6 +12,7 @@
 //   8. the game's registration                               -> steps.registerGame
 //   9. the first scene (build index 0), when any is registered
 //  10. the window, when asked                                -> steps.windowOpened
+//      (made on a second thread from step 3 on, taken over by the main thread here)
 //
 // Stop undoes it in reverse: every object of the world goes while the libraries still answer
 // (so destroy handlers can call into them), then the Java runtime, the window, the audio device,
@@ -77,6 +78,7 @@ class Engine {
 
  private:
   struct Lock;
+  struct WindowOpening;
   std::unique_ptr<Lock> lock_;
   std::unique_ptr<desktop::DesktopHost> host_;
   std::string dataDir_;

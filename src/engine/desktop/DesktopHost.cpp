@@ -13,6 +13,7 @@ extern char** environ;
 #endif
 
 #include "engine/core/AppState.h"
+#include "engine/core/StartupTrace.h"
 #include "engine/desktop/AppIcon.h"
 #ifdef __EMSCRIPTEN__
 #include "engine/web/CanvasResolution.h"
@@ -67,6 +68,12 @@ DesktopHost::~DesktopHost() {
 }
 
 bool DesktopHost::Open(const WindowOptions& options) {
+  if (!Prepare(options)) return false;
+  TakeOver(options);
+  return true;
+}
+
+bool DesktopHost::Prepare(const WindowOptions& options) {
   if (!window_.Create(options)) return false;
   render::Multisampling smoothing = options.multisampling;
 #ifdef __EMSCRIPTEN__
@@ -76,12 +83,21 @@ bool DesktopHost::Open(const WindowOptions& options) {
       web::LowerCanvasResolution())
     smoothing = render::Multisampling::Off;
 #endif
+  StartupMark("window-created");
   if (!renderer_.Init(smoothing)) {
     window_.Destroy();
     return false;
   }
+  StartupMark("renderer-init");
   Log::Info("window: " + window_.contextDescription());
   window_.SetTitle(options.title);
+  return true;
+}
+
+void DesktopHost::TakeOver(const WindowOptions& options) {
+  window_.MakeContextCurrent();
+  // Here, not in Prepare: the icon's picture takes a resource id, which stays in the order the
+  // main thread hands them out.
   // 64 pixels: sharp in task bars and window switchers without a large upload.
   window_.SetIcon(*PaintAppIcon(64));
   InputFeed::SetScreenSize(window_.drawableSize());
@@ -91,7 +107,6 @@ bool DesktopHost::Open(const WindowOptions& options) {
 #endif
   // A hidden window plays a headless run, where no device is there to ask.
   if (!options.hidden) AppState::Get().canVibrate = HasHapticDevice;
-  return true;
 }
 
 void DesktopHost::Close() {

@@ -16,6 +16,12 @@ class DesktopHost {
   ~DesktopHost();
   // False (with a log line) when no window or GL context can be had.
   bool Open(const WindowOptions& options);
+  // Open in two halves, for a start-up that opens the window beside other work. Prepare makes
+  // the window, its context and the renderer, and may run on a second thread once the main
+  // thread has run window().InitVideo; that thread then lets the context go
+  // (window().ReleaseContext). TakeOver runs on the thread that draws, after Prepare succeeded.
+  bool Prepare(const WindowOptions& options);
+  void TakeOver(const WindowOptions& options);
   void Close();
   bool isOpen() const { return window_.isOpen(); }
 

@@ -8,6 +8,7 @@
 #include <cctype>
 #include <string>
 
+#include "engine/core/StartupTrace.h"
 #include "engine/render/Gl.h"
 #include "platform/App.h"
 #include "platform/Input.h"
@@ -61,8 +62,7 @@ Window::~Window() {
   Destroy();
 }
 
-bool Window::Create(const WindowOptions& options) {
-  if (window_) return true;
+bool Window::InitVideo(const WindowOptions& options) {
   if (!SDL_WasInit(SDL_INIT_VIDEO)) {
     bool ok = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
     // A hidden window only makes pictures: without a display the offscreen driver can.
@@ -78,6 +78,13 @@ bool Window::Create(const WindowOptions& options) {
     }
     ownsVideo_ = true;
   }
+  StartupMark("video-init");
+  return true;
+}
+
+bool Window::Create(const WindowOptions& options) {
+  if (window_) return true;
+  if (!InitVideo(options)) return false;
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
   SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
   SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
@@ -109,6 +116,7 @@ bool Window::Create(const WindowOptions& options) {
   }
   window_ = window;
   fullscreen_ = options.fullscreen;
+  StartupMark("sdl-window");
   if (fit) {
     SDL_SetWindowMinimumSize(window, std::min(kMinimumWindowWidth, usable.w),
                              std::min(kMinimumWindowHeight, usable.h));
@@ -139,6 +147,7 @@ bool Window::Create(const WindowOptions& options) {
     return false;
   }
   context_ = context;
+  StartupMark("gl-context");
   SDL_GL_MakeCurrent(window, context);
   gles_ = !IsDesktopGl();
   if (SDL_GL_SetSwapInterval(options.vsync ? 1 : 0) != 0 && options.vsync) SDL_GL_SetSwapInterval(0);
@@ -148,6 +157,20 @@ bool Window::Create(const WindowOptions& options) {
       std::string(gles_ ? "GLES " : "GL ") + (version ? version : "?") + " on " + (renderer ? renderer : "?");
   Log::Dev("window: " + description_);
   return true;
+}
+
+void Window::ReleaseContext() {
+  if (window_) SDL_GL_MakeCurrent(AsWindow(window_), nullptr);
+}
+
+void Window::MakeContextCurrent() {
+  if (window_ && context_) SDL_GL_MakeCurrent(AsWindow(window_), static_cast<SDL_GLContext>(context_));
+}
+
+void Window::ForgetThisThread() {
+#ifndef __EMSCRIPTEN__
+  SDL_TLSCleanup();
+#endif
 }
 
 void Window::Destroy() {

@@ -60,6 +60,17 @@ class Window {
   // Opens the window and makes its GL context current on this thread. False, with one log
   // line naming the reason, when there is no display or no usable GL context.
   bool Create(const WindowOptions& options = {});
+  // The first step of Create alone: the video subsystem (SDL's own start-up is not safe to run
+  // beside another thread's, so a caller that creates the window on a second thread starts the
+  // subsystem first, on the main thread). Create does it when it has not been done.
+  bool InitVideo(const WindowOptions& options = {});
+  // Hands the GL context from one thread to another: the thread that opened the window lets it
+  // go, then the thread that draws takes it.
+  void ReleaseContext();
+  void MakeContextCurrent();
+  // SDL keeps state per thread (its error text, the current context), freed only for threads it
+  // started itself: another thread that used the window calls this last.
+  static void ForgetThisThread();
   // Closes the window and its context; safe to call twice.
   void Destroy();
   bool isOpen() const { return window_ != nullptr; }

@@ -4,6 +4,7 @@
 
 #include "engine/render/Gl.h"
 #include "engine/render/GpuResourceIds.h"
+#include "engine/render/Premultiply.h"
 
 namespace ostrel::render {
 namespace {
@@ -88,13 +89,7 @@ unsigned GpuCache::Texture(const ostrel::Texture* texture) {
   // Premultiply on upload so filtering never drags dark fringes in from transparent texels.
   const auto& src = texture->pixels();
   pixelScratch_.resize(src.size());
-  for (size_t i = 0; i + 3 < src.size(); i += 4) {
-    const unsigned a = src[i + 3];
-    pixelScratch_[i] = static_cast<uint8_t>((src[i] * a + 127) / 255);
-    pixelScratch_[i + 1] = static_cast<uint8_t>((src[i + 1] * a + 127) / 255);
-    pixelScratch_[i + 2] = static_cast<uint8_t>((src[i + 2] * a + 127) / 255);
-    pixelScratch_[i + 3] = static_cast<uint8_t>(a);
-  }
+  PremultiplyRgba(src.data(), pixelScratch_.data(), src.size());
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
   if (gpu.width == texture->width() && gpu.height == texture->height())
     glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, gpu.width, gpu.height, GL_RGBA, GL_UNSIGNED_BYTE,

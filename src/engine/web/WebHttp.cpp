@@ -175,7 +175,7 @@ EM_JS(void, ostrel_fetch_release, (int id), {
 });
 // clang-format on
 
-std::string Text(int id, int which) {
+std::string FetchText(int id, int which) {
   std::string out(static_cast<size_t>(ostrel_fetch_text_length(id, which)) + 1, '\0');
   ostrel_fetch_copy_text(id, which, out.data(), static_cast<int>(out.size()));
   out.pop_back();
@@ -204,11 +204,11 @@ HttpTransfer::~HttpTransfer() {
 
 void HttpTransfer::Deliver(HttpRequest& r) {
   r.status_ = static_cast<long>(ostrel_fetch_number(id, 2));
-  r.statusLine_ = Text(id, 0);
-  r.headers_ = ParseHeaders(Text(id, 1));
+  r.statusLine_ = FetchText(id, 0);
+  r.headers_ = ParseHeaders(FetchText(id, 1));
   r.bytesReceived_ = static_cast<uint64_t>(ostrel_fetch_number(id, 0));
   r.expectedBytes_ = static_cast<int64_t>(ostrel_fetch_number(id, 1));
-  const std::string error = Text(id, 2);
+  const std::string error = FetchText(id, 2);
   r.body_.assign(static_cast<size_t>(ostrel_fetch_number(id, 3)), '\0');
   ostrel_fetch_copy_body(id, r.body_.data());
   ostrel_fetch_release(id);
