@@ -360,14 +360,28 @@ std::optional<std::vector<uint8_t>> Files::ReadBytes(std::string_view path, size
   return ReadWhole<std::vector<uint8_t>>(path, maxBytes, error);
 }
 
+namespace {
+// Kept by each thread between writes, so a save builds no strings once they have grown to the
+// longest path so far.
+struct KeptPaths {
+  std::string path, dir, temp;
+};
+KeptPaths& ThisThreadsPaths() {
+  thread_local KeptPaths kept;
+  return kept;
+}
+// The main thread's are made at program start: a thread_local's first use registers its
+// destructor under the dynamic loader's lock, which a library opened in the background (FFmpeg, at
+// the first video) holds for tens of milliseconds, and no frame may wait on that.
+[[maybe_unused]] const bool g_mainThreadPathsMade = (ThisThreadsPaths(), true);
+}  // namespace
+
 bool Files::WriteAtomic(std::string_view pathView, std::string_view content) {
   using detail::AtomicWriteFault;
   using detail::AtomicWriteStep;
   static std::atomic<uint64_t> counter{0};
 
-  // Kept by each thread between writes, so a save builds no strings once they have grown to the
-  // longest path so far.
-  thread_local std::string path, dir, temp;
+  auto& [path, dir, temp] = ThisThreadsPaths();
   path.assign(pathView);
   const std::string_view base = BaseName(path);
   if (base.empty() || base == "." || base == "..") {

@@ -54,6 +54,13 @@ JsonWriter& LineWriter() {
   return writer;
 }
 
+namespace {
+// The main thread's writer is made at program start: a thread_local's first use registers its
+// destructor under the dynamic loader's lock, which a library opened in the background (FFmpeg, at
+// the first video) holds for tens of milliseconds, and no frame may wait on that.
+[[maybe_unused]] const bool g_mainThreadWriterMade = (LineWriter(), true);
+}  // namespace
+
 void AppendJsonLine(std::string_view fileName, std::string_view line) {
   static std::mutex mutex;
   // The path is kept between calls and the file is appended to with plain system calls (no FILE,
