@@ -5,8 +5,9 @@
 // misses that a fence per block keeps from overlapping. Other threads share lists under a spin lock.
 // A block may be made on one thread and handed back on another; it joins the lists of the thread
 // that hands it back. Held in a global, the kept blocks stay reachable for leak checkers.
-// New blocks come carved from chunks of several, so a growing set of live objects goes to the heap
-// once a chunk instead of once a block.
+// New blocks come carved from 64 KB chunks, so a growing set of live objects goes to the heap
+// once a chunk instead of once a block, and objects made together lie together, which keeps the
+// walks that destroy a big tree in the cache.
 #include <algorithm>
 #include <atomic>
 #include <cstddef>
@@ -55,7 +56,7 @@ class FreeBlockLists {
   }
 
  private:
-  static constexpr std::size_t kChunkBytes = 8192;
+  static constexpr std::size_t kChunkBytes = 65536;
   struct FreeBlock {
     FreeBlock* next;
   };
