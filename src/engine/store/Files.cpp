@@ -381,7 +381,8 @@ bool Files::WriteAtomic(std::string_view pathView, std::string_view content) {
   using detail::AtomicWriteStep;
   static std::atomic<uint64_t> counter{0};
 
-  auto& [path, dir, temp] = ThisThreadsPaths();
+  KeptPaths& kept = ThisThreadsPaths();
+  std::string &path = kept.path, &dir = kept.dir, &temp = kept.temp;
   path.assign(pathView);
   const std::string_view base = BaseName(path);
   if (base.empty() || base == "." || base == "..") {
