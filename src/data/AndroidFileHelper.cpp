@@ -66,7 +66,9 @@ std::string ReadWhole(const std::string& path) {
 }  // namespace
 
 bool AndroidFileHelper::JudgeFileExists(std::string_view file_name) {
-  std::string path = PathOf(file_name);
+  // Kept between checks (main thread only): every save asks first.
+  static std::string path;
+  PathInto(file_name, path);
   return !path.empty() && ostrel::Files::Exists(path);
 }
 

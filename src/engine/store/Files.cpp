@@ -346,11 +346,6 @@ std::string Files::PackageAssetPath(std::string_view relative) {
   return AssetsDir() + "/StreamingAssets/" + std::string(relative);
 }
 
-bool Files::Exists(std::string_view path) {
-  struct stat st {};
-  return ::stat(std::string(path).c_str(), &st) == 0;
-}
-
 std::optional<std::string> Files::ReadText(std::string_view path, size_t maxBytes, ReadError* error) {
   return ReadWhole<std::string>(path, maxBytes, error);
 }
@@ -364,7 +359,7 @@ namespace {
 // Kept by each thread between writes, so a save builds no strings once they have grown to the
 // longest path so far.
 struct KeptPaths {
-  std::string path, dir, temp;
+  std::string path, dir, temp, probe;
 };
 KeptPaths& ThisThreadsPaths() {
   thread_local KeptPaths kept;
@@ -375,6 +370,13 @@ KeptPaths& ThisThreadsPaths() {
 // the first video) holds for tens of milliseconds, and no frame may wait on that.
 [[maybe_unused]] const bool g_mainThreadPathsMade = (ThisThreadsPaths(), true);
 }  // namespace
+
+bool Files::Exists(std::string_view path) {
+  std::string& probe = ThisThreadsPaths().probe;  // stat wants the terminating NUL
+  probe.assign(path);
+  struct stat st {};
+  return ::stat(probe.c_str(), &st) == 0;
+}
 
 bool Files::WriteAtomic(std::string_view pathView, std::string_view content) {
   using detail::AtomicWriteFault;
