@@ -26,11 +26,20 @@ bool EqualsNoCase(std::string_view a, std::string_view b) {
   return true;
 }
 
-std::string LineText(bool locked) {
+const char* LineText(bool locked) {
   return locked ? "True" : "False";
 }
-std::string LineText(int finished) {
+const char* LineText(int finished) {
   return finished != 0 ? "1" : "0";
+}
+
+// One line a value, built into a kept buffer (main thread only), so a save builds no strings.
+template <class T>
+bool WriteValues(std::string_view fileName, const std::vector<T>& values) {
+  static std::string text;
+  text.clear();
+  for (T value : values) text.append(LineText(value)).push_back('\n');
+  return AndroidFileHelper::WriteFile(fileName, text);
 }
 
 template <class T, class Parse, class Default>
@@ -93,15 +102,9 @@ std::vector<int> ProgressFile::ReadFinished(std::string_view fileName, size_t en
 }
 
 bool ProgressFile::WriteLocks(std::string_view fileName, const std::vector<bool>& locks) {
-  std::vector<std::string> lines;
-  lines.reserve(locks.size());
-  for (bool locked : locks) lines.push_back(LineText(locked));
-  return AndroidFileHelper::WriteFileLines(fileName, lines);
+  return WriteValues(fileName, locks);
 }
 
 bool ProgressFile::WriteFinished(std::string_view fileName, const std::vector<int>& finished) {
-  std::vector<std::string> lines;
-  lines.reserve(finished.size());
-  for (int f : finished) lines.push_back(LineText(f));
-  return AndroidFileHelper::WriteFileLines(fileName, lines);
+  return WriteValues(fileName, finished);
 }
