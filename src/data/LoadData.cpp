@@ -150,11 +150,14 @@ void LoadData::LoadStreetData() {
 }
 
 void LoadData::SaveBuildData(std::string_view cfg) {
+  // Kept between saves (main thread only): placing a tower saves.
+  static std::string file;
+  static std::vector<bool> locks;
   for (int table = 1; table <= 5; ++table) {
     if (cfg != TableName(table)) continue;
-    const std::string file = LockFile(cfg);
+    file.assign(cfg).append(kLockFileSuffix);
     if (!AndroidFileHelper::JudgeFileExists(file)) return;
-    std::vector<bool> locks;
+    locks.clear();
     for (const BuildData& d : *Global::Instance().BuildDataList(table)) locks.push_back(d.isLock);
     ProgressFile::WriteLocks(file, locks);
     return;
