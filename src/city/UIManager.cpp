@@ -27,7 +27,7 @@ void SetActive(const Ref<SceneObject>& object, bool active) {
   if (object) object->SetActive(active);
 }
 
-void PlaySound(const std::string& name) {
+void PlaySound(std::string_view name) {
   if (auto* audio = AudioManager::Instance()) audio->PlaySound(name);
 }
 
