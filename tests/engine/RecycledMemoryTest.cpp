@@ -27,7 +27,7 @@ struct Marker final : Component {
 TEST(Recycler, LiveBlocksNeverShareMemoryAndFreedOnesComeBackForTheirSize) {
   // Enough blocks of each size to span several of the chunks new blocks are carved from.
   constexpr int kBlocks = 1200;
-  for (std::size_t size : {1u, 16u, 17u, 100u, 1024u, 5000u}) {
+  for (std::size_t size : {1u, 16u, 17u, 100u, 1024u, 2048u, 5000u}) {
     std::vector<unsigned char*> blocks;
     for (int i = 0; i < kBlocks; ++i) {
       auto* b = static_cast<unsigned char*>(recycler::Allocate(size));
@@ -44,7 +44,7 @@ TEST(Recycler, LiveBlocksNeverShareMemoryAndFreedOnesComeBackForTheirSize) {
     blocks.pop_back();
     void* again = recycler::Allocate(size);
 #if !defined(__SANITIZE_ADDRESS__)
-    if (size <= 1024) {
+    if (size <= 2048) {
       EXPECT_EQ(again, last) << size;
     }
 #endif

@@ -16,9 +16,10 @@ constexpr bool kRecycle = true;
 constexpr bool kRecycle = true;
 #endif
 
-// Blocks up to kClasses * kGranule bytes are kept; bigger ones are rare and use the heap.
+// Blocks up to kClasses * kGranule bytes are kept (a placement burst's piece list is over 1 KiB);
+// bigger ones are rare and use the heap.
 constexpr std::size_t kGranule = 16;
-constexpr std::size_t kClasses = 64;
+constexpr std::size_t kClasses = 128;
 static_assert(kGranule >= __STDCPP_DEFAULT_NEW_ALIGNMENT__);
 
 FreeBlockLists<kClasses> g_lists;
