@@ -32,12 +32,20 @@ class InstanceList {
   static const std::vector<T*>& All() { return Items(); }
 
  private:
+  // Room for a full city from the start, so the lists do not grow while towers go up.
+  static constexpr size_t kStartRoom = 1024;
+  template <class E>
+  static std::vector<E> WithRoom() {
+    std::vector<E> v;
+    v.reserve(kStartRoom);
+    return v;
+  }
   static std::vector<T*>& Items() {
-    static std::vector<T*> items;
+    static std::vector<T*> items = WithRoom<T*>();
     return items;
   }
   static std::vector<InstanceList*>& Entries() {
-    static std::vector<InstanceList*> entries;
+    static std::vector<InstanceList*> entries = WithRoom<InstanceList*>();
     return entries;
   }
   size_t index_;
