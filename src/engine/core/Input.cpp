@@ -2,7 +2,6 @@
 #include "platform/Input.h"
 
 #include <algorithm>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -15,13 +14,27 @@ struct Event {
   std::string key;
 };
 
+// The few keys held at once, in a kept list, so a key press allocates nothing once it has grown.
+struct KeySet {
+  std::vector<std::string> keys;
+  bool count(std::string_view key) const { return std::find(keys.begin(), keys.end(), key) != keys.end(); }
+  void insert(const std::string& key) {
+    if (!count(key)) keys.push_back(key);
+  }
+  void erase(std::string_view key) {
+    auto it = std::find(keys.begin(), keys.end(), key);
+    if (it != keys.end()) keys.erase(it);
+  }
+  void clear() { keys.clear(); }
+};
+
 struct State {
   std::vector<Event> queue;
   bool held = false, down = false, up = false;
   glm::vec2 pointer{0};
   glm::ivec2 screen{540, 960};
   std::vector<Touch> touches;
-  std::set<std::string, std::less<>> keysHeld, keysDown;
+  KeySet keysHeld, keysDown;
 };
 
 State& S() {
