@@ -67,7 +67,9 @@ void AreaManager::LoadAreaInfo() {
   } else {
     Log::Warn("district " + std::to_string(curStreetId) + " has no street entry; its name is not shown");
   }
-  AreaList.assign(curAreaSize, std::vector<Ref<AreaItem>>(curAreaSize));
+  // Row by row, so the rows keep their room from the last district shown.
+  AreaList.resize(curAreaSize);
+  for (auto& row : AreaList) row.assign(curAreaSize, Ref<AreaItem>());
   ReadAreaInfoToList();
 }
 
