@@ -290,14 +290,26 @@ void World::PrefetchAhead(const std::vector<std::unique_ptr<SceneObject>>& list,
   if (i + kStep < n) PrefetchComponentState(*list[i + kStep]);
 }
 
+namespace {
+// Kept lists grow by doubling, not to each new high water mark: a world that keeps growing would
+// otherwise pay one allocation for every few objects more.
+template <class V>
+void RoomFor(V& list, size_t n) {
+  if (list.capacity() < n) list.reserve(std::max(n, list.capacity() * 2));
+}
+}  // namespace
+
 void World::FreeDoomed() {
   if (doomedSlots_.empty()) return;
   // Freed in creation order, the order of owned_. The places come in tree order; a bit per place
   // puts them in order in a pass over words, not objects.
   std::vector<uint64_t>& marks = doomedMarks_;
-  marks.assign((owned_.size() + 63) / 64, 0);
+  const size_t words = (owned_.size() + 63) / 64;
+  RoomFor(marks, words);
+  marks.assign(words, 0);
   for (uint32_t slot : doomedSlots_) marks[slot / 64] |= uint64_t(1) << (slot % 64);
   std::vector<std::unique_ptr<SceneObject>>& doomed = doomed_;
+  RoomFor(doomed, doomedSlots_.size());
   for (size_t w = 0; w < marks.size(); ++w)
     for (uint64_t bits = marks[w]; bits; bits &= bits - 1)
       doomed.push_back(std::move(owned_[w * 64 + std::countr_zero(bits)]));
