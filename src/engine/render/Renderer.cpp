@@ -612,13 +612,16 @@ struct Renderer::Impl {
     stats.triangles += static_cast<int>(layerIndices.size() / 3);
   }
 
-  // The batches in order; with `limit`, only inside it (clips included).
-  void DrawUiBatches(std::span<const UiBatch> batches, size_t indexCount, const PixelRect* limit,
+  // The batches in order; with `limit`, only inside it (clips included), and a batch that cannot
+  // touch it is not drawn at all.
+  void DrawUiBatches(std::span<const UiVertex> vertices, std::span<const uint32_t> indices,
+                     std::span<const UiBatch> batches, glm::ivec2 size, const PixelRect* limit,
                      FrameStats& stats) {
     glActiveTexture(GL_TEXTURE0);
     bool scissoring = false;
     for (const UiBatch& b : batches) {
-      if (b.indexCount == 0 || static_cast<size_t>(b.firstIndex) + b.indexCount > indexCount) continue;
+      if (b.indexCount == 0 || static_cast<size_t>(b.firstIndex) + b.indexCount > indices.size()) continue;
+      if (limit && Empty(Intersection(BatchBounds(vertices, indices, b, size), *limit))) continue;
       if (b.clip || limit) {
         PixelRect rect = b.clip ? PixelRect(b.clipRect.x, b.clipRect.y, std::max(b.clipRect.z, 0),
                                             std::max(b.clipRect.w, 0))
@@ -823,7 +826,7 @@ void Renderer::RenderUi(std::span<const UiVertex> vertices, std::span<const uint
       glClearColor(0, 0, 0, 0);
       glClear(GL_COLOR_BUFFER_BIT);
       r.BeginUi(size_, vertices, indices);
-      r.DrawUiBatches(batches, indices.size(), &changed, stats_);
+      r.DrawUiBatches(vertices, indices, batches, size_, &changed, stats_);
       r.BuildLayerQuads(r.layerChanges.covered(), size_);
     }
     r.Composite(size_, stats_);
@@ -832,7 +835,7 @@ void Renderer::RenderUi(std::span<const UiVertex> vertices, std::span<const uint
     // A scene drawn small is scaled up first, so text and icons keep every pixel.
     if (r.sceneScale < 1) r.Resolve(size_);
     r.BeginUi(size_, vertices, indices);
-    r.DrawUiBatches(batches, indices.size(), nullptr, stats_);
+    r.DrawUiBatches(vertices, indices, batches, size_, nullptr, stats_);
   }
   glBindVertexArray(0);
   r.SetDepth(true, true);
