@@ -1,11 +1,11 @@
 // Scene objects and components: the thin public side; lifecycle work is the world's.
 #include <algorithm>
 #include <functional>
-#include <memory_resource>
 #include <unordered_set>
 
 #include "engine/core/World.h"
 #include "platform/App.h"
+#include "platform/RecycledMemory.h"
 #include "platform/Scene.h"
 
 namespace ostrel {
@@ -20,11 +20,10 @@ struct NameHash {
   std::size_t operator()(std::string_view s) const noexcept { return std::hash<std::string_view>{}(s); }
 };
 // Main thread only, as objects are made there. Elements never move, so the pointers stay valid.
-// Nodes and buckets come from one arena, so a name first seen mid-game (an effect's tenth spark)
-// costs no allocation of its own.
+// Nodes come from recycled blocks, so a name first seen mid-game (an effect's tenth spark) costs
+// no allocation of its own.
 const std::string* KeptName(std::string_view name) {
-  static std::pmr::monotonic_buffer_resource arena(64 * 1024);
-  static std::pmr::unordered_set<std::string, NameHash, std::equal_to<>> names(&arena);
+  static std::unordered_set<std::string, NameHash, std::equal_to<>, RecycledAllocator<std::string>> names;
   static const std::string* last = nullptr;  // templates make runs of one name (the parts of a burst)
   if (last && *last == name) return last;
   auto it = names.find(name);
