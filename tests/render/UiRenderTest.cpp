@@ -47,6 +47,20 @@ class UiRenderTest : public WorldFixture {
     RenderSettings::Current() = RenderSettings{};
   }
 
+  // The root canvas a test's interface hangs from.
+  static SceneObject& NewCanvas() {
+    SceneObject& canvas = CreateUIObject("Canvas", nullptr);
+    canvas.AddComponent<Canvas>();
+    return canvas;
+  }
+  // A child of `parent` and its rect, centred at `position` with `size`.
+  static RectTransform& NewRect(const char* name, SceneObject& parent, glm::vec2 position, glm::vec2 size) {
+    auto& rect = *CreateUIObject(name, &parent.transform()).GetComponent<RectTransform>();
+    rect.anchoredPosition = position;
+    rect.sizeDelta = size;
+    return rect;
+  }
+
   void Draw() {
     render::Renderer& r = *gl_->renderer;
     CameraView camera;
@@ -90,13 +104,9 @@ TEST_F(UiRenderTest, BoxTextAndRadialFillLandOnTheirPixels) {
     cube.AddComponent<MeshRenderer>(box, Material::Create("Unlit"));
     cube.transform().SetPosition({0, -1.5f, 0});
 
-    SceneObject& canvas = CreateUIObject("Canvas", nullptr);
-    canvas.AddComponent<Canvas>();
-    SceneObject& image = CreateUIObject("Ring", &canvas.transform());
-    ringRect = image.GetComponent<RectTransform>();
-    ringRect->anchoredPosition = {0, 400};
-    ringRect->sizeDelta = {400, 400};
-    ring = &image.AddComponent<Image>();
+    SceneObject& canvas = NewCanvas();
+    ringRect = &NewRect("Ring", canvas, {0, 400}, {400, 400});
+    ring = &ringRect->gameObject().AddComponent<Image>();
     ring->color = {0, 1, 0, 1};
     ring->type = ImageType::Filled;
     ring->fillMethod = FillMethod::Radial360;
@@ -160,13 +170,9 @@ TEST_F(UiRenderTest, BoxTextAndRadialFillLandOnTheirPixels) {
 TEST_F(UiRenderTest, AMovedImageUnderADimLeavesNothingBehind) {
   RectTransform* markRect = nullptr;
   LoadScene([&] {
-    SceneObject& canvas = CreateUIObject("Canvas", nullptr);
-    canvas.AddComponent<Canvas>();
-    SceneObject& mark = CreateUIObject("Mark", &canvas.transform());
-    markRect = mark.GetComponent<RectTransform>();
-    markRect->anchoredPosition = {-200, 0};
-    markRect->sizeDelta = {200, 200};
-    mark.AddComponent<Image>().color = {1, 0, 0, 1};
+    SceneObject& canvas = NewCanvas();
+    markRect = &NewRect("Mark", canvas, {-200, 0}, {200, 200});
+    markRect->gameObject().AddComponent<Image>().color = {1, 0, 0, 1};
     SceneObject& dim = CreateUIObject("Dim", &canvas.transform());
     auto* dimRect = dim.GetComponent<RectTransform>();
     dimRect->anchorMin = {0, 0};
@@ -213,11 +219,9 @@ TEST_F(UiRenderTest, ProceduralPanelWithIconsAndStarsDrawsWithoutStretching) {
   SpritePainter(*starTex).FillStar({48, 50}, 44, 20, 5, {1, 0.8f, 0.2f, 1}, 4);
   RectTransform* panelRect = nullptr;
   LoadScene([&] {
-    SceneObject& canvas = CreateUIObject("Canvas", nullptr);
-    canvas.AddComponent<Canvas>();
-    SceneObject& panel = CreateUIObject("Panel", &canvas.transform());
-    panelRect = panel.GetComponent<RectTransform>();
-    panelRect->sizeDelta = {860, 700};
+    SceneObject& canvas = NewCanvas();
+    panelRect = &NewRect("Panel", canvas, {0, 0}, {860, 700});
+    SceneObject& panel = panelRect->gameObject();
     Image& bg = panel.AddComponent<Image>();
     bg.sprite = Sprite::FromTexture(panelTex, "panel", {40, 40, 40, 40});
     bg.type = ImageType::Sliced;
@@ -280,14 +284,10 @@ TEST_F(UiRenderTest, WorldDrawerShowsWhatTheSceneCamerasSeeUnderTheCanvases) {
     cube.AddComponent<MeshRenderer>(box, Material::Create("Unlit"));
     cube.transform().SetPosition({1, 0, 0});  // to the right in a left-handed world
 
-    SceneObject& canvas = CreateUIObject("Canvas", nullptr);
-    canvas.AddComponent<Canvas>();
-    SceneObject& corner = CreateUIObject("Corner", &canvas.transform());
-    auto* r = corner.GetComponent<RectTransform>();
-    r->SetAnchors({0, 0}, {0, 0});
-    r->pivot = {0, 0};
-    r->sizeDelta = {200, 200};
-    corner.AddComponent<Image>().color = {1, 1, 1, 1};
+    RectTransform& r = NewRect("Corner", NewCanvas(), {0, 0}, {200, 200});
+    r.SetAnchors({0, 0}, {0, 0});
+    r.pivot = {0, 0};
+    r.gameObject().AddComponent<Image>().color = {1, 1, 1, 1};
   });
   Step();
   render::Renderer& renderer = *gl_->renderer;
