@@ -134,7 +134,7 @@ class Activity {
   explicit operator bool() const { return static_cast<bool>(object_); }
 
   // Runs `fn` on the activity's UI thread: at once when called there, else queued in order.
-  void RunOnUiThread(std::function<void()> fn) const;
+  void RunOnUiThread(Callback<void()> fn) const;
   java::Object GetApplication() const;  // the android.app.Application
   PackageManager GetPackageManager() const;
   std::string GetPackageName() const;

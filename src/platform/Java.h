@@ -32,6 +32,7 @@
 #include <variant>
 #include <vector>
 
+#include "platform/Callback.h"
 #include "platform/RecycledMemory.h"
 
 namespace ostrel::java {
@@ -216,8 +217,9 @@ Object New(std::string_view className, A&&... args);
 // An object that Java code sees as an implementation of a named interface. Its methods arrive at
 // the handler by name with boxed arguments, on whatever thread the library calls them; the
 // handler runs there, synchronously, and its result goes back to Java. When the interface is
-// registered, every invocation is checked against its declared methods first.
-using ProxyHandler = std::function<Value(std::string_view method, Args args)>;
+// registered, every invocation is checked against its declared methods first. A small handler
+// lives inside the proxy, so making one takes no heap.
+using ProxyHandler = Callback<Value(std::string_view method, Args args)>;
 
 // Any thread. A handler that throws hands its exception to the Java caller.
 Object MakeProxy(std::string_view interfaceName, ProxyHandler handler);
@@ -235,8 +237,9 @@ class ProxyBuilder {
   std::vector<std::pair<std::string, std::function<Value(Args)>>> methods_;
 };
 
-// A `java.lang.Runnable` whose `run()` calls `fn` on the thread that runs it.
-Object MakeRunnable(std::function<void()> fn);
+// A `java.lang.Runnable` whose `run()` calls `fn` on the thread that runs it, each time it runs.
+// Made per post (a runnable is an object of its own), so it comes from recycled blocks.
+Object MakeRunnable(Callback<void()> fn);
 
 // [Threads] -----------------------------------------------------------------------------------
 // Names of threads as calls record them: "main" (the game's), "ui" (the activity's), the names

@@ -102,7 +102,7 @@ Activity Activity::Current() {
   java::Class player = java::Class::Find(kPlayerClass);
   return Activity(player ? player.GetStatic(kCurrentActivityField).AsObject() : java::Object());
 }
-void Activity::RunOnUiThread(std::function<void()> fn) const {
+void Activity::RunOnUiThread(Callback<void()> fn) const {
   object_.Call("runOnUiThread", java::MakeRunnable(std::move(fn)));
 }
 java::Object Activity::GetApplication() const {

@@ -191,7 +191,7 @@ bool Object::IsInstanceOf(std::string_view name) const {
 }
 
 bool Object::IsProxy() const {
-  return core_ && core_->proxy != nullptr;
+  return core_ && static_cast<bool>(core_->proxy);
 }
 
 std::string Object::ToString() const {
@@ -347,7 +347,11 @@ Object MakeProxy(std::string_view interfaceName, ProxyHandler handler) {
     throw Exception("java.lang.IllegalArgumentException",
                     std::string(interfaceName) + " is not an interface");
   auto core = detail::NewCore(std::move(def), interfaceName);
-  core->proxy = handler ? std::move(handler) : [](std::string_view, Args) { return Value(); };
+  if (handler) {
+    core->proxy = std::move(handler);
+  } else {
+    core->proxy = [](std::string_view, Args) { return Value(); };
+  }
   return ObjectAccess::Wrap(std::move(core));
 }
 
@@ -373,8 +377,12 @@ Object ProxyBuilder::Build() const {
   });
 }
 
-Object MakeRunnable(std::function<void()> fn) {
-  return ProxyBuilder("java.lang.Runnable").On("run", std::move(fn)).Build();
+Object MakeRunnable(Callback<void()> fn) {
+  // Answers as a built proxy would: `run` calls `fn`, anything else the interface allows is void.
+  return MakeProxy("java.lang.Runnable", [fn = std::move(fn)](std::string_view method, Args) {
+    if (fn && method == "run") fn();
+    return Value();
+  });
 }
 
 }  // namespace ostrel::java

@@ -15,14 +15,14 @@ struct Looper::Impl {
   struct Delayed {
     double due;
     uint64_t seq;
-    std::function<void()> fn;
+    Task fn;
   };
   std::string name;
   std::mutex mutex;
   std::condition_variable wake;
   // Taken from `readyHead` on; emptied (keeping its capacity) once all are taken, so queueing
   // stops allocating once the queue has seen its longest run.
-  std::vector<std::function<void()>> ready;
+  std::vector<Task> ready;
   size_t readyHead = 0;
   size_t ReadyCount() const { return ready.size() - readyHead; }
   std::vector<Delayed> delayed;
@@ -39,6 +39,7 @@ struct Looper::Impl {
 namespace {
 
 constexpr double kTimeTolerance = 1e-4;
+constexpr size_t kKeptTasks = 16;
 
 std::mutex g_loopersMutex;
 std::vector<std::weak_ptr<Looper::Impl>>& Loopers() {
@@ -62,8 +63,8 @@ void AddBusy(int n) {
 }
 
 // Under the looper's lock, with a task ready.
-std::function<void()> TakeReady(Looper::Impl& impl) {
-  std::function<void()> task = std::move(impl.ready[impl.readyHead++]);
+Looper::Task TakeReady(Looper::Impl& impl) {
+  Looper::Task task = std::move(impl.ready[impl.readyHead++]);
   if (impl.ReadyCount() == 0 || impl.readyHead >= 64) {
     // Drops the taken entries in place: a queue that never drains still stays bounded.
     impl.ready.erase(impl.ready.begin(), impl.ready.begin() + static_cast<long>(impl.readyHead));
@@ -72,7 +73,7 @@ std::function<void()> TakeReady(Looper::Impl& impl) {
   return task;
 }
 
-void RunTask(const Looper::Impl& impl, const std::function<void()>& task) {
+void RunTask(const Looper::Impl& impl, const Looper::Task& task) {
   try {
     task();
   } catch (const std::exception& e) {
@@ -90,7 +91,7 @@ void RunTask(const Looper::Impl& impl, const std::function<void()>& task) {
 Looper::Impl* t_running = nullptr;
 
 bool RunOneReady(const std::shared_ptr<Looper::Impl>& impl) {
-  std::function<void()> task;
+  Looper::Task task;
   {
     std::lock_guard lock(impl->mutex);
     if (impl->quit || impl->ReadyCount() == 0) return false;
@@ -138,7 +139,7 @@ void Run(const std::shared_ptr<Looper::Impl>& impl) {
   SetThisThreadName(impl->name);
   t_isLooper = true;
   for (;;) {
-    std::function<void()> task;
+    Looper::Task task;
     {
       std::unique_lock lock(impl->mutex);
       impl->wake.wait(lock, [&] { return impl->quit || impl->ReadyCount() > 0; });
@@ -159,6 +160,10 @@ void Run(const std::shared_ptr<Looper::Impl>& impl) {
 
 Looper::Looper(std::string threadName) : impl_(std::make_shared<Impl>()) {
   impl_->name = std::move(threadName);
+  // Room for the bursts a library posts in one go (an ad's shown, rewarded and closed reports),
+  // so a first burst in play does not grow the queues.
+  impl_->ready.reserve(kKeptTasks);
+  impl_->delayed.reserve(kKeptTasks);
 #ifdef __EMSCRIPTEN__
   impl_->runName = impl_->name;
   impl_->id = std::this_thread::get_id();
@@ -195,7 +200,7 @@ Looper::~Looper() {
   impl_->delayed.clear();
 }
 
-void Looper::Post(std::function<void()> task) {
+void Looper::Post(Task task) {
   if (!task) return;
   {
     std::lock_guard lock(impl_->mutex);
@@ -206,7 +211,7 @@ void Looper::Post(std::function<void()> task) {
   impl_->wake.notify_one();
 }
 
-void Looper::PostDelayed(double gameSeconds, std::function<void()> task) {
+void Looper::PostDelayed(double gameSeconds, Task task) {
   if (gameSeconds <= 0) return Post(std::move(task));
   if (!task) return;
   std::lock_guard lock(impl_->mutex);

@@ -13,12 +13,18 @@ namespace ostrel::java {
 
 namespace {
 
+// Room for what the libraries post to the main thread in one frame.
+constexpr size_t kKeptMainTasks = 16;
+
 struct RuntimeState {
   bool started = false;
   std::vector<std::function<void()>> shutdownHandlers;
   std::vector<std::function<void(double)>> frameHandlers;
   std::mutex mainMutex;
-  std::vector<std::function<void()>> mainQueue;
+  std::vector<Runtime::Task> mainQueue;
+  // The buffer the queue last ran from, empty, kept for the next run: the two trade places each
+  // run, so posting keeps its room instead of growing a fresh queue every frame.
+  std::vector<Runtime::Task> spareQueue;
 };
 
 RuntimeState& State() {
@@ -28,10 +34,11 @@ RuntimeState& State() {
 
 // Runs what other threads posted to the main thread; false when there was nothing.
 bool RunMainQueue() {
-  std::vector<std::function<void()>> tasks;
+  RuntimeState& s = State();
+  std::vector<Runtime::Task> tasks = std::move(s.spareQueue);  // main thread only
   {
-    std::lock_guard lock(State().mainMutex);
-    tasks.swap(State().mainQueue);
+    std::lock_guard lock(s.mainMutex);
+    tasks.swap(s.mainQueue);
   }
   for (auto& t : tasks) {
     try {
@@ -40,7 +47,10 @@ bool RunMainQueue() {
       Log::Error(Cat("Java runtime: main-thread task failed: ", e.what()));
     }
   }
-  return !tasks.empty();
+  const bool ran = !tasks.empty();
+  tasks.clear();
+  if (tasks.capacity() > s.spareQueue.capacity()) s.spareQueue = std::move(tasks);
+  return ran;
 }
 
 // Steps the runtime at the start of every world frame, before the per-frame handlers.
@@ -76,6 +86,11 @@ void Runtime::Start() {
   detail::MarkMainThread();
   detail::ResetLooperClock();
   s.started = true;
+  {
+    std::lock_guard lock(s.mainMutex);
+    s.mainQueue.reserve(kKeptMainTasks);
+  }
+  s.spareQueue.reserve(kKeptMainTasks);
   framework::RegisterAll();
   framework::StartActivity();
 }
@@ -117,7 +132,7 @@ double Runtime::GameTime() {
   return detail::LooperGameTime();
 }
 
-void Runtime::PostToMainThread(std::function<void()> task) {
+void Runtime::PostToMainThread(Task task) {
   if (!task) return;
   std::lock_guard lock(State().mainMutex);
   State().mainQueue.push_back(std::move(task));

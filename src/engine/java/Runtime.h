@@ -4,6 +4,8 @@
 // start and shut it down around each case.
 #include <functional>
 
+#include "platform/Callback.h"
+
 namespace ostrel {
 class EngineSystem;
 }
@@ -36,8 +38,10 @@ struct Runtime {
   static void StepFrame(double deltaSeconds);
   // Game seconds stepped since Start. Any thread.
   static double GameTime();
+  // A posted task: a small closure lives inside it, so posting takes no heap.
+  using Task = Callback<void()>;
   // Any thread. Runs `task` on the main thread at the next StepFrame, in posting order.
-  static void PostToMainThread(std::function<void()> task);
+  static void PostToMainThread(Task task);
   // Main thread. `handler` runs at every StepFrame, first, with the frame's game time (a
   // presenter's countdown). Kept until Shutdown.
   static void EveryFrame(std::function<void(double deltaSeconds)> handler);
