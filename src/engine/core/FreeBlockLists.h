@@ -13,6 +13,7 @@
 #include <cstddef>
 #include <mutex>
 #include <thread>
+#include <utility>
 
 namespace ostrel {
 
@@ -39,7 +40,14 @@ class FreeBlockLists {
 
   // A kept block of the class, or null when there is none.
   void* Pop(std::size_t cls) {
-    if (OnMainThread()) return Take(main_[cls]);
+    if (OnMainThread()) {
+      if (void* b = Take(main_[cls])) return b;
+      // Blocks the main thread made and other threads handed back (a task posted to a library's
+      // thread) come home here, before a new chunk is carved for them.
+      std::lock_guard<SpinLock> hold(lock_);
+      main_[cls] = std::exchange(shared_[cls], nullptr);
+      return Take(main_[cls]);
+    }
     std::lock_guard<SpinLock> hold(lock_);
     return Take(shared_[cls]);
   }
