@@ -6,7 +6,7 @@
 // banner strip at the top or bottom. Without a window the headless presenter stands in.
 // Every presenter method is called on the main thread, and calls its viewer on the main thread.
 #include <memory>
-#include <string>
+#include <string_view>
 
 namespace ostrel::sdk {
 
@@ -15,9 +15,10 @@ enum class BannerPosition { Top, Bottom };
 
 struct AdContent {
   AdFormat format = AdFormat::Interstitial;
-  std::string headline;    // the big text of the ad
-  std::string advertiser;  // the small "Ad · ..." line
-  double seconds = 0;      // countdown length in game seconds; 0 for banners
+  // Texts the library keeps for the program's life (its own constants), so an ad copies none.
+  std::string_view headline;    // the big text of the ad
+  std::string_view advertiser;  // the small "Ad · ..." line
+  double seconds = 0;           // countdown length in game seconds; 0 for banners
 };
 
 // What the viewer did. Each method at most once per shown ad, in this order where they happen:

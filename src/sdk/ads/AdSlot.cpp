@@ -2,6 +2,7 @@
 
 #include "engine/java/Runtime.h"
 #include "platform/App.h"
+#include "platform/RecycledMemory.h"
 
 namespace ostrel::sdk {
 
@@ -45,7 +46,7 @@ void AdSlot::SetShowListener(java::Object listener) {
   showListener_ = std::move(listener);
 }
 
-void AdSlot::CallListener(bool load, const std::string& method, const std::vector<Value>& args) {
+void AdSlot::CallListener(bool load, std::string_view method, java::Args args) {
   java::Object listener;
   {
     std::lock_guard lock(mutex_);
@@ -54,10 +55,8 @@ void AdSlot::CallListener(bool load, const std::string& method, const std::vecto
   if (listener) listener.CallWith(method, args);
 }
 
-void AdSlot::Notify(bool load, std::string method, std::vector<Value> args) {
-  host_.Worker().Post([self = shared_from_this(), load, method = std::move(method), args = std::move(args)] {
-    self->CallListener(load, method, args);
-  });
+void AdSlot::Notify(bool load, std::string_view method) {
+  host_.Worker().Post([self = shared_from_this(), load, method] { self->CallListener(load, method); });
 }
 
 void AdSlot::Load() {
@@ -86,9 +85,10 @@ void AdSlot::FinishLoad(uint64_t generation) {
     ready_ = fill;
   }
   if (fill) {
-    CallListener(true, "onAdLoadSuccess", {});
+    CallListener(true, "onAdLoadSuccess");
   } else {
-    CallListener(true, "onAdFail", {Value("no fill")});
+    const Value reason[] = {Value("no fill")};
+    CallListener(true, "onAdFail", reason);
   }
 }
 
@@ -97,18 +97,18 @@ bool AdSlot::IsReady() const {
   return ready_;
 }
 
-AdContent AdSlot::Content(const AdOptions& options) const {
+AdContent AdSlot::Content(double seconds) const {
   AdContent ad;
   ad.format = format_;
   ad.advertiser = "Desktop test ad";
   switch (format_) {
     case AdFormat::Interstitial:
       ad.headline = "Island Builders Weekly";
-      ad.seconds = options.interstitialSeconds;
+      ad.seconds = seconds;
       break;
     case AdFormat::Rewarded:
       ad.headline = "Watch to the end for your reward";
-      ad.seconds = options.rewardedSeconds;
+      ad.seconds = seconds;
       break;
     case AdFormat::Banner:
       ad.headline = "Ostrel: build higher";
@@ -131,18 +131,14 @@ void AdSlot::Show(BannerPosition position) {
     if (format_ != AdFormat::Banner) ready_ = false;  // a full-screen ad is used up by showing it
     showing_ = true;
   }
-  auto viewer = std::make_shared<Viewer>(weak_from_this(), session);
-  const AdContent ad = Content(options);
-  if (format_ == AdFormat::Banner) {
-    java::Runtime::PostToMainThread([self = shared_from_this(), ad, position, viewer] {
-      self->host_.Presenter().ShowBanner(ad, position, viewer);
-    });
-    return;
-  }
+  const double seconds = format_ == AdFormat::Interstitial ? options.interstitialSeconds
+                         : format_ == AdFormat::Rewarded   ? options.rewardedSeconds
+                                                           : 0.0;
   const AdMode::Kind mode = options.mode.kind;
-  if (mode == AdMode::Kind::Fill || mode == AdMode::Kind::NoFill) {
-    java::Runtime::PostToMainThread(
-        [self = shared_from_this(), ad, viewer] { self->host_.Presenter().ShowFullScreen(ad, viewer); });
+  if (format_ == AdFormat::Banner || mode == AdMode::Kind::Fill || mode == AdMode::Kind::NoFill) {
+    java::Runtime::PostToMainThread([self = shared_from_this(), session, seconds, position] {
+      self->Present(session, seconds, position);
+    });
     return;
   }
   // The automation modes answer at once, without the viewer.
@@ -156,7 +152,17 @@ void AdSlot::Show(BannerPosition position) {
   Notify(false, "onAdClosed");
   if (mode == AdMode::Kind::CloseThenReward && rewarded)
     host_.Worker().PostDelayed(options.mode.rewardDelay,
-                               [self = shared_from_this()] { self->CallListener(false, "onRewarded", {}); });
+                               [self = shared_from_this()] { self->CallListener(false, "onRewarded"); });
+}
+
+void AdSlot::Present(uint64_t session, double seconds, BannerPosition position) {
+  // Made once per shown ad and dropped on this thread too, so its block is recycled here.
+  std::shared_ptr<AdViewer> viewer = MakeRecycledShared<Viewer>(weak_from_this(), session);
+  if (format_ == AdFormat::Banner) {
+    host_.Presenter().ShowBanner(Content(seconds), position, std::move(viewer));
+  } else {
+    host_.Presenter().ShowFullScreen(Content(seconds), std::move(viewer));
+  }
 }
 
 void AdSlot::OnViewer(uint64_t session, Event event) {

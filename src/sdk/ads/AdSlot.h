@@ -6,7 +6,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
-#include <vector>
+#include <string_view>
 
 #include "engine/java/Looper.h"
 #include "platform/Java.h"
@@ -52,10 +52,15 @@ class AdSlot : public std::enable_shared_from_this<AdSlot> {
   enum class Event { Shown, Clicked, Completed, Closed };
   void OnViewer(uint64_t session, Event event);  // main thread
   void FinishLoad(uint64_t generation);          // worker
-  // Calls the current load or show listener on the calling thread / posts that to the worker.
-  void CallListener(bool load, const std::string& method, const std::vector<java::Value>& args);
-  void Notify(bool load, std::string method, std::vector<java::Value> args = {});
-  AdContent Content(const AdOptions& options) const;
+  // Calls the current load or show listener on the calling thread / posts a call without
+  // arguments to the worker. Method names are the library's constants.
+  void CallListener(bool load, std::string_view method, java::Args args = {});
+  void Notify(bool load, std::string_view method);
+  // The ad to show; `seconds` is its countdown (full-screen ads only).
+  AdContent Content(double seconds) const;
+  // Main thread: puts this session's ad on screen with a viewer made here, so the library's
+  // thread posts a small task and allocates nothing.
+  void Present(uint64_t session, double seconds, BannerPosition position);
   std::string Describe() const;
 
   const AdFormat format_;

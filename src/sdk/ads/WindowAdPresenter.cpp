@@ -107,7 +107,7 @@ void WindowAdPresenter::ShowFullScreen(const AdContent& ad, std::shared_ptr<AdVi
   ad_ = ad;
   viewer_ = std::move(viewer);
   headline_->SetText(ad.headline);
-  advertiser_->SetText("Ad \xC2\xB7 " + ad.advertiser);
+  advertiser_->SetText(std::string("Ad \xC2\xB7 ").append(ad.advertiser));
   countdown_.Start(ad.seconds);
   shownSeconds_ = -1;
   ShowCountdown();
@@ -130,7 +130,7 @@ void WindowAdPresenter::ShowBanner(const AdContent& ad, BannerPosition position,
   bannerStrip_->pivot = {0.5f, y};
   bannerStrip_->sizeDelta = {0, 160};
   bannerStrip_->anchoredPosition = {0, 0};
-  bannerText_->SetText(ad.headline + "  \xC2\xB7  " + ad.advertiser);
+  bannerText_->SetText(std::string(ad.headline).append("  \xC2\xB7  ").append(ad.advertiser));
   banner_->SetActive(true);
   if (bannerViewer_) bannerViewer_->Shown();
 }
