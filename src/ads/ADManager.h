@@ -1,9 +1,9 @@
 #pragma once
 // The game's ad placements: keeps a rewarded video ready and turns the library's scattered
 // reports into exactly one answer per request, rewarded or not.
-#include <functional>
 #include <string>
 
+#include "platform/Callback.h"
 #include "platform/Scene.h"
 
 class ADManager : public ostrel::Component {
@@ -17,8 +17,8 @@ class ADManager : public ostrel::Component {
   bool IsRewardCached() const;
   // Shows the rewarded video for the continue placement. `isSucceed` is called once, as soon as
   // the ad reports closed or rewarded: true if the reward was earned. `ClickAD` may be absent.
-  void PlayAd(std::function<void(bool)> isSucceed, std::function<void()> ClickAD);
-  void LevelModelPlayAndRevive(std::function<void(bool)> isSucceed);
+  void PlayAd(ostrel::Callback<void(bool)> isSucceed, ostrel::Callback<void()> ClickAD);
+  void LevelModelPlayAndRevive(ostrel::Callback<void(bool)> isSucceed);
 
   void OnCreate() override;
   std::string_view TypeName() const override { return "ADManager"; }
@@ -28,6 +28,7 @@ class ADManager : public ostrel::Component {
   std::string currentADID;
 
  private:
-  void PlayRewardFor(const char* unitId, std::function<void(bool)> isSucceed, std::function<void()> clicked);
+  void PlayRewardFor(const char* unitId, ostrel::Callback<void(bool)> isSucceed,
+                     ostrel::Callback<void()> clicked);
   static ostrel::Ref<ADManager> _instance;
 };

@@ -1,5 +1,8 @@
 #include "ads/AndroidBridge.h"
 
+#include <algorithm>
+#include <stdexcept>
+
 #include "ads/BannerListener.h"
 #include "ads/InterstitialListener.h"
 #include "ads/LoadListener.h"
@@ -31,7 +34,7 @@ AndroidBridge::AndroidBridge()
       _haldenGameAdSdkClass(java::Class::Find(HaldenGameAdSdkClassName)),
       _currentActivity(android::Activity::Current()) {}
 
-void AndroidBridge::RunOnUiThread(std::function<void()> ation) {
+void AndroidBridge::RunOnUiThread(Callback<void()> ation) {
   if (!_currentActivity) return;
   try {
     _currentActivity.RunOnUiThread(std::move(ation));
@@ -40,10 +43,16 @@ void AndroidBridge::RunOnUiThread(std::function<void()> ation) {
   }
 }
 
-void AndroidBridge::PostStatic(const java::Class& cls, std::string method, std::vector<java::Value> args) {
+void AndroidBridge::PostStatic(const java::Class& cls, const char* method,
+                               std::initializer_list<java::Value> args) {
   if (!cls) return;
-  RunOnUiThread(
-      [cls, method = std::move(method), args = std::move(args)] { cls.CallStaticWith(method, args); });
+  if (args.size() > kMaxPostedArgs)
+    throw std::logic_error(std::string("AndroidBridge: too many arguments for ") + method);
+  PostedCall call{cls, method, {}, args.size()};
+  std::copy(args.begin(), args.end(), call.args.begin());
+  RunOnUiThread([call = std::move(call)] {
+    call.cls.CallStaticWith(call.method, std::span<const java::Value>(call.args.data(), call.count));
+  });
 }
 
 bool AndroidBridge::QueryStatic(const java::Class& cls, const char* method) {
@@ -57,10 +66,10 @@ bool AndroidBridge::QueryStatic(const java::Class& cls, const char* method) {
 }
 
 void AndroidBridge::CallStaticHere(const java::Class& cls, const char* method,
-                                   std::vector<java::Value> args) {
+                                   std::initializer_list<java::Value> args) {
   if (!cls) return;
   try {
-    cls.CallStaticWith(method, args);
+    cls.CallStaticWith(method, std::span<const java::Value>(args.begin(), args.size()));
   } catch (const java::Exception& e) {
     LogJavaError(method, e);
   }

@@ -2,8 +2,8 @@
 // The ad bridge on Android: static Java calls into the advertising library's four classes.
 // Calls that change the library are posted to the activity's UI thread and return at once;
 // queries run on the caller's thread. A missing class disables the operations that need it.
-#include <string>
-#include <vector>
+#include <array>
+#include <initializer_list>
 
 #include "ads/IBridge.h"
 #include "platform/Android.h"
@@ -53,14 +53,23 @@ class AndroidBridge : public IBridge {
 
  private:
   // Runs `ation` on the activity's UI thread later; dropped without an activity.
-  void RunOnUiThread(std::function<void()> ation);
-  // Posts `cls.method(args)` with the arguments as they are now.
-  void PostStatic(const ostrel::java::Class& cls, std::string method,
-                  std::vector<ostrel::java::Value> args = {});
+  void RunOnUiThread(ostrel::Callback<void()> ation);
+  // Posts `cls.method(args)` with the arguments as they are now (at most kMaxPostedArgs).
+  void PostStatic(const ostrel::java::Class& cls, const char* method,
+                  std::initializer_list<ostrel::java::Value> args = {});
   // `cls.method()` on this thread, false when the class is missing or Java fails.
   static bool QueryStatic(const ostrel::java::Class& cls, const char* method);
   static void CallStaticHere(const ostrel::java::Class& cls, const char* method,
-                             std::vector<ostrel::java::Value> args = {});
+                             std::initializer_list<ostrel::java::Value> args = {});
+
+  // A posted call holds its arguments in place: no call of the library takes more.
+  static constexpr size_t kMaxPostedArgs = 2;
+  struct PostedCall {
+    ostrel::java::Class cls;
+    const char* method = nullptr;
+    std::array<ostrel::java::Value, kMaxPostedArgs> args;
+    size_t count = 0;
+  };
 
   ostrel::java::Class _interstitialJavaClass;
   ostrel::java::Class _rewardJavaClass;

@@ -17,7 +17,7 @@ class Loom : public ostrel::Component {
   static void Init();
   // Any thread. Queues `action` for the main thread; dropped while no dispatcher lives (the
   // instance is checked under the queue's lock, as callers are on other threads).
-  static void ExecuteOnMainThread(std::function<void()> action);
+  static void ExecuteOnMainThread(MainThreadQueue::Action action);
 
   void OnCreate() override;
   void OnUpdate() override;

@@ -26,7 +26,7 @@ void Loom::Init() {
   queue.SetOpen(true);
 }
 
-void Loom::ExecuteOnMainThread(std::function<void()> action) {
+void Loom::ExecuteOnMainThread(MainThreadQueue::Action action) {
   if (!ExecuteOnMainThreadQueue().Enqueue(std::move(action)))
     Log::Warn("Loom: no dispatcher yet, an ad library callback is dropped");
 }

@@ -18,7 +18,7 @@ class Loom : public ostrel::Component {
   // Any thread. Queues `action` for the main thread. The instance is checked under the queue's
   // lock, since listeners call this from the library's threads; without a live dispatcher the
   // action cannot run and is dropped.
-  static void ExecuteOnMainThread(std::function<void()> action);
+  static void ExecuteOnMainThread(MainThreadQueue::Action action);
 
   void OnCreate() override;
   void OnUpdate() override;

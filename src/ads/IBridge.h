@@ -1,16 +1,18 @@
 #pragma once
 // Every operation of the Android advertising library that the game can reach. The library knows
 // one interstitial, one rewarded video and one banner; there are no ad unit ids at this level.
-#include <functional>
 #include <string>
+
+#include "platform/Callback.h"
 
 namespace Halden::Library {
 
 enum class BannerAdPosition { TOP = 0, BOTTOM = 1 };
 
-// A plain callback, and one that receives the library's failure reason.
-using AdAction = std::function<void()>;
-using AdFailAction = std::function<void(const std::string&)>;
+// A plain callback, and one that receives the library's failure reason. Listener reports copy
+// them to the main thread's queue; small closures copy without the heap.
+using AdAction = ostrel::Callback<void()>;
+using AdFailAction = ostrel::Callback<void(const std::string&)>;
 
 class IBridge {
  public:

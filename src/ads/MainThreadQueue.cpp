@@ -5,6 +5,15 @@
 
 #include "platform/App.h"
 
+namespace {
+// Room for the reports an ad makes in one frame (shown, rewarded, closed) with room to spare.
+constexpr size_t kKeptActions = 16;
+}  // namespace
+
+MainThreadQueue::MainThreadQueue() {
+  queue_.reserve(kKeptActions);
+}
+
 bool MainThreadQueue::Enqueue(Action action) {
   if (!action) return true;
   std::lock_guard lock(mutex_);
@@ -23,9 +32,13 @@ void MainThreadQueue::RunPending(std::string_view owner) {
     Action action;
     {
       std::lock_guard lock(mutex_);
-      if (queue_.empty()) return;
-      action = std::move(queue_.front());
-      queue_.pop_front();
+      if (head_ == queue_.size()) return;
+      action = std::move(queue_[head_++]);
+      if (head_ == queue_.size() || head_ >= kKeptActions * 4) {
+        // Drops the taken entries in place: a queue that never drains still stays bounded.
+        queue_.erase(queue_.begin(), queue_.begin() + static_cast<long>(head_));
+        head_ = 0;
+      }
     }
     try {
       action();
@@ -41,5 +54,5 @@ void MainThreadQueue::RunPending(std::string_view owner) {
 
 size_t MainThreadQueue::Size() const {
   std::lock_guard lock(mutex_);
-  return queue_.size();
+  return queue_.size() - head_;
 }

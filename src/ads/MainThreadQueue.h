@@ -3,14 +3,17 @@
 // once per frame. Each dispatcher owns its own queue, so the ad layer and the promotion module
 // never share a lock.
 #include <cstddef>
-#include <deque>
-#include <functional>
 #include <mutex>
 #include <string_view>
+#include <vector>
+
+#include "platform/Callback.h"
 
 class MainThreadQueue {
  public:
-  using Action = std::function<void()>;
+  using Action = ostrel::Callback<void()>;
+
+  MainThreadQueue();
 
   // Any thread. Appends `action` while the queue is open (its dispatcher lives); false when it
   // was dropped. An absent action is ignored.
@@ -28,6 +31,9 @@ class MainThreadQueue {
 
  private:
   mutable std::mutex mutex_;
-  std::deque<Action> queue_;
+  // Taken from `head_` on and emptied once all are taken, keeping its room: queueing stops
+  // allocating once the queue has seen its longest run.
+  std::vector<Action> queue_;
+  size_t head_ = 0;
   bool open_ = false;
 };

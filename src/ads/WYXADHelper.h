@@ -1,16 +1,16 @@
 #pragma once
 // Holds the callbacks of the current rewarded and interstitial ad, initialises the ad layer once
 // per process and drives the ad bridge. Lives on its own persistent object "WYXAsyncHelper".
-#include <functional>
 #include <string>
 #include <string_view>
 
+#include "platform/Callback.h"
 #include "platform/Routine.h"
 #include "platform/Scene.h"
 
 class WYXADHelper : public ostrel::Component {
  public:
-  using Callback = std::function<void()>;
+  using Callback = ostrel::Callback<void()>;
 
   // Main thread. Creates the helper on first use; initialisation is complete when it returns.
   static WYXADHelper* Instance();
