@@ -11,6 +11,7 @@
 
 #include "ads/GameCenterLoom.h"
 #include "ads/HaldenLoom.h"
+#include "ads/MainThreadQueue.h"
 #include "platform/App.h"
 #include "platform/Java.h"
 #include "support/WorldFixture.h"
@@ -106,6 +107,33 @@ TYPED_TEST(LoomTest, WithoutADispatcherAnActionIsDroppedNotKeptForLater) {
   TypeParam::Init();
   this->Step(2);
   EXPECT_THAT(this->ran.items(), IsEmpty());
+}
+
+// A queue longer than the room it keeps, with an action that queues more and one that fails deep
+// in it: every action runs once, in queue order, and the failure only delays the rest.
+TEST(MainThreadQueueRuns, LongQueuesKeepTheirOrderAcrossAFailure) {
+  MainThreadQueue queue;
+  queue.SetOpen(true);
+  std::vector<int> ran;
+  for (int i = 0; i < 150; ++i)
+    queue.Enqueue([&queue, &ran, i] {
+      if (i == 100) throw std::runtime_error("broken callback");
+      ran.push_back(i);
+      if (i == 20) queue.Enqueue([&ran] { ran.push_back(1000); });
+    });
+  Log::SetMuted(true);
+  queue.RunPending("test");
+  Log::SetMuted(false);
+  ASSERT_EQ(ran.size(), 100u);
+  EXPECT_EQ(ran.back(), 99);
+  EXPECT_EQ(queue.Size(), 50u);  // 101..149 and the one queued by 20
+  queue.RunPending("test");
+  std::vector<int> expected;
+  for (int i = 0; i < 150; ++i)
+    if (i != 100) expected.push_back(i);
+  expected.push_back(1000);
+  EXPECT_EQ(ran, expected);
+  EXPECT_EQ(queue.Size(), 0u);
 }
 
 TEST(LoomCopies, EachCopyHasItsOwnQueue) {

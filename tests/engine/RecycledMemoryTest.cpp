@@ -100,6 +100,30 @@ TEST(Recycler, ThreadsNeverHoldTheSameBlockAndBlocksMayChangeThreads) {
   recycler::Free(again, kSize);
 }
 
+// Tasks made on the main thread and dropped on a library's thread hand their blocks in there: the
+// main thread takes them back before carving new chunks, or its lists would drain a chunk at a time.
+TEST(Recycler, BlocksTheMainThreadMadeComeBackToItWhenAnotherThreadFreedThem) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "blocks go straight to the heap under the address sanitizer";
+#else
+  constexpr std::size_t kSize = 1500;  // a size no other test uses, so its lists start near empty
+  constexpr int kBlocks = 200;         // several chunks' worth
+  std::vector<void*> made;
+  for (int i = 0; i < kBlocks; ++i) made.push_back(recycler::Allocate(kSize));
+  std::thread([&] {
+    for (void* b : made) recycler::Free(b, kSize);
+  }).join();
+  std::vector<void*> again;
+  for (int i = 0; i < kBlocks; ++i) again.push_back(recycler::Allocate(kSize));
+  std::sort(made.begin(), made.end());
+  const auto reused = std::count_if(again.begin(), again.end(),
+                                    [&](void* b) { return std::binary_search(made.begin(), made.end(), b); });
+  // Only what was left of the last chunk on the main thread's own list may be new to it.
+  EXPECT_GE(reused, kBlocks - static_cast<long>(65536 / kSize));
+  for (void* b : again) recycler::Free(b, kSize);
+#endif
+}
+
 TEST_F(RecycledMemoryTest, HandlesToDestroyedObjectsStayAbsentWhenTheirMemoryIsReused) {
   std::vector<Ref<SceneObject>> oldObjects;
   std::vector<Ref<Marker>> oldMarkers;

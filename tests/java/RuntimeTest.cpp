@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <thread>
 
 #include "engine/java/ClassDef.h"
@@ -209,6 +210,30 @@ TEST_F(RuntimeTest, RunOnUiThreadRunsOnTheActivitysOwnThreadInOrder) {
   auto runs = rec.CallsTo("java.lang.Runnable", "run");
   ASSERT_EQ(runs.size(), 3u);
   for (const auto& r : runs) EXPECT_EQ(r.thread, "ui");
+}
+
+// A runnable is an object of its own: posting the same one twice runs it twice, and each made
+// runnable has its own identity even when it wraps the same work.
+TEST_F(RuntimeTest, ARunnablePostedTwiceRunsTwiceAndEachRunnableIsItsOwnObject) {
+  android::Activity activity = android::Activity::Current();
+  ASSERT_TRUE(activity);
+  std::atomic<int> runs{0};
+  auto work = [&] { ++runs; };
+  java::Object runnable = java::MakeRunnable(work);
+  EXPECT_TRUE(runnable.IsInstanceOf("java.lang.Runnable"));
+  EXPECT_TRUE(runnable.IsProxy());
+  activity.object().Call("runOnUiThread", runnable);
+  activity.object().Call("runOnUiThread", runnable);
+  ASSERT_TRUE(java::Runtime::WaitIdle(2.0));
+  EXPECT_EQ(runs.load(), 2);
+  java::Object other = java::MakeRunnable(work);
+  EXPECT_FALSE(other == runnable);
+  EXPECT_NE(other.ToString(), runnable.ToString());
+  EXPECT_TRUE(runnable.Call("equals", runnable).AsBool());
+  EXPECT_FALSE(runnable.Call("equals", other).AsBool());
+  // Its interface is declared: a method it does not have fails as on a phone and never runs.
+  EXPECT_THROW(runnable.Call("run", 1), java::Exception);
+  EXPECT_EQ(runs.load(), 2);
 }
 
 TEST_F(RuntimeTest, DelayedLooperTasksFollowGameTime) {
