@@ -10,6 +10,9 @@ namespace ostrel {
 
 namespace {
 constexpr long kStillFrames = 4;
+// Room made at the start for every path the bot looks at and their texts.
+constexpr size_t kPathRoom = 64;
+constexpr size_t kNameRoom = kPathRoom * 64;
 
 bool OnScreen(glm::vec2 p) {
   const glm::vec2 size(Input::screenSize());
@@ -23,31 +26,58 @@ bool IsOrUnder(const SceneObject* hit, const SceneObject& target) {
 }
 }  // namespace
 
+BotEyes::BotEyes() {
+  paths_.reserve(kPathRoom);
+  names_.reserve(kNameRoom);
+}
+
+BotEyes::Path& BotEyes::Find(std::string_view path) const {
+  const size_t n = paths_.size();
+  for (size_t k = 0; k < n; ++k) {
+    const size_t i = next_ + k < n ? next_ + k : next_ + k - n;
+    Path& p = paths_[i];
+    if (p.size == path.size() && std::string_view(names_.data() + p.at, p.size) == path) {
+      next_ = i + 1 < n ? i + 1 : 0;
+      return p;
+    }
+  }
+  Path& p = paths_.emplace_back();
+  p.at = names_.size();
+  p.size = path.size();
+  names_.append(path);
+  next_ = 0;
+  return p;
+}
+
+SceneObject* BotEyes::Answer(Path& p, std::string_view path) const {
+  if (p.look != look_) {
+    SceneObject* o = SceneObject::Find(path);
+    p.object = o && o->activeInHierarchy() ? o : nullptr;
+    p.look = look_;
+  }
+  return p.object;
+}
+
 SceneObject* BotEyes::Visible(std::string_view path) const {
-  for (size_t i = 0; i < looked_; ++i)
-    if (answers_[i].path == path) return answers_[i].object;
-  SceneObject* o = SceneObject::Find(path);
-  if (o && !o->activeInHierarchy()) o = nullptr;
-  if (looked_ == answers_.size()) answers_.emplace_back();
-  answers_[looked_].path.assign(path);
-  answers_[looked_++].object = o;
-  return o;
+  return Answer(Find(path), path);
 }
 
 std::optional<glm::vec2> BotEyes::Pressable(std::string_view path) {
-  SceneObject* o = Visible(path);
+  Path& s = Find(path);
+  SceneObject* o = Answer(s, path);
   Button* button = o ? o->GetComponent<Button>() : nullptr;
   glm::vec2 centre;
   if (!button || !button->isActiveAndEnabled() || !button->interactable || !UI::ScreenCenterOf(*o, centre) ||
       !OnScreen(centre) || !IsOrUnder(UI::Raycast(centre), *o)) {
-    // Kept, but as not seen: pressable again, it starts its still time afresh (no node to make).
-    if (auto gone = seen_.find(path); gone != seen_.end()) gone->second.last = frame_ - 2;
+    // Pressable again, it starts its still time afresh.
+    if (s.seen) s.last = frame_ - 2;
     return std::nullopt;
   }
-  auto it = seen_.find(path);
-  if (it == seen_.end()) it = seen_.emplace(std::string(path), Seen{centre, frame_, frame_}).first;
-  Seen& s = it->second;
-  if (s.last < frame_ - 1 || glm::length(s.centre - centre) > 0.5f) s = {centre, frame_, frame_};
+  if (!s.seen || s.last < frame_ - 1 || glm::length(s.centre - centre) > 0.5f) {
+    s.seen = true;
+    s.centre = centre;
+    s.since = frame_;
+  }
   s.last = frame_;
   if (frame_ - s.since < kStillFrames) return std::nullopt;
   return centre;
