@@ -1,5 +1,7 @@
 #include "app/BotEyes.h"
 
+#include <cstring>
+
 #include "platform/Camera.h"
 #include "platform/Input.h"
 #include "platform/Physics.h"
@@ -24,29 +26,55 @@ bool IsOrUnder(const SceneObject* hit, const SceneObject& target) {
     if (&t->gameObject() == &target) return true;
   return false;
 }
+
+// The last eight bytes of a path: the bot's paths differ most at their ends, so these find its
+// slot and are compared first, leaving a full comparison for the one that matches.
+uint64_t TailOf(std::string_view path) {
+  uint64_t tail = 0;
+  if (path.size() >= sizeof tail)
+    std::memcpy(&tail, path.data() + path.size() - sizeof tail, sizeof tail);
+  else
+    for (char c : path) tail = tail << 8 | static_cast<unsigned char>(c);
+  return tail;
+}
 }  // namespace
 
 BotEyes::BotEyes() {
   paths_.reserve(kPathRoom);
   names_.reserve(kNameRoom);
+  slots_.assign(2 * kPathRoom, -1);
+}
+
+size_t BotEyes::SlotOf(uint64_t tail, size_t size) const {
+  return static_cast<size_t>(((tail ^ size) * 0x9E3779B97F4A7C15ull) >> 40) & (slots_.size() - 1);
 }
 
 BotEyes::Path& BotEyes::Find(std::string_view path) const {
-  const size_t n = paths_.size();
-  for (size_t k = 0; k < n; ++k) {
-    const size_t i = next_ + k < n ? next_ + k : next_ + k - n;
-    Path& p = paths_[i];
-    if (p.size == path.size() && std::string_view(names_.data() + p.at, p.size) == path) {
-      next_ = i + 1 < n ? i + 1 : 0;
+  const uint64_t tail = TailOf(path);
+  size_t slot = SlotOf(tail, path.size());
+  for (; slots_[slot] >= 0; slot = (slot + 1) & (slots_.size() - 1)) {
+    Path& p = paths_[slots_[slot]];
+    if (p.tail == tail && p.size == path.size() &&
+        std::memcmp(names_.data() + p.at, path.data(), path.size()) == 0)
       return p;
-    }
   }
   Path& p = paths_.emplace_back();
   p.at = names_.size();
   p.size = path.size();
+  p.tail = tail;
   names_.append(path);
-  next_ = 0;
-  return p;
+  if (2 * paths_.size() <= slots_.size()) {
+    slots_[slot] = static_cast<int>(paths_.size() - 1);
+  } else {
+    // More paths than the room made at the start: twice the slots, every path placed again.
+    slots_.assign(2 * slots_.size(), -1);
+    for (size_t i = 0; i < paths_.size(); ++i) {
+      size_t free = SlotOf(paths_[i].tail, paths_[i].size);
+      while (slots_[free] >= 0) free = (free + 1) & (slots_.size() - 1);
+      slots_[free] = static_cast<int>(i);
+    }
+  }
+  return paths_.back();
 }
 
 SceneObject* BotEyes::Answer(Path& p, std::string_view path) const {

@@ -2,6 +2,7 @@
 // What the autoplay bot sees and where it puts its finger: UI elements a player could press right
 // now, screen points of objects in the world, and taps and keys fed in as a window would feed them.
 // It only reads the scene; everything it does goes through the input queue.
+#include <cstdint>
 #include <glm/glm.hpp>
 #include <optional>
 #include <string>
@@ -44,6 +45,7 @@ class BotEyes {
   // One path looked at, kept for good: the bot looks at a few dozen fixed paths, again and again.
   struct Path {
     size_t at = 0, size = 0;  // its text in `names_`
+    uint64_t tail = 0;        // its last bytes, compared first
     long look = -1;           // the frame (count of NewFrame) `object` was found in
     SceneObject* object = nullptr;
     // Pressable: since when its centre has stood still; unseen until it was first pressable.
@@ -53,15 +55,16 @@ class BotEyes {
     long last = 0;   // last frame it was looked at
   };
   Path& Find(std::string_view path) const;
+  size_t SlotOf(uint64_t tail, size_t size) const;
   SceneObject* Answer(Path& p, std::string_view path) const;
 
   long frame_ = 0;
   long look_ = 0;
   mutable std::string names_;
   mutable std::vector<Path> paths_;
-  // Where the last lookup ended: the bot asks in the same order every frame, so the next
-  // question is most often about the next path.
-  mutable size_t next_ = 0;
+  // Open addressing by a path's last bytes: the index in `paths_`, -1 for a free slot; at most
+  // half of them taken.
+  mutable std::vector<int> slots_;
 };
 
 }  // namespace ostrel

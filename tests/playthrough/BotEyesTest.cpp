@@ -98,6 +98,13 @@ TEST_F(BotEyesTest, AButtonIsPressedOnceItHasStoodStillAndAfreshAfterItWasGone) 
     Next();
   }
   EXPECT_EQ(seen, "----T----T");
+
+  // Many more paths than the bot has keep every earlier one's still time.
+  for (int i = 0; i < 150; ++i) EXPECT_FALSE(pressable(("Canvas/Missing" + std::to_string(i)).c_str()));
+  EXPECT_TRUE(pressable("Canvas/Third"));
+  Next();
+  EXPECT_TRUE(pressable("Canvas/Third"));
+  EXPECT_EQ(eyes.Visible("Canvas/Missing7"), nullptr);
 }
 
 }  // namespace ostrel::test
