@@ -371,7 +371,7 @@ bool AutoplayBot::Advertisement() {
   // ("Reward in 3 s"), nothing is pressed; then the close button.
   SceneObject* line = SceneObject::Find(kAdCountdown);
   const Text* countdown = line ? line->GetComponent<Text>() : nullptr;
-  const std::string shown = countdown ? countdown->text() : std::string();
+  const std::string_view shown = countdown ? std::string_view(countdown->text()) : std::string_view();
   if (std::any_of(shown.begin(), shown.end(), [](char c) { return c >= '0' && c <= '9'; })) return true;
   if (auto p = eyes_.Pressable(kAdClose)) Act(*p);
   return true;
