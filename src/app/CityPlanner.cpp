@@ -1,7 +1,6 @@
 #include "app/CityPlanner.h"
 
 #include <cstddef>
-#include <ranges>
 
 #include "city/ColourRule.h"
 
@@ -39,10 +38,12 @@ struct WithOne {
   }
 };
 
-template <class Cells>
-Placement BestAmong(const PlannerGrid& grid, int type, int population, const Cells& cells) {
+// The best of `count` cells, the k-th of them `cellAt(k)`.
+template <class CellAt>
+Placement BestAmong(const PlannerGrid& grid, int type, int population, int count, CellAt&& cellAt) {
   Placement best;
-  for (int cell : cells) {
+  for (int k = 0; k < count; ++k) {
+    const int cell = cellAt(k);
     if (!CityPlanner::Qualifies(grid, cell, type)) continue;
     const float v = CityPlanner::Value(grid, cell, type, population);
     if (!best.valid() || v > best.value) best = {type, cell, v};
@@ -79,16 +80,17 @@ float CityPlanner::Value(const PlannerGrid& grid, int cell, int type, int popula
 
 Placement CityPlanner::BestCell(const PlannerGrid& grid, int type, int population,
                                 const std::vector<int>& candidates) {
-  return BestAmong(grid, type, population, candidates);
+  return BestAmong(grid, type, population, static_cast<int>(candidates.size()),
+                   [&candidates](int k) { return candidates[k]; });
 }
 
 Placement CityPlanner::Best(const PlannerGrid& grid, const std::vector<int>& types,
                             const std::vector<int>& populations) {
-  const auto every = std::views::iota(0, static_cast<int>(grid.cells.size()));
+  const int cells = static_cast<int>(grid.cells.size());
   Placement best;
   for (std::size_t k = 0; k < types.size(); ++k) {
     const int population = k < populations.size() ? populations[k] : 0;
-    Placement p = BestAmong(grid, types[k], population, every);
+    Placement p = BestAmong(grid, types[k], population, cells, [](int cell) { return cell; });
     if (p.valid() && (!best.valid() || p.value > best.value)) best = p;
   }
   return best;
