@@ -59,26 +59,52 @@ constexpr const char* kTypeButton[] = {"", "Canvas/BuildScreen/StreetPlay/UIPlay
                                        "Canvas/BuildScreen/StreetPlay/UIPlay/Type2/Button",
                                        "Canvas/BuildScreen/StreetPlay/UIPlay/Type3/Button",
                                        "Canvas/BuildScreen/StreetPlay/UIPlay/Type4/Button"};
-std::string DistrictTarget(int d) {
-  return "CityScene/Area0" + std::to_string(d);
-}
-
 constexpr int kDistricts = 3;  // the home screen opens these
-constexpr int kLastType = 4;   // the build screen has buttons for these
+// What to tap to fly into district 1..kDistricts.
+constexpr const char* kDistrictTarget[kDistricts + 1] = {"", "CityScene/Area01", "CityScene/Area02",
+                                                         "CityScene/Area03"};
+constexpr int kLastType = 4;  // the build screen has buttons for these
 constexpr double kStuckSeconds = 120;
 // Acting without anything changing on the screen: a tap that misses over and over.
 constexpr double kNoProgressSeconds = 300;
+// The panels a description of the screen names when shown.
+constexpr const char* kPanels[] = {kPlayingPanel, kMenuPanel, kWinPanel, kGameOverPanel, kSettingsPanel};
+// The longest description: four numbers at their widest with their words, every panel and hint
+// shown at once, and the city's and home's notes.
+constexpr size_t kLongestScreen = [] {
+  size_t n = 4 * (20 + 16);
+  for (std::string_view p : kPanels) n += p.size() + 8;
+  for (std::string_view p : kDismiss) n += p.size() + 8;
+  return n + 64;
+}();
+
+// Room for the records of the games a run plays: a placed tower takes one game or a few.
+size_t GamesRoom(const AutoplaySettings& s) {
+  if (s.games >= 0) return static_cast<size_t>(s.games) + 1;
+  if (s.towers >= 0) return 4 * static_cast<size_t>(s.towers) + 64;
+  return 1024;
+}
 constexpr int kLookAheadFrames = 60 * 20;
 constexpr float kAimTolerance = 0.005f;
 // A district is left for another only when the other offers clearly more.
 constexpr float kMoveMargin = 25;
+
+// Cells of the largest district: room the bot's lists take once, so no district makes them grow.
+int MostCells(const AreaManager& area) {
+  int most = 0;
+  for (int id = 1; !area.AreaMap(id).empty(); ++id)
+    most = std::max(most, static_cast<int>(std::ssize(area.AreaMap(id))));
+  return most * most;
+}
 
 // Refills `grid` (its cell list keeps its capacity); an empty grid when the district has none.
 const PlannerGrid& GridOf(int district, PlannerGrid& grid) {
   grid.size = 0;
   grid.cells.clear();
   AreaManager* area = AreaManager::Instance();
-  if (!area || district < 1 || district > std::ssize(area->BuildArea)) return grid;
+  if (!area) return grid;
+  grid.cells.reserve(MostCells(*area));
+  if (district < 1 || district > std::ssize(area->BuildArea)) return grid;
   SceneObject* cells = area->BuildArea[district - 1].get();
   const auto& mask = area->AreaMap(district);
   const int n = std::ssize(mask);
@@ -115,7 +141,15 @@ bool DistrictOpen(int d) {
 // [Frame] --------------------------------------------------------------------------------------
 
 AutoplayBot::AutoplayBot(const AutoplaySettings& settings)
-    : settings_(settings), random_(settings.seed * 0x9E3779B97F4A7C15ull + 0x5851F42D4C957F2Dull) {}
+    : settings_(settings), random_(settings.seed * 0x9E3779B97F4A7C15ull + 0x5851F42D4C957F2Dull) {
+  // The lists the bot keeps get their room now, not while it plays.
+  games_.reserve(GamesRoom(settings));
+  screen_.reserve(kLongestScreen);
+  lastScreen_.reserve(kLongestScreen);
+  scratch_.types.reserve(kLastType);
+  scratch_.estimates.reserve(kLastType);
+  scratch_.single.reserve(1);
+}
 
 double AutoplayBot::Chance() {
   return static_cast<double>(random_() >> 11) * 0x1.0p-53;
@@ -337,7 +371,7 @@ bool AutoplayBot::Advertisement() {
   // ("Reward in 3 s"), nothing is pressed; then the close button.
   SceneObject* line = SceneObject::Find(kAdCountdown);
   const Text* countdown = line ? line->GetComponent<Text>() : nullptr;
-  const std::string shown = countdown ? countdown->text() : std::string();
+  const std::string_view shown = countdown ? std::string_view(countdown->text()) : std::string_view();
   if (std::any_of(shown.begin(), shown.end(), [](char c) { return c >= '0' && c <= '9'; })) return true;
   if (auto p = eyes_.Pressable(kAdClose)) Act(*p);
   return true;
@@ -402,6 +436,7 @@ bool AutoplayBot::TowerInHand() {
   if (handDecision_ == 0) {
     std::vector<int>& candidates = scratch_.candidates;
     candidates.clear();
+    candidates.reserve(grid.cells.capacity());  // the grid has room for the largest district
     for (const auto& cell : area->CanBuildList)
       if (cell) candidates.push_back(cell->posX * grid.size + cell->posY);
     const Placement best = CityPlanner::BestCell(grid, type, people, candidates);
@@ -520,7 +555,7 @@ bool AutoplayBot::Home() {
     return true;
   }
   const int d = ChooseDistrict();
-  SceneObject* target = d > 0 ? SceneObject::Find(DistrictTarget(d)) : nullptr;
+  SceneObject* target = d > 0 ? SceneObject::Find(kDistrictTarget[d]) : nullptr;
   auto p = target ? BotEyes::PointOn(*q->MainCamera, *target, kAllLayers) : std::nullopt;
   if (!p) {
     Pace(0.3, 0.6);
@@ -575,8 +610,7 @@ void AutoplayBot::DescribeScreen(std::string& s) const {
     s.append(", game state ");
     number(static_cast<int>(flow->_gameState), "");
   }
-  const char* panels[] = {kPlayingPanel, kMenuPanel, kWinPanel, kGameOverPanel, kSettingsPanel};
-  for (const char* p : panels)
+  for (const char* p : kPanels)
     if (eyes_.Visible(p)) s.append(", ").append(p).append(" shown");
   for (const char* p : kDismiss)
     if (eyes_.Visible(p)) s.append(", ").append(p).append(" shown");

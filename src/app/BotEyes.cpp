@@ -1,5 +1,7 @@
 #include "app/BotEyes.h"
 
+#include <cstring>
+
 #include "platform/Camera.h"
 #include "platform/Input.h"
 #include "platform/Physics.h"
@@ -10,6 +12,9 @@ namespace ostrel {
 
 namespace {
 constexpr long kStillFrames = 4;
+// Room made at the start for every path the bot looks at and their texts.
+constexpr size_t kPathRoom = 64;
+constexpr size_t kNameRoom = kPathRoom * 64;
 
 bool OnScreen(glm::vec2 p) {
   const glm::vec2 size(Input::screenSize());
@@ -21,33 +26,86 @@ bool IsOrUnder(const SceneObject* hit, const SceneObject& target) {
     if (&t->gameObject() == &target) return true;
   return false;
 }
+
+// The last eight bytes of a path: the bot's paths differ most at their ends, so these find its
+// slot and are compared first, leaving a full comparison for the one that matches.
+uint64_t TailOf(std::string_view path) {
+  uint64_t tail = 0;
+  if (path.size() >= sizeof tail)
+    std::memcpy(&tail, path.data() + path.size() - sizeof tail, sizeof tail);
+  else
+    for (char c : path) tail = tail << 8 | static_cast<unsigned char>(c);
+  return tail;
+}
 }  // namespace
 
+BotEyes::BotEyes() {
+  paths_.reserve(kPathRoom);
+  names_.reserve(kNameRoom);
+  slots_.assign(2 * kPathRoom, -1);
+}
+
+size_t BotEyes::SlotOf(uint64_t tail, size_t size) const {
+  return static_cast<size_t>(((tail ^ size) * 0x9E3779B97F4A7C15ull) >> 40) & (slots_.size() - 1);
+}
+
+BotEyes::Path& BotEyes::Find(std::string_view path) const {
+  const uint64_t tail = TailOf(path);
+  size_t slot = SlotOf(tail, path.size());
+  for (; slots_[slot] >= 0; slot = (slot + 1) & (slots_.size() - 1)) {
+    Path& p = paths_[slots_[slot]];
+    if (p.tail == tail && p.size == path.size() &&
+        std::memcmp(names_.data() + p.at, path.data(), path.size()) == 0)
+      return p;
+  }
+  Path& p = paths_.emplace_back();
+  p.at = names_.size();
+  p.size = path.size();
+  p.tail = tail;
+  names_.append(path);
+  if (2 * paths_.size() <= slots_.size()) {
+    slots_[slot] = static_cast<int>(paths_.size() - 1);
+  } else {
+    // More paths than the room made at the start: twice the slots, every path placed again.
+    slots_.assign(2 * slots_.size(), -1);
+    for (size_t i = 0; i < paths_.size(); ++i) {
+      size_t free = SlotOf(paths_[i].tail, paths_[i].size);
+      while (slots_[free] >= 0) free = (free + 1) & (slots_.size() - 1);
+      slots_[free] = static_cast<int>(i);
+    }
+  }
+  return paths_.back();
+}
+
+SceneObject* BotEyes::Answer(Path& p, std::string_view path) const {
+  if (p.look != look_) {
+    SceneObject* o = SceneObject::Find(path);
+    p.object = o && o->activeInHierarchy() ? o : nullptr;
+    p.look = look_;
+  }
+  return p.object;
+}
+
 SceneObject* BotEyes::Visible(std::string_view path) const {
-  for (size_t i = 0; i < looked_; ++i)
-    if (answers_[i].path == path) return answers_[i].object;
-  SceneObject* o = SceneObject::Find(path);
-  if (o && !o->activeInHierarchy()) o = nullptr;
-  if (looked_ == answers_.size()) answers_.emplace_back();
-  answers_[looked_].path.assign(path);
-  answers_[looked_++].object = o;
-  return o;
+  return Answer(Find(path), path);
 }
 
 std::optional<glm::vec2> BotEyes::Pressable(std::string_view path) {
-  SceneObject* o = Visible(path);
+  Path& s = Find(path);
+  SceneObject* o = Answer(s, path);
   Button* button = o ? o->GetComponent<Button>() : nullptr;
   glm::vec2 centre;
   if (!button || !button->isActiveAndEnabled() || !button->interactable || !UI::ScreenCenterOf(*o, centre) ||
       !OnScreen(centre) || !IsOrUnder(UI::Raycast(centre), *o)) {
-    // Kept, but as not seen: pressable again, it starts its still time afresh (no node to make).
-    if (auto gone = seen_.find(path); gone != seen_.end()) gone->second.last = frame_ - 2;
+    // Pressable again, it starts its still time afresh.
+    if (s.seen) s.last = frame_ - 2;
     return std::nullopt;
   }
-  auto it = seen_.find(path);
-  if (it == seen_.end()) it = seen_.emplace(std::string(path), Seen{centre, frame_, frame_}).first;
-  Seen& s = it->second;
-  if (s.last < frame_ - 1 || glm::length(s.centre - centre) > 0.5f) s = {centre, frame_, frame_};
+  if (!s.seen || s.last < frame_ - 1 || glm::length(s.centre - centre) > 0.5f) {
+    s.seen = true;
+    s.centre = centre;
+    s.since = frame_;
+  }
   s.last = frame_;
   if (frame_ - s.since < kStillFrames) return std::nullopt;
   return centre;

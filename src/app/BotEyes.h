@@ -2,8 +2,8 @@
 // What the autoplay bot sees and where it puts its finger: UI elements a player could press right
 // now, screen points of objects in the world, and taps and keys fed in as a window would feed them.
 // It only reads the scene; everything it does goes through the input queue.
+#include <cstdint>
 #include <glm/glm.hpp>
-#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -16,10 +16,12 @@ class SceneObject;
 
 class BotEyes {
  public:
+  BotEyes();
+
   // Once per frame, before looking.
   void NewFrame(long frame) {
     frame_ = frame;
-    looked_ = 0;
+    ++look_;
   }
 
   // The object at `path` when it is active in the hierarchy, else null. The answer stands until
@@ -40,20 +42,29 @@ class BotEyes {
   static void Key(std::string_view name);
 
  private:
-  struct Seen {
+  // One path looked at, kept for good: the bot looks at a few dozen fixed paths, again and again.
+  struct Path {
+    size_t at = 0, size = 0;  // its text in `names_`
+    uint64_t tail = 0;        // its last bytes, compared first
+    long look = -1;           // the frame (count of NewFrame) `object` was found in
+    SceneObject* object = nullptr;
+    // Pressable: since when its centre has stood still; unseen until it was first pressable.
+    bool seen = false;
     glm::vec2 centre{0};
     long since = 0;  // first frame at this centre
     long last = 0;   // last frame it was looked at
   };
-  std::map<std::string, Seen, std::less<>> seen_;
+  Path& Find(std::string_view path) const;
+  size_t SlotOf(uint64_t tail, size_t size) const;
+  SceneObject* Answer(Path& p, std::string_view path) const;
+
   long frame_ = 0;
-  struct Looked {
-    std::string path;
-    SceneObject* object = nullptr;
-  };
-  // This frame's answers of Visible, the first `looked_` of them; the rest keep their room.
-  mutable std::vector<Looked> answers_;
-  mutable size_t looked_ = 0;
+  long look_ = 0;
+  mutable std::string names_;
+  mutable std::vector<Path> paths_;
+  // Open addressing by a path's last bytes: the index in `paths_`, -1 for a free slot; at most
+  // half of them taken.
+  mutable std::vector<int> slots_;
 };
 
 }  // namespace ostrel

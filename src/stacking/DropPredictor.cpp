@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "data/Global.h"
 #include "flow/Z_GameManager.h"
 #include "platform/App.h"
 #include "platform/Physics.h"
@@ -58,10 +59,22 @@ struct Surface {
   }
 };
 
-// One forecast for the questions of one moment; its buffers stay for the next.
-SwayForecast& Forecast(float dt) {
+// The tallest tower the build tables ask for.
+int MostFloors() {
+  int most = 0;
+  for (int table = 1; std::vector<BuildData>* levels = Global::Instance().BuildDataList(table); ++table)
+    for (const BuildData& level : *levels) most = std::max(most, level.floorNum);
+  return most;
+}
+
+// One forecast for the questions of one moment, up to `framesAhead` frames before a tap; its
+// buffers stay for the next, with room for the longest fall onto the tallest tower.
+SwayForecast& Forecast(float dt, int framesAhead) {
   static SwayForecast forecast;
-  forecast.Reset(*FloorManager::Instance(), dt);
+  const FloorManager& stack = *FloorManager::Instance();
+  const int fall = static_cast<int>(std::ceil((kMaxSteps + 2) * kStep / dt));
+  forecast.Reserve(framesAhead + fall, std::max(MostFloors(), static_cast<int>(stack.floorList.size())));
+  forecast.Reset(stack, dt);
   return forecast;
 }
 
@@ -146,7 +159,7 @@ DropPrediction DropPredictor::Predict(float dt, int framesAhead) {
   auto* crane = JORVPlayerController::Instance();
   auto swing = crane->StartSwingForecast(dt);
   for (int k = 0; k < std::max(framesAhead, 1); ++k) crane->StepSwingForecast(swing);
-  return Landing(Forecast(dt), swing);
+  return Landing(Forecast(dt, std::max(framesAhead, 1)), swing);
 }
 
 int DropPredictor::FramesUntil(float offset, float dt, float tolerance, int maxFrames, float* error) {
@@ -157,7 +170,7 @@ int DropPredictor::FramesUntil(float offset, float dt, float tolerance, int maxF
     return 0;
   }
   auto* crane = JORVPlayerController::Instance();
-  SwayForecast& sway = Forecast(dt);
+  SwayForecast& sway = Forecast(dt, maxFrames);
   auto swing = crane->StartSwingForecast(dt);
   for (int k = 1; k <= maxFrames; ++k) {
     crane->StepSwingForecast(swing);

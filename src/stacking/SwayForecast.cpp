@@ -47,8 +47,19 @@ void SwayForecast::Reset(const FloorManager& stack, float dt) {
                     (stack.xfloorDis[i] == 0 ? stack.comboDefault : stack.xfloorDis[i]) *
                     stack.s2RotateValue[i] * stack.rotateValue;
   }
-  amplitudes_.assign(stack._floorRotateValue.begin(), stack._floorRotateValue.end());
+  const auto& now = stack._floorRotateValue;
+  amplitudes_.assign(now.begin(), now.begin() + std::min<std::ptrdiff_t>(std::ssize(now), c));
   amplitudes_.resize(c, 0.0f);
+}
+
+void SwayForecast::Reserve(int frames, int floors) {
+  const size_t rows = static_cast<size_t>(std::max(frames, 0)) + 1;  // now and each frame ahead
+  const size_t columns = static_cast<size_t>(std::max(floors, 1));
+  timer_.reserve(rows);
+  phase_.reserve(rows);
+  poses_.reserve(rows);
+  links_.reserve(columns);
+  amplitudes_.reserve(rows * columns);
 }
 
 const float* SwayForecast::AmplitudesAt(int frames) const {

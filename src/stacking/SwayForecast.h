@@ -13,6 +13,9 @@ class SwayForecast {
   // Starts from the tower as it stands now, for frames of `dt` seconds. Keeps its buffers between
   // resets, so a forecast of a tower no taller than an earlier one allocates nothing.
   void Reset(const FloorManager& stack, float dt);
+  // Room for questions up to `frames` ahead about towers of up to `floors` floors, made before
+  // the first so that none of them allocates.
+  void Reserve(int frames, int floors);
   // The top floor's world pose after `frames` more frames of sway.
   void TopPose(int frames, glm::vec3& position, glm::quat& rotation);
 

@@ -1,6 +1,7 @@
 // The bot's city sense: the colour rule as the screen shows it, and where a tower does most good.
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 
 #include "app/CityPlanner.h"
@@ -103,6 +104,44 @@ TEST(CityPlanner, EmptyCellsComeFirstAndAReplacementMustGainPeople) {
   EXPECT_EQ(over.cell, 2);                           // the weakest tower makes way
   EXPECT_LT(CityPlanner::Value(full, 2, 2, 10), 0);  // a weaker tower is worth nothing there
   EXPECT_FALSE(CityPlanner::BestCell(full, 3, 80, {0, 1, 2, 3}).valid());  // no yellow beside
+}
+
+TEST(CityPlanner, AWorthCountsTheOpeningsOfTheWholeDistrict) {
+  // On random districts, two towers put on empty cells differ in worth by ten a placement kept
+  // open, counted over every cell of the district after each of them.
+  std::mt19937 random(7);
+  for (int round = 0; round < 200; ++round) {
+    PlannerGrid g;
+    g.size = 3 + static_cast<int>(random() % 5);
+    for (int i = 0; i < g.size * g.size; ++i) {
+      PlannerCell cell;
+      const unsigned roll = random() % 20;
+      cell.exists = roll >= 3;
+      if (roll >= 11) {
+        cell.colour = 1 + static_cast<int>(roll % 5);
+        cell.population = 50;
+      }
+      g.cells.push_back(cell);
+    }
+    auto openAfter = [&g](int cell, int type) {
+      PlannerGrid after = g;
+      after.cells[cell].colour = type;
+      return CityPlanner::OpenPlacements(after);
+    };
+    for (int type = 1; type <= 5; ++type) {
+      int first = -1;
+      for (int cell = 0; cell < std::ssize(g.cells); ++cell) {
+        if (!g.cells[cell].exists || g.cells[cell].colour >= 1) continue;
+        if (first < 0) {
+          first = cell;
+          continue;
+        }
+        EXPECT_EQ(CityPlanner::Value(g, cell, type, 40) - CityPlanner::Value(g, first, type, 40),
+                  10.0f * static_cast<float>(openAfter(cell, type) - openAfter(first, type)))
+            << "round " << round << ", type " << type << ", cells " << first << " and " << cell;
+      }
+    }
+  }
 }
 
 }  // namespace
