@@ -42,6 +42,9 @@ GlyphAtlas::GlyphAtlas(int initialSize, int maxSize)
                                          glm::u8vec4(255, 255, 255, 0))),
       maxSize_(std::max(maxSize, initialSize)) {
   texture_->SetName("Font Atlas");
+  // Room for several times the glyphs a game shows and the texts listening, so neither grows in play.
+  glyphs_.reserve(2048);
+  listeners_.reserve(1024);
   FT_Library lib = nullptr;
   if (FT_Init_FreeType(&lib) != 0) {
     Log::Error("fonts: FreeType did not start; texts will be empty");
