@@ -94,5 +94,6 @@ class AreaManager : public ostrel::Component {
   void SetStreetEffect(int index, bool show);
 
   static ostrel::Ref<AreaManager> _instance;
-  std::vector<std::vector<ostrel::Ref<AreaItem>>> spareRows_;  // rows a smaller district left, with their room
+  // Rows a smaller district left, kept with their room.
+  std::vector<std::vector<ostrel::Ref<AreaItem>>> spareRows_;
 };
