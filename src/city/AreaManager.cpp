@@ -27,6 +27,18 @@ void SetLook(const AreaManager::Mats& mats, float saturation, float value) {
 }
 }  // namespace
 
+void AreaManager::OnCreate() {
+  _instance = this;
+  // Room for the biggest district, made now, so showing one never grows a list.
+  size_t most = 0;
+  for (int id = 1; id <= 5; ++id) most = std::max(most, AreaMap(id).size());
+  AreaList.reserve(most);
+  spareRows_.resize(most);
+  for (auto& row : spareRows_) row.reserve(most);
+  CanBuildList.reserve(most * most);
+  tempArea.reserve(4);
+}
+
 const AreaManager::Mask& AreaManager::AreaMap(int id) const {
   switch (id) {
     case 1:
@@ -67,8 +79,19 @@ void AreaManager::LoadAreaInfo() {
   } else {
     Log::Warn("district " + std::to_string(curStreetId) + " has no street entry; its name is not shown");
   }
-  // Row by row, so the rows keep their room from the last district shown.
-  AreaList.resize(curAreaSize);
+  // Rows keep their room: a smaller district sets its spare rows aside for the next bigger one.
+  while (std::ssize(AreaList) > curAreaSize) {
+    spareRows_.push_back(std::move(AreaList.back()));
+    AreaList.pop_back();
+  }
+  while (std::ssize(AreaList) < curAreaSize) {
+    if (spareRows_.empty()) {
+      AreaList.emplace_back();
+      continue;
+    }
+    AreaList.push_back(std::move(spareRows_.back()));
+    spareRows_.pop_back();
+  }
   for (auto& row : AreaList) row.assign(curAreaSize, Ref<AreaItem>());
   ReadAreaInfoToList();
 }

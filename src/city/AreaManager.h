@@ -58,7 +58,7 @@ class AreaManager : public ostrel::Component {
   // The mask of district `id`; empty for any other number.
   const std::vector<std::vector<int>>& AreaMap(int id) const;
 
-  void OnCreate() override { _instance = this; }
+  void OnCreate() override;
   void OnStart() override { ReadBuildFloorInfo(); }
   std::string_view TypeName() const override { return "AreaManager"; }
   void Describe(ostrel::FieldWriter& out) const override;
@@ -94,4 +94,6 @@ class AreaManager : public ostrel::Component {
   void SetStreetEffect(int index, bool show);
 
   static ostrel::Ref<AreaManager> _instance;
+  // Rows a smaller district left, kept with their room.
+  std::vector<std::vector<ostrel::Ref<AreaItem>>> spareRows_;
 };

@@ -4,7 +4,7 @@
 
 using namespace ostrel;
 
-void DialogTip::SetContent(const std::string& _content) {
+void DialogTip::SetContent(std::string_view _content) {
   gameObject().SetActive(true);
   if (content) content->SetText(_content);
   if (bg01) {

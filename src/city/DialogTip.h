@@ -7,7 +7,7 @@
 
 class DialogTip : public ostrel::Component {
  public:
-  void SetContent(const std::string& _content);
+  void SetContent(std::string_view _content);
   void OnBtnOk();
   std::string_view TypeName() const override { return "DialogTip"; }
   void Describe(ostrel::FieldWriter& out) const override;

@@ -102,15 +102,18 @@ Prefab MarkerTemplate(int index) {
   });
 }
 
-// The effects' meshes are made with their templates, so the first placement builds none.
+// The effects' meshes and materials are made with their templates, so the first placement builds
+// none.
 Prefab PerfectEffectTemplate() {
   static auto beam = std::make_shared<const Mesh>(Mesh::Cylinder(1.5f, 16, 14, glm::vec4(1), true));
   static auto spark = std::make_shared<const Mesh>(Mesh::Sphere(0.22f, 6, 3));
+  static auto beamMaterial = BeamMaterial();
+  static auto sparkMaterial = GoldGlow();
   return Prefab("PerfectEffect", []() -> SceneObject& {
     SceneObject& root = SceneObject::Create("PerfectEffect");
     // The city places this in cell space at 64 times its size; draw in world units inside.
     SceneObject& v = WorldFrame(root, 64 * kCellScale);
-    MeshObject(v.transform(), "Beam", beam, BeamMaterial(), {0, 5, 0});
+    MeshObject(v.transform(), "Beam", beam, beamMaterial, {0, 5, 0});
     auto& burst = v.AddComponent<EffectBurst>();
     burst.loop = true;
     burst.duration = 1.8f;
@@ -118,7 +121,7 @@ Prefab PerfectEffectTemplate() {
     burst.growShare = 0.3f;
     for (int i = 0; i < 12; ++i) {
       const float a = i * 0.5236f;
-      SceneObject& s = MeshObject(v.transform(), "Spark" + std::to_string(i), spark, GoldGlow());
+      SceneObject& s = MeshObject(v.transform(), "Spark" + std::to_string(i), spark, sparkMaterial);
       AddPiece(burst, s.transform(), {std::cos(a) * 1.6f, 3.5f + Hash(i) * 3, std::sin(a) * 1.6f},
                1.2f + Hash(i + 40));
     }

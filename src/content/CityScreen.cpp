@@ -3,6 +3,7 @@
 #include "content/CitySprites.h"
 #include "content/CloudCover.h"
 #include "content/UiKit.h"
+#include "data/Global.h"
 #include "platform/Tween.h"
 
 namespace ostrel {
@@ -140,6 +141,7 @@ DialogTip& BuildBubble(Transform& screen) {
   // Tall enough for five lines of guide text above the OK button with room between them.
   kit::Picture(body.transform(), "Guide", citysprites::TypeBadge(1), {{120, 120}, {-360, 180}});
   tip.content = &kit::Label(body.transform(), "content", "", {{680, 290}, {70, 60}}, kit::OnPanel(42));
+  tip.content->Reserve(kLongestTableText);
   tip.content->wrap = true;
   Button& ok = kit::TextButton(body.transform(), "OK", "OK", {{260, 110}, {0, -185}}, colors::kGreen, 50);
   Ref<DialogTip> self = &tip;

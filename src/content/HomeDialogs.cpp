@@ -6,6 +6,7 @@
 
 #include "city/DialogTip.h"
 #include "content/UiKit.h"
+#include "data/Global.h"
 #include "home/Underline.h"
 #include "platform/App.h"
 #include "platform/SceneDump.h"
@@ -94,6 +95,7 @@ DialogTip& BuildBubble(Transform& canvas, StartPanel& home) {
       Picture(body.transform(), "Guide", sprites::Disc(), {{150, 150}, {-380, 170}}, colors::kOrange);
   Picture(guide.transform(), "Icon", sprites::IconSprite(Icon::Home), {{80, 80}, {0, 2}});
   tip.content = &Paragraph(body.transform(), "content", "", {{760, 220}, {20, 40}}, 44);
+  tip.content->Reserve(kLongestTableText);
   tip.content->color = colors::kInk;
   Button& ok = TextButton(body.transform(), "OK", "OK", {{280, 120}, {0, -140}}, colors::kGreen, 52);
   Ref<DialogTip> self = &tip;

@@ -14,6 +14,11 @@ class JsonWriter;
 }  // namespace ostrel
 
 struct BuildMapData {
+  // A full city: five districts of at most 7 x 7 cells.
+  static constexpr size_t kMostTowers = 5 * 7 * 7;
+  // The longest a tower's object is written (every number at its widest is under this).
+  static constexpr size_t kMostBytesPerTower = 160;
+
   std::vector<BuildFloorData> buildFloorDatas;  // at most one per (streetId, areaId)
 
   std::string ToFileText() const;

@@ -19,18 +19,27 @@ std::string AsideName() {
   }
 }
 
+// The save's text, written into a buffer made at start with room for a full city, so a
+// placement's save allocates nothing.
+ostrel::JsonWriter g_saveText = [] {
+  ostrel::JsonWriter w;
+  w.Reserve(64 + BuildMapData::kMostTowers * BuildMapData::kMostBytesPerTower);
+  return w;
+}();
+
+// A loaded or new map keeps room for a full city, so a placement never grows its list.
+bool Loaded(BuildMapData& map, BuildMapData from) {
+  map = std::move(from);
+  map.buildFloorDatas.reserve(BuildMapData::kMostTowers);
+  return true;
+}
+
 }  // namespace
 
 bool BuildMapFile::Save(const BuildMapData& map) {
   // A failure is said once by the file layer (it names the file and the error); the map in
   // memory stays and the next placement writes again.
-  // The text is written into a kept buffer: a placement's save allocates nothing once the
-  // buffer has grown to the largest map so far.
-  static ostrel::JsonWriter text = [] {
-    ostrel::JsonWriter w;
-    w.Reserve(size_t{16} << 10);  // a city with most of its cells built, so play does not grow it
-    return w;
-  }();
+  ostrel::JsonWriter& text = g_saveText;
   text.Clear();
   map.WriteFileText(text);
   return AndroidFileHelper::WriteFile(kFileName, text.text());
@@ -49,23 +58,19 @@ bool BuildMapFile::Load(BuildMapData& map) {
   std::string problem;
   if (read) {
     std::string parseError;
-    if (std::optional<BuildMapData> parsed = BuildMapData::FromFileText(*read, &parseError)) {
-      map = std::move(*parsed);
-      return true;
-    }
+    if (std::optional<BuildMapData> parsed = BuildMapData::FromFileText(*read, &parseError))
+      return Loaded(map, std::move(*parsed));
     problem = std::string(kFileName) + " is not a city map (" + parseError + ")";
   } else if (error == ostrel::Files::ReadError::TooLarge) {
     problem = std::string(kFileName) + " is larger than any city map";
   } else {
     // Kept as it is and reported by the file layer: no placement of this session replaces it.
-    map = BuildMapData();
-    return true;
+    return Loaded(map, BuildMapData());
   }
   std::string aside = AsideName();
   if (AndroidFileHelper::MoveFile(kFileName, aside))
     ostrel::Log::Warn(problem + "; moved to " + aside + " and the city starts empty");
   else
     ostrel::Log::Warn(problem + "; it could not be moved aside and the city starts empty");
-  map = BuildMapData();
-  return true;
+  return Loaded(map, BuildMapData());
 }

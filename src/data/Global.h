@@ -13,6 +13,10 @@ namespace ostrel {
 class FieldWriter;
 }
 
+// Room for any text of the tables (the longest, a guide line, is 122 bytes), so a text shown
+// from them never grows its buffer in play.
+inline constexpr size_t kLongestTableText = 256;
+
 class Global {
  public:
   static Global& Instance();  // created on first use, never torn down

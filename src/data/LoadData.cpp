@@ -149,10 +149,22 @@ void LoadData::LoadStreetData() {
   }
 }
 
+namespace {
+// Kept between saves (main thread only) and made at start with room to spare: placing a tower
+// saves, and a save allocates nothing.
+struct BuildDataSave {
+  std::string file;
+  std::vector<bool> locks;
+  BuildDataSave() {
+    file.reserve(128);
+    locks.reserve(1024);
+  }
+} g_buildDataSave;
+}  // namespace
+
 void LoadData::SaveBuildData(std::string_view cfg) {
-  // Kept between saves (main thread only): placing a tower saves.
-  static std::string file;
-  static std::vector<bool> locks;
+  std::string& file = g_buildDataSave.file;
+  std::vector<bool>& locks = g_buildDataSave.locks;
   for (int table = 1; table <= 5; ++table) {
     if (cfg != TableName(table)) continue;
     file.assign(cfg).append(kLockFileSuffix);

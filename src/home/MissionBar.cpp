@@ -13,6 +13,15 @@ MissionGoal Goal() {
 }
 }  // namespace
 
+void MissionBar::OnCreate() {
+  // The next missions' names and goals first show in play.
+  line_.reserve(kLongestTableText);
+  progress.reserve(kLongestTableText);
+  for (Text* t :
+       {progressTxt.get(), nameTxt.get(), panelName.get(), panelDescribe.get(), panelProgress.get()})
+    if (t) t->Reserve(kLongestTableText);
+}
+
 void MissionBar::OnLateUpdate() {
   Refresh(false);
 }

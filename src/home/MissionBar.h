@@ -8,6 +8,7 @@
 
 class MissionBar : public ostrel::Component {
  public:
+  void OnCreate() override;
   void OnLateUpdate() override;
   void Open();
   void Close();

@@ -81,6 +81,9 @@ void StartPanel::OnCreate() {
   // Before the music: a stored "sound off" must keep it silent.
   InitPlayerSetInfo();
   if (AudioManager* audio = AudioManager::Instance()) audio->PlayBGM(std::string(HomeMusic));
+  // A finished mission's name and text first show in play.
+  for (Text* t : {describeTxt01.get(), describeTxt02.get()})
+    if (t) t->Reserve(kLongestTableText);
 }
 
 void StartPanel::OnStart() {

@@ -15,6 +15,9 @@ namespace recycler {
 void* Allocate(std::size_t size);
 // Hands back a block made by Allocate with the same size.
 void Free(void* block, std::size_t size) noexcept;
+// Carves chunks now for at least `count` more blocks of `size` bytes, for a set of records whose
+// high water mark is known, so reaching it takes no chunk in play.
+void Reserve(std::size_t size, std::size_t count);
 }  // namespace recycler
 
 // For containers and std::allocate_shared.

@@ -221,6 +221,9 @@ class Component : public RecycledMemory {
 };
 
 // [SceneObject] -------------------------------------------------------------------------------
+// The one kept copy of an object name, made on first use and shared for the process. Main thread only.
+const std::string* KeptName(std::string_view name);
+
 class SceneObject : public RecycledMemory {
  public:
   // Creates a root object in the current scene (or as a child of `parent`).
@@ -327,15 +330,17 @@ class Prefab {
  public:
   using Recipe = std::function<SceneObject&()>;
   Prefab() = default;
-  Prefab(std::string name, Recipe recipe) : name_(std::move(name)), recipe_(std::move(recipe)) {}
+  // The name joins the objects' kept names now, so the first copy named after its template (a
+  // floor of a colour not yet played) finds it there.
+  Prefab(std::string_view name, Recipe recipe) : name_(KeptName(name)), recipe_(std::move(recipe)) {}
   explicit operator bool() const { return static_cast<bool>(recipe_); }
-  const std::string& name() const { return name_; }
+  const std::string& name() const { return *name_; }
 
   SceneObject& Instantiate(Transform* parent = nullptr, bool keepWorldPose = false) const;
   SceneObject& Instantiate(glm::vec3 position, glm::quat rotation, Transform* parent = nullptr) const;
 
  private:
-  std::string name_;
+  const std::string* name_ = KeptName({});
   Recipe recipe_;
 };
 

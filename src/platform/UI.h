@@ -212,6 +212,8 @@ class Text : public Graphic {
  public:
   const std::string& text() const { return text_; }
   void SetText(std::string_view text);
+  // Room for texts up to `bytes` long, made now, for a text that shows long lines later in play.
+  void Reserve(size_t bytes) { text_.reserve(bytes); }
   int fontSize = 48;
   FontStyle fontStyle = FontStyle::Normal;
   FontFace fontFace = FontFace::Body;

@@ -31,6 +31,15 @@ const SetPlayerInfo kFallbackSwing{0, 30, 0, 2};
 
 void FloorManager::OnCreate() {
   _instance = this;
+  // Room for the tallest tower (the tables' tallest has 14 floors; a tower without a table has
+  // 100) and the crowd its landings bring, so a game never grows a list.
+  constexpr size_t kFloorRoom = 128;
+  floorList.reserve(kFloorRoom);
+  for (auto* list : {&xFloorPos, &yFloorPos, &zAngle, &xfloorDis, &s2RotateValue, &_floorRotateValue})
+    list->reserve(kFloorRoom);
+  effectList.reserve(kFloorRoom);
+  landingGrades.reserve(kFloorRoom);
+  _crowd.reserve(4 * kFloorRoom);
   if (playerInfoTXT.empty()) return;
   if (auto text = Files::LoadResourceText(playerInfoTXT))
     _setPlayerInfoList = SetPlayerInfoList::Parse(*text).infoList;

@@ -74,6 +74,13 @@ void PlayingPanel::SetFloorNumText() {
   if (floorNumTxt) floorNumTxt->SetText(std::to_string(floorIndex));
 }
 
+PlayingPanel::PlayingPanel() {
+  // The column of the tallest tower (a tower without a table has 100 floors), so a taller tower
+  // than the last never grows the lists.
+  floorImageList.reserve(128);
+  floorBgImageList.reserve(128);
+}
+
 void PlayingPanel::InitFloorImage(int num) {
   _currentMaxCount = num;
   const glm::vec2 size{_width, _height * (num + 2)};

@@ -11,6 +11,7 @@ class PlayingPanel : public PanelBase {
  public:
   static constexpr int kComboTweenId = 0;
 
+  PlayingPanel();
   void Show() override;
   void Hide() override;
   void PlayComboAnim(const std::string& value);

@@ -179,6 +179,19 @@ TEST_F(ColourRule, EnteringALargerDistrictResizesTheGridAndSumsItsPopulation) {
   EXPECT_EQ(area->CanBuildList.size(), 32u);
 }
 
+TEST_F(ColourRule, GoingBetweenDistrictsOfEverySizeGivesEachItsOwnGrid) {
+  // Bigger, smaller and back: rows a small district set aside come back sized for the big one.
+  for (int id : {5, 1, 3, 5, 2, 4, 1}) {
+    Enter(id);
+    const int n = area->CurAreaSize();
+    ASSERT_EQ(std::ssize(area->AreaList), n) << id;
+    for (int x = 0; x < n; ++x) {
+      ASSERT_EQ(std::ssize(area->AreaList[x]), n) << id;
+      for (int y = 0; y < n; ++y) EXPECT_EQ(area->AreaList[x][y].get(), &CellOf(id, x * n + y)) << id;
+    }
+  }
+}
+
 TEST_F(ColourRule, UnknownDistrictNumbersKeepTheCurrentDistrict) {
   Enter(2);
   ostrel::Log::SetMuted(true);

@@ -202,6 +202,17 @@ TEST_F(LifecycleTest, TemplateCopyCreatesAfterTheWholeTreeExists) {
   EXPECT_EQ(g_log, (std::vector<std::string>{"root.create", "root.enable", "floor.create", "floor.enable"}));
 }
 
+TEST_F(LifecycleTest, CopiesShareTheOneKeptNameOfTheirTemplate) {
+  // Longer than a string holds inside, so a copy keeping a name of its own would allocate.
+  const std::string name = "Turquoise Middle Floor B";
+  Prefab prefab(name, [&] { return std::ref(SceneObject::Create(name)); });
+  SceneObject& first = prefab.Instantiate();
+  SceneObject& second = prefab.Instantiate();
+  EXPECT_EQ(&first.name(), &prefab.name());
+  EXPECT_EQ(&second.name(), &prefab.name());
+  EXPECT_EQ(Prefab().name(), "");
+}
+
 TEST_F(LifecycleTest, FrameTimeIsClampedSoFixedStepsCannotPileUp) {
   struct Counter : Component {
     int fixed = 0;

@@ -35,6 +35,13 @@ struct State {
   glm::ivec2 screen{540, 960};
   std::vector<Touch> touches;
   KeySet keysHeld, keysDown;
+  // Room made at start, so the first key press or a burst of events allocates nothing.
+  State() {
+    queue.reserve(64);
+    touches.reserve(4);
+    keysHeld.keys.reserve(16);
+    keysDown.keys.reserve(16);
+  }
 };
 
 State& S() {

@@ -27,15 +27,26 @@ FreeBlockLists<kClasses> g_lists;
 std::size_t ClassOf(std::size_t size) {
   return size == 0 ? 0 : (size - 1) / kGranule;
 }
+
+void* CarveChunk(std::size_t cls) {
+  const std::size_t stride = (cls + 1) * kGranule;
+  auto* chunk = static_cast<unsigned char*>(::operator new(stride* g_lists.BlocksPerChunk(stride)));
+  return g_lists.Carve(cls, chunk, stride, [](unsigned char* at) -> void* { return at; });
+}
 }  // namespace
 
 void* Allocate(std::size_t size) {
   const std::size_t cls = ClassOf(size);
   if (!kRecycle || cls >= kClasses) return ::operator new(size);
   if (void* b = g_lists.Pop(cls)) return b;
-  const std::size_t stride = (cls + 1) * kGranule;
-  auto* chunk = static_cast<unsigned char*>(::operator new(stride* g_lists.BlocksPerChunk(stride)));
-  return g_lists.Carve(cls, chunk, stride, [](unsigned char* at) -> void* { return at; });
+  return CarveChunk(cls);
+}
+
+void Reserve(std::size_t size, std::size_t count) {
+  const std::size_t cls = ClassOf(size);
+  if (!kRecycle || cls >= kClasses) return;
+  const std::size_t perChunk = g_lists.BlocksPerChunk((cls + 1) * kGranule);
+  for (std::size_t room = 0; room < count; room += perChunk) g_lists.Push(cls, CarveChunk(cls));
 }
 
 void Free(void* block, std::size_t size) noexcept {

@@ -43,7 +43,12 @@ void RoutineHandle::Stop() {
 }
 
 RoutineScheduler& RoutineScheduler::Get() {
-  static RoutineScheduler s;
+  // Room for far more routines than a game runs at once, so the list never grows in play.
+  static RoutineScheduler s = [] {
+    RoutineScheduler scheduler;
+    scheduler.entries_.reserve(1024);
+    return scheduler;
+  }();
   return s;
 }
 

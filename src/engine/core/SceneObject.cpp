@@ -19,11 +19,20 @@ struct NameHash {
   using is_transparent = void;
   std::size_t operator()(std::string_view s) const noexcept { return std::hash<std::string_view>{}(s); }
 };
+using NameSet = std::unordered_set<std::string, NameHash, std::equal_to<>, RecycledAllocator<std::string>>;
+// Room for several times the names a game makes (about 450), so the buckets never grow in play.
+constexpr std::size_t kNameRoom = 2048;
+}  // namespace
+
 // Main thread only, as objects are made there. Elements never move, so the pointers stay valid.
 // Nodes come from recycled blocks, so a name first seen mid-game (an effect's tenth spark) costs
-// no allocation of its own.
+// no allocation of its own; a name longer than a string holds inside is taken with its template.
 const std::string* KeptName(std::string_view name) {
-  static std::unordered_set<std::string, NameHash, std::equal_to<>, RecycledAllocator<std::string>> names;
+  static NameSet names = [] {
+    NameSet set;
+    set.reserve(kNameRoom);
+    return set;
+  }();
   static const std::string* last = nullptr;  // templates make runs of one name (the parts of a burst)
   if (last && *last == name) return last;
   auto it = names.find(name);
@@ -31,7 +40,6 @@ const std::string* KeptName(std::string_view name) {
   last = &*it;
   return last;
 }
-}  // namespace
 
 SceneObject::SceneObject(std::string_view name) : name_(KeptName(name)) {}
 

@@ -40,7 +40,14 @@ float Evaluate(Ease ease, float t) {
 }
 
 TweenRunner& TweenRunner::Get() {
-  static TweenRunner r;
+  // Room for far more tweens than a game runs at once (a landing's crowd and effects peak in the
+  // hundreds), so the lists never grow in play.
+  static TweenRunner r = [] {
+    TweenRunner runner;
+    runner.tweens_.reserve(4096);
+    runner.added_.reserve(1024);
+    return runner;
+  }();
   return r;
 }
 

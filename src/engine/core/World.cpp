@@ -43,8 +43,34 @@ void ForEachInTree(SceneObject& root, Fn&& fn) {
 }
 }  // namespace
 
+// Room for several times the most a game keeps at once (a long game peaks near 3 000 objects), so
+// the lists never grow in play; past that they grow by doubling.
+namespace {
+constexpr size_t kObjectRoom = 16384;
+constexpr size_t kQueueRoom = 1024;
+}  // namespace
+
+World::World() {
+  owned_.reserve(kObjectRoom);
+  components_.reserve(kObjectRoom);
+  doomedSlots_.reserve(kObjectRoom);
+  doomedMarks_.reserve(kObjectRoom / 64);
+  doomed_.reserve(kObjectRoom);
+  pendingCreation_.reserve(kObjectRoom);
+  startList_.reserve(kObjectRoom);
+  roots_.reserve(kQueueRoom);
+  destroyQueue_.reserve(kQueueRoom);
+  spareObjectQueue_.reserve(kQueueRoom);
+  componentDestroyQueue_.reserve(kQueueRoom);
+  spareComponentQueue_.reserve(kQueueRoom);
+}
+
 World& World::Get() {
-  if (!g_world) g_world = new World();
+  if (!g_world) {
+    g_world = new World();
+    // The objects' own blocks too, once for the process: resets hand theirs back.
+    recycler::Reserve(sizeof(SceneObject), kObjectRoom / 2);
+  }
   return *g_world;
 }
 

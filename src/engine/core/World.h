@@ -26,6 +26,7 @@ class EngineSystem {
 
 class World {
  public:
+  World();
   static World& Get();
   // Destroys every object (persistent ones too) and resets clocks; used between tests and at exit.
   static void Reset();

@@ -42,6 +42,15 @@ struct TriggerProbe : btCollisionWorld::ContactResultCallback {
 };
 }  // namespace
 
+ContactTracker::ContactTracker() {
+  // Room for far more pairs than a game's tower and city make at once, so a step never grows a list.
+  constexpr size_t kPairRoom = 1024;
+  for (auto* list : {&touching_, &nextTouching_, &overlapping_, &nextOverlapping_}) list->reserve(kPairRoom);
+  events_.reserve(kPairRoom);
+  receivers_.reserve(64);
+  found_.reserve(kPairRoom);
+}
+
 void ContactTracker::Clear() {
   touching_.clear();
   overlapping_.clear();

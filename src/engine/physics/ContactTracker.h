@@ -21,6 +21,8 @@ class ContactTracker {
   // merely near); it stays touching while Bullet keeps any point for it.
   static constexpr float kTouchDistance = 1e-3f;
 
+  ContactTracker();
+
   // Collects the new pairs after a step.
   void Scan(btDiscreteDynamicsWorld& world, const std::vector<std::unique_ptr<PhysicsBody>>& bodies);
   // Calls the handlers of the new pairs. Handlers may change or destroy anything.

@@ -4,16 +4,45 @@
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
+#include FT_MODULE_H
 
 #include <algorithm>
 #include <cstring>
+#include <new>
 #include <string>
 
 #include "platform/App.h"
 #include "platform/Files.h"
+#include "platform/RecycledMemory.h"
 
 namespace ostrel::render {
 namespace {
+
+// FreeType's memory comes from recycled blocks, each led by its size: rendering a glyph first
+// asked for in play takes back the block of the glyph rendered before it.
+constexpr size_t kBlockHeader = 16;  // keeps the default new alignment
+void* FtAlloc(FT_Memory, long size) {
+  unsigned char* block = nullptr;
+  try {
+    block = static_cast<unsigned char*>(recycler::Allocate(static_cast<size_t>(size) + kBlockHeader));
+  } catch (const std::bad_alloc&) {
+    return nullptr;  // FreeType reports its out-of-memory error
+  }
+  *reinterpret_cast<size_t*>(block) = static_cast<size_t>(size);
+  return block + kBlockHeader;
+}
+void FtFree(FT_Memory, void* at) {
+  auto* block = static_cast<unsigned char*>(at) - kBlockHeader;
+  recycler::Free(block, *reinterpret_cast<size_t*>(block) + kBlockHeader);
+}
+void* FtRealloc(FT_Memory memory, long size, long newSize, void* at) {
+  void* moved = FtAlloc(memory, newSize);
+  if (!moved) return nullptr;
+  std::memcpy(moved, at, static_cast<size_t>(std::min(size, newSize)));
+  FtFree(memory, at);
+  return moved;
+}
+FT_MemoryRec_ g_ftMemory{nullptr, FtAlloc, FtFree, FtRealloc};
 constexpr int kPadding = 2;  // empty texels around each glyph so filtering never bleeds
 
 uint64_t Key(uint32_t cp, int size, FontStyle style, FontFace face) {
@@ -42,17 +71,24 @@ GlyphAtlas::GlyphAtlas(int initialSize, int maxSize)
                                          glm::u8vec4(255, 255, 255, 0))),
       maxSize_(std::max(maxSize, initialSize)) {
   texture_->SetName("Font Atlas");
+  // Room for several times the glyphs a game shows and the texts listening, so neither grows in play.
+  glyphs_.reserve(2048);
+  listeners_.reserve(1024);
+  // What FT_Init_FreeType does, with the memory above.
   FT_Library lib = nullptr;
-  if (FT_Init_FreeType(&lib) != 0) {
+  if (FT_New_Library(&g_ftMemory, &lib) != 0) {
     Log::Error("fonts: FreeType did not start; texts will be empty");
     lib = nullptr;
+  } else {
+    FT_Add_Default_Modules(lib);
+    FT_Set_Default_Properties(lib);
   }
   library_ = lib;
 }
 
 GlyphAtlas::~GlyphAtlas() {
   for (auto& f : faces_) f.reset();
-  if (library_) FT_Done_FreeType(static_cast<FT_Library>(library_));
+  if (library_) FT_Done_Library(static_cast<FT_Library>(library_));
 }
 
 bool GlyphAtlas::LoadFont(FontStyle style, const std::string& path, FontFace which) {

@@ -13,6 +13,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/RecycledMemory.h"
 #include "platform/Texture.h"
 
 namespace ostrel::render {
@@ -98,7 +99,11 @@ class GlyphAtlas {
   std::shared_ptr<Texture> texture_;
   int maxSize_;
   std::vector<Shelf> shelves_;
-  std::unordered_map<uint64_t, GlyphInfo> glyphs_;
+  // Nodes from recycled blocks: a glyph first asked for in play (a text at a new size) takes a
+  // block freed by a cleared atlas or carved with the others.
+  std::unordered_map<uint64_t, GlyphInfo, std::hash<uint64_t>, std::equal_to<uint64_t>,
+                     RecycledAllocator<std::pair<const uint64_t, GlyphInfo>>>
+      glyphs_;
   std::vector<std::pair<int, std::function<void()>>> listeners_;
   int nextListener_ = 1;
   int rebuildCount_ = 0;
