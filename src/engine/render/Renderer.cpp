@@ -468,18 +468,7 @@ struct Renderer::Impl {
     const glm::ivec2 want = SceneSize(size);
     if (targetSize != want) {
       DestroyTarget();
-      const int samples = std::max(msaaSamples, 0);
-      glGenFramebuffers(1, &targetFbo);
-      glGenRenderbuffers(1, &targetColor);
-      glGenRenderbuffers(1, &targetDepth);
-      glBindRenderbuffer(GL_RENDERBUFFER, targetColor);
-      glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, want.x, want.y);
-      glBindRenderbuffer(GL_RENDERBUFFER, targetDepth);
-      glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH_COMPONENT24, want.x, want.y);
-      glBindFramebuffer(GL_FRAMEBUFFER, targetFbo);
-      glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, targetColor);
-      glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, targetDepth);
-      if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+      if (!NewColourDepthTarget(want, std::max(msaaSamples, 0), targetFbo, targetColor, targetDepth)) {
         Log::Warn("renderer: no target of its own; drawing straight into the window");
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
         GiveUpTarget();
@@ -507,6 +496,22 @@ struct Renderer::Impl {
       Log::Warn("renderer: copying the frame into the window refused; drawing straight into it");
       GiveUpTarget();
     }
+  }
+
+  // A framebuffer of a colour and a depth renderbuffer; false when GL cannot draw into it.
+  static bool NewColourDepthTarget(glm::ivec2 size, int samples, unsigned& fbo, unsigned& color,
+                                   unsigned& depth) {
+    glGenFramebuffers(1, &fbo);
+    glGenRenderbuffers(1, &color);
+    glGenRenderbuffers(1, &depth);
+    glBindRenderbuffer(GL_RENDERBUFFER, color);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, size.x, size.y);
+    glBindRenderbuffer(GL_RENDERBUFFER, depth);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH_COMPONENT24, size.x, size.y);
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, color);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth);
+    return glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
   }
 
   static unsigned NewTexture(glm::ivec2 size, GLint filter) {
@@ -558,17 +563,8 @@ struct Renderer::Impl {
     if (sceneScale >= 1 || !drawingToTarget || msaaSamples > 0 || sceneLayerFailed) return false;
     if (sceneLayerSize == size) return true;
     DestroySceneLayer();
-    glGenFramebuffers(1, &sceneFbo);
-    glGenRenderbuffers(1, &sceneColor);
-    glGenRenderbuffers(1, &sceneDepth);
-    glBindRenderbuffer(GL_RENDERBUFFER, sceneColor);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, size.x, size.y);
-    glBindRenderbuffer(GL_RENDERBUFFER, sceneDepth);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, size.x, size.y);
-    glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, sceneColor);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, sceneDepth);
-    const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    // Made as the target is, so the copy between them is a plain one of colour and depth.
+    const bool complete = NewColourDepthTarget(size, 0, sceneFbo, sceneColor, sceneDepth);
     glBindFramebuffer(GL_FRAMEBUFFER, targetFbo);
     if (!complete) {
       Log::Warn("renderer: no layer for the still scene; drawing all of it each frame");
