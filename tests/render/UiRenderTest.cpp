@@ -6,6 +6,7 @@
 #include <string>
 
 #include "OffscreenGl.h"
+#include "engine/render/SceneLayer.h"
 #include "engine/render/WorldDrawer.h"
 #include "engine/ui/UiSystem.h"
 #include "platform/Camera.h"
@@ -198,6 +199,73 @@ TEST_F(UiRenderTest, AMovedImageUnderADimLeavesNothingBehind) {
   Step();
   Draw();
   EXPECT_EQ(pixels_, moved);
+}
+
+// A software rasterizer keeps a still camera's still opaque items in a layer between frames and
+// draws only what moves over it: every frame must show what drawing everything again shows, a
+// moving box leaving no trace and a still item whose colour changes showing the new colour.
+TEST_F(UiRenderTest, FramesOverTheKeptStillSceneShowWhatAFullDrawShows) {
+  SceneObject* mover = nullptr;
+  std::shared_ptr<Material> wallColour;
+  LoadScene([&] {
+    auto box = std::make_shared<Mesh>(Mesh::Box({1, 1, 1}));
+    wallColour = Material::Create("Unlit");
+    wallColour->SetColor({1, 0, 0, 1});
+    SceneObject& wall = SceneObject::Create("Wall");
+    wall.AddComponent<MeshRenderer>(box, wallColour);
+    wall.transform().SetPosition({-0.5f, 0, 1});
+    wall.transform().SetLocalScale({2, 3, 0.2f});
+    auto green = Material::Create("Unlit");
+    green->SetColor({0, 1, 0, 1});
+    mover = &SceneObject::Create("Mover");
+    mover->AddComponent<MeshRenderer>(box, green);
+    auto glass = Material::Create("Unlit");
+    glass->SetColor({1, 1, 1, 0.5f});
+    glass->SetRenderQueue(RenderQueue::Transparent);
+    SceneObject& pane = SceneObject::Create("Pane");
+    pane.AddComponent<MeshRenderer>(box, glass);
+    pane.transform().SetPosition({0, 1, -1});
+    pane.transform().SetLocalScale({4, 1, 0.1f});
+  });
+  render::Renderer& renderer = *gl_->renderer;
+  // What the same state looks like drawn from nothing, by a renderer that keeps no layer yet.
+  const auto fullDraw = [&] {
+    std::vector<uint8_t> kept = pixels_;
+    renderer.Shutdown();
+    EXPECT_TRUE(renderer.Init());
+    Draw();
+    std::swap(pixels_, kept);
+    return kept;
+  };
+  const auto place = [&](float x) { mover->transform().SetPosition({x, 0.5f, 0}); };
+  place(-1);
+  for (int i = 0; i < 3; ++i) Draw();  // the last two keep and then reuse the layer
+  EXPECT_EQ(pixels_, fullDraw());
+  const int fullCalls = renderer.stats().drawCalls;
+
+  const auto move = [&] {
+    for (float x : {-0.5f, 0.0f, 0.6f, 1.2f}) {
+      place(x);
+      Draw();
+    }
+  };
+  move();
+  if (renderer.sceneScale() < 1) {
+    EXPECT_LT(renderer.stats().drawCalls, fullCalls);
+  }
+  EXPECT_EQ(pixels_, fullDraw());
+
+  // Settled, the box goes into the layer; a still item that changes colour is drawn anew.
+  move();
+  for (int i = 0; i <= render::SceneLayerChanges::kSettleFrames; ++i) Draw();
+  if (renderer.sceneScale() < 1) {
+    EXPECT_EQ(renderer.stats().drawCalls, 1);  // the transparent pane alone
+  }
+  EXPECT_EQ(pixels_, fullDraw());
+  for (int i = 0; i < 3; ++i) Draw();
+  wallColour->SetColor({1, 1, 0, 1});
+  Draw();
+  EXPECT_EQ(pixels_, fullDraw());
 }
 
 // The interface the art direction asks for, rendered at the default window size to look at:

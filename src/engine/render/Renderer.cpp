@@ -11,6 +11,7 @@
 #include "engine/render/GpuCache.h"
 #include "engine/render/GpuResourceIds.h"
 #include "engine/render/PngWriter.h"
+#include "engine/render/SceneLayer.h"
 #include "engine/render/ShaderProgram.h"
 #include "engine/render/StaticBatchState.h"
 #include "engine/render/UiLayer.h"
@@ -141,6 +142,9 @@ struct Frustum {
   }
 };
 
+// Which of a camera's items a pass draws: all, those kept in the scene layer, or the others.
+enum class Share { All, Layer, OverLayer };
+
 // One camera's view of the frame, shared by its drawing steps.
 struct CameraPass {
   const CameraView& camera;
@@ -236,11 +240,15 @@ struct Renderer::Impl {
     }
   }
 
-  void Queue(const CameraPass& pass, std::span<const DrawItem> items, FrameStats& stats) {
+  void Queue(const CameraPass& pass, std::span<const DrawItem> items, FrameStats& stats,
+             Share share = Share::All) {
     const Frustum frustum(pass.viewProj);
     opaque.clear();
     transparent.clear();
     for (const DrawItem& item : items) {
+      if (share != Share::All &&
+          sceneChanges.InLayer(static_cast<size_t>(&item - items.data())) != (share == Share::Layer))
+        continue;
       if (!item.mesh || !item.material || item.layer < 0 || item.layer > 31) continue;
       if (!(pass.camera.cullingMask & (1u << item.layer))) continue;
       if (item.submesh < 0 || item.submesh >= item.mesh->submeshCount()) continue;
@@ -289,14 +297,14 @@ struct Renderer::Impl {
   }
 
   // Runs of items that share a batch become one draw; transparent runs keep their order inside.
-  void DrawQueues(const CameraPass& pass, FrameStats& stats) {
+  void DrawQueues(const CameraPass& pass, FrameStats& stats, bool sky = true) {
     std::fill(std::begin(frameUniformsSet), std::end(frameUniformsSet), false);
     lastMaterial = nullptr;
     lastProgram = Program::Lit;
     glActiveTexture(GL_TEXTURE0);
     size_t next = 0;
     for (const auto* queue : {&opaque, &transparent}) {
-      if (queue == &transparent && pass.camera.clear == ClearMode::Sky) DrawSky(pass, stats);
+      if (sky && queue == &transparent && pass.camera.clear == ClearMode::Sky) DrawSky(pass, stats);
       const std::vector<Queued>& list = *queue;
       for (size_t i = 0; i < list.size();) {
         size_t j = i + 1;
@@ -460,18 +468,7 @@ struct Renderer::Impl {
     const glm::ivec2 want = SceneSize(size);
     if (targetSize != want) {
       DestroyTarget();
-      const int samples = std::max(msaaSamples, 0);
-      glGenFramebuffers(1, &targetFbo);
-      glGenRenderbuffers(1, &targetColor);
-      glGenRenderbuffers(1, &targetDepth);
-      glBindRenderbuffer(GL_RENDERBUFFER, targetColor);
-      glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, want.x, want.y);
-      glBindRenderbuffer(GL_RENDERBUFFER, targetDepth);
-      glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH_COMPONENT24, want.x, want.y);
-      glBindFramebuffer(GL_FRAMEBUFFER, targetFbo);
-      glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, targetColor);
-      glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, targetDepth);
-      if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+      if (!NewColourDepthTarget(want, std::max(msaaSamples, 0), targetFbo, targetColor, targetDepth)) {
         Log::Warn("renderer: no target of its own; drawing straight into the window");
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
         GiveUpTarget();
@@ -501,6 +498,22 @@ struct Renderer::Impl {
     }
   }
 
+  // A framebuffer of a colour and a depth renderbuffer; false when GL cannot draw into it.
+  static bool NewColourDepthTarget(glm::ivec2 size, int samples, unsigned& fbo, unsigned& color,
+                                   unsigned& depth) {
+    glGenFramebuffers(1, &fbo);
+    glGenRenderbuffers(1, &color);
+    glGenRenderbuffers(1, &depth);
+    glBindRenderbuffer(GL_RENDERBUFFER, color);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, size.x, size.y);
+    glBindRenderbuffer(GL_RENDERBUFFER, depth);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH_COMPONENT24, size.x, size.y);
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, color);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth);
+    return glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+  }
+
   static unsigned NewTexture(glm::ivec2 size, GLint filter) {
     unsigned id = 0;
     glGenTextures(1, &id);
@@ -528,6 +541,71 @@ struct Renderer::Impl {
     glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride,
                           reinterpret_cast<void*>(offsetof(UiVertex, color)));
     glBindVertexArray(0);
+  }
+
+  // [Scene layer] Under a still camera, a scene drawn small keeps its still opaque items and the
+  // sky in a layer of colour and depth, copied into the target each frame; see SceneLayer.h.
+  unsigned sceneFbo = 0, sceneColor = 0, sceneDepth = 0;
+  glm::ivec2 sceneLayerSize{0};
+  bool sceneLayerFailed = false;
+  SceneLayerChanges sceneChanges;
+
+  void DestroySceneLayer() {
+    if (sceneFbo) glDeleteFramebuffers(1, &sceneFbo);
+    if (sceneColor) glDeleteRenderbuffers(1, &sceneColor);
+    if (sceneDepth) glDeleteRenderbuffers(1, &sceneDepth);
+    sceneFbo = sceneColor = sceneDepth = 0;
+    sceneLayerSize = {0, 0};
+    sceneChanges.Forget();
+  }
+  // Whether the scene layer can be had at `size` (the target's); makes it if needed.
+  bool UseSceneLayer(glm::ivec2 size) {
+    if (sceneScale >= 1 || !drawingToTarget || msaaSamples > 0 || sceneLayerFailed) return false;
+    if (sceneLayerSize == size) return true;
+    DestroySceneLayer();
+    // Made as the target is, so the copy between them is a plain one of colour and depth.
+    const bool complete = NewColourDepthTarget(size, 0, sceneFbo, sceneColor, sceneDepth);
+    glBindFramebuffer(GL_FRAMEBUFFER, targetFbo);
+    if (!complete) {
+      Log::Warn("renderer: no layer for the still scene; drawing all of it each frame");
+      DestroySceneLayer();
+      sceneLayerFailed = true;
+      return false;
+    }
+    sceneLayerSize = size;
+    return true;
+  }
+
+  // The camera through the scene layer: its still part drawn into the layer when asked, the
+  // layer copied into the target, the rest drawn over it. False when the layer cannot serve.
+  bool DrawOverSceneLayer(const CameraPass& pass, std::span<const DrawItem> items, glm::ivec2 size,
+                          FrameStats& stats) {
+    const SceneLayerChanges::Use use = sceneChanges.Update(pass.camera, pass.env, size, items);
+    if (use == SceneLayerChanges::Use::None) return false;
+    if (use == SceneLayerChanges::Use::Redraw) {
+      glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo);
+      BeginCamera(pass.camera, size);
+      Queue(pass, items, stats, Share::Layer);
+      SortQueues();
+      UploadInstances();
+      DrawQueues(pass, stats);
+      EndCamera(size);
+    }
+    glDisable(GL_SCISSOR_TEST);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, sceneFbo);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, targetFbo);
+    glBlitFramebuffer(0, 0, size.x, size.y, 0, 0, size.x, size.y, GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT,
+                      GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, targetFbo);
+    CameraView over = pass.camera;
+    over.clear = ClearMode::Nothing;
+    BeginCamera(over, size);
+    Queue(pass, items, stats, Share::OverLayer);
+    SortQueues();
+    UploadInstances();
+    DrawQueues(pass, stats, false);
+    EndCamera(size);
+    return true;
   }
 
   // [Interface layer] Under a scene drawn small, the interface is kept in a layer of its own,
@@ -719,7 +797,8 @@ void Renderer::Shutdown() {
   r.cache.Clear();
   r.DestroyTarget();
   r.DestroyLayer();
-  r.layerFailed = false;
+  r.DestroySceneLayer();
+  r.layerFailed = r.sceneLayerFailed = false;
   r.msaaSamples = 0;
   r.sceneScale = 1;
   glDeleteVertexArrays(1, &r.emptyVao);
@@ -798,11 +877,23 @@ void Renderer::RenderFrame(std::span<const CameraView> cameras) {
   LodGroup::ChooseAll(r.lodViews);
   StaticBatch::State::RefreshAll();
   const glm::ivec2 scene = r.SceneSize(size_);
+  size_t drawn = 0;
+  for (size_t i = 0; i < r.cameras.size(); ++i) drawn += !HiddenByLaterCamera(r.cameras, i, scene);
   for (size_t i = 0; i < r.cameras.size(); ++i) {
     // A camera under a later one that paints its whole viewport would only cost its pixels.
     if (HiddenByLaterCamera(r.cameras, i, scene)) continue;
     const CameraView& camera = r.cameras[i];
     GatherScene(camera, r.gathered);
+    // The layer serves one camera that paints the whole target, so it owes nothing to others.
+    const bool paintsAll = camera.clear == ClearMode::Sky || camera.clear == ClearMode::SolidColor;
+    const glm::ivec4 vp = PixelViewport(camera, scene);
+    if (initialized_ && drawn == 1 && paintsAll && vp == glm::ivec4(0, 0, scene.x, scene.y) &&
+        r.UseSceneLayer(scene)) {
+      const CameraPass pass{camera, camera.projection * camera.view, RenderSettings::Current()};
+      if (r.DrawOverSceneLayer(pass, r.gathered, scene, stats_)) continue;
+    } else {
+      r.sceneChanges.Forget();
+    }
     RenderCamera(camera, r.gathered);
   }
 }
