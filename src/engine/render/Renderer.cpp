@@ -407,6 +407,12 @@ struct Renderer::Impl {
   // hardware (resolved at the end of the frame), or, on a software rasterizer left to choose, the
   // scene at a lower resolution, scaled up before the interface is drawn at full resolution there.
   unsigned targetFbo = 0, targetColor = 0, targetDepth = 0;
+  // A scene drawn small without multisampling is a texture, scaled up by a draw of the
+  // interface's program: a software rasterizer keeps that program's compiled code on disk from
+  // one start to the next, and compiles its own code for a framebuffer copy on every start.
+  unsigned targetTexture = 0;
+  unsigned scaleVao = 0, scaleVbo = 0;
+  glm::ivec2 scaleSize{0};  // the window size the scale-up's triangle was made for
   glm::ivec2 targetSize{0};
   int msaaSamples = 0;   // 0 until chosen; -1 when not used
   float sceneScale = 1;  // below 1 only on a software rasterizer
@@ -419,6 +425,8 @@ struct Renderer::Impl {
   void DestroyTarget() {
     if (targetFbo) glDeleteFramebuffers(1, &targetFbo);
     if (targetColor) glDeleteRenderbuffers(1, &targetColor);
+    if (targetTexture) glDeleteTextures(1, &targetTexture);
+    targetTexture = 0;
     if (targetDepth) glDeleteRenderbuffers(1, &targetDepth);
     targetFbo = targetColor = targetDepth = 0;
     targetSize = {0, 0};
@@ -462,14 +470,21 @@ struct Renderer::Impl {
       DestroyTarget();
       const int samples = std::max(msaaSamples, 0);
       glGenFramebuffers(1, &targetFbo);
-      glGenRenderbuffers(1, &targetColor);
       glGenRenderbuffers(1, &targetDepth);
-      glBindRenderbuffer(GL_RENDERBUFFER, targetColor);
-      glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, want.x, want.y);
+      if (samples == 0) {
+        targetTexture = NewTexture(want, GL_LINEAR);
+      } else {
+        glGenRenderbuffers(1, &targetColor);
+        glBindRenderbuffer(GL_RENDERBUFFER, targetColor);
+        glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, want.x, want.y);
+      }
       glBindRenderbuffer(GL_RENDERBUFFER, targetDepth);
       glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH_COMPONENT24, want.x, want.y);
       glBindFramebuffer(GL_FRAMEBUFFER, targetFbo);
-      glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, targetColor);
+      if (targetTexture)
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, targetTexture, 0);
+      else
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, targetColor);
       glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, targetDepth);
       if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
         Log::Warn("renderer: no target of its own; drawing straight into the window");
@@ -486,6 +501,10 @@ struct Renderer::Impl {
   void Resolve(glm::ivec2 size) {
     if (!drawingToTarget) return;
     glDisable(GL_SCISSOR_TEST);
+    if (targetTexture) {
+      ScaleUp(size);
+      return;
+    }
     glBindFramebuffer(GL_READ_FRAMEBUFFER, targetFbo);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
     glBlitFramebuffer(0, 0, targetSize.x, targetSize.y, 0, 0, size.x, size.y, GL_COLOR_BUFFER_BIT,
@@ -499,6 +518,33 @@ struct Renderer::Impl {
       Log::Warn("renderer: copying the frame into the window refused; drawing straight into it");
       GiveUpTarget();
     }
+  }
+
+  void ScaleUp(glm::ivec2 size) {
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    drawingToTarget = false;
+    UseUiState(size);
+    SetBlend(0);
+    if (!scaleVao) {
+      glGenVertexArrays(1, &scaleVao);
+      glGenBuffers(1, &scaleVbo);
+      BindUiVertexArray(scaleVao, scaleVbo, 0);
+    }
+    glBindVertexArray(scaleVao);
+    if (scaleSize != size) {
+      const glm::vec2 full(size);
+      // One triangle over the window; the interface's shader reads textures upside down.
+      const UiVertex corners[3] = {{{0, 0}, {0, 1}, glm::vec4(1)},
+                                   {{2 * full.x, 0}, {2, 1}, glm::vec4(1)},
+                                   {{0, 2 * full.y}, {0, -1}, glm::vec4(1)}};
+      glBindBuffer(GL_ARRAY_BUFFER, scaleVbo);
+      glBufferData(GL_ARRAY_BUFFER, sizeof(corners), corners, GL_STATIC_DRAW);
+      scaleSize = size;
+    }
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, targetTexture);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glBindVertexArray(0);
   }
 
   static unsigned NewTexture(glm::ivec2 size, GLint filter) {
@@ -724,6 +770,10 @@ void Renderer::Shutdown() {
   r.sceneScale = 1;
   glDeleteVertexArrays(1, &r.emptyVao);
   glDeleteVertexArrays(1, &r.uiVao);
+  if (r.scaleVao) glDeleteVertexArrays(1, &r.scaleVao);
+  if (r.scaleVbo) glDeleteBuffers(1, &r.scaleVbo);
+  r.scaleVao = r.scaleVbo = 0;
+  r.scaleSize = {0, 0};
   glDeleteBuffers(1, &r.uiVbo);
   glDeleteBuffers(1, &r.uiIbo);
   glDeleteBuffers(1, &r.instanceVbo);
