@@ -1,19 +1,16 @@
+#ifndef __EMSCRIPTEN__
 #include "engine/desktop/DriverPreload.h"
 
-#ifndef __EMSCRIPTEN__
 #include <dlfcn.h>
 
 #include <string>
-#endif
 
 namespace ostrel::desktop {
 
-#ifndef __EMSCRIPTEN__
 namespace {
-// The software rasterizer's library is the one every Mesa driver shares (they are links to one
-// file), found beside the GLX library the window will load. The flags are the ones Mesa's own
-// loader uses.
-void* LoadDriver(void*& glx) {
+// Mesa's drivers are links to one library, found beside the GLX library the window will load;
+// loading it by any of its names loads them all. The flags are the ones Mesa's own loader uses.
+void* LoadGlDriver(void*& glx) {
   glx = dlopen("libGLX_mesa.so.0", RTLD_NOW | RTLD_LOCAL);
   if (!glx) return nullptr;
   void* symbol = dlsym(glx, "__glx_Main");
@@ -24,23 +21,19 @@ void* LoadDriver(void*& glx) {
   return dlopen((path + "dri/swrast_dri.so").c_str(), RTLD_NOW | RTLD_GLOBAL);
 }
 }  // namespace
-#endif
 
 void DriverPreload::Start() {
-#ifndef __EMSCRIPTEN__
   if (thread_.joinable()) return;
-  thread_ = std::thread([this] { handles_[1] = LoadDriver(handles_[0]); });
-#endif
+  thread_ = std::thread([this] { handles_[1] = LoadGlDriver(handles_[0]); });
 }
 
 void DriverPreload::Finish() {
-#ifndef __EMSCRIPTEN__
   if (thread_.joinable()) thread_.join();
   for (void*& h : handles_) {
     if (h) dlclose(h);
     h = nullptr;
   }
-#endif
 }
 
 }  // namespace ostrel::desktop
+#endif

@@ -1,7 +1,8 @@
 #pragma once
 // Engine-internal: loads the GL driver library on a thread of its own while the program starts.
 // Loading it (tens of megabytes of code with its compiler, relocated symbol by symbol) is a good
-// part of opening a window; the window's own load then finds it already in memory.
+// part of opening a window; the window's own load then finds it already in memory. Desktop only.
+#ifndef __EMSCRIPTEN__
 #include <thread>
 
 namespace ostrel::desktop {
@@ -20,3 +21,4 @@ class DriverPreload {
 };
 
 }  // namespace ostrel::desktop
+#endif
