@@ -177,6 +177,25 @@ TEST_F(RendererTest, SmallSceneFillsTheFrameUnderAnInterfaceAtFullResolution) {
   ExpectNear(Pixel(kW / 4, kH * 3 / 4), {0, 0, 255}, 1);
 }
 
+// Scaled up twice over with linear filtering, centred on the pixels: a hard edge of the small scene
+// becomes two pixels of three-to-one mixes, not a half-and-half (shifted) or none (nearest).
+TEST_F(RendererTest, ASmallSceneIsScaledUpWithLinearFilteringCentredOnThePixels) {
+  renderer_->Shutdown();
+  ASSERT_TRUE(renderer_->Init(render::Multisampling::Auto));
+  Frame();
+  if (renderer_->sceneScale() != 0.5f) GTEST_SKIP() << "the scene is drawn at full size here";
+  Mesh box = Mesh::Box({2, 2, 2}, {1, 0, 0, 1});
+  Material unlit("Unlit");
+  const DrawItem item{&box, 0, &unlit};
+  renderer_->RenderCamera(Camera(), std::span(&item, 1));
+  std::vector<int> mixed;  // the red of every pixel between the blue and the box, left to right
+  for (int x = 0; x < kW / 2; ++x)
+    if (const int red = Pixel(x, kH / 2).r; red > 3 && red < 252) mixed.push_back(red);
+  ASSERT_EQ(mixed.size(), 2u);
+  EXPECT_NEAR(mixed[0], 64, 2);
+  EXPECT_NEAR(mixed[1], 191, 2);
+}
+
 // A camera is left out when a later one paints every pixel of its viewport (a clear or the sky).
 TEST(HiddenByLaterCamera, OnlyALaterCameraThatPaintsAllOfTheViewportHidesIt) {
   struct Case {

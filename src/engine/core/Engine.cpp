@@ -9,6 +9,7 @@
 #include "engine/core/StartupTrace.h"
 #include "engine/core/World.h"
 #include "engine/desktop/DesktopHost.h"
+#include "engine/desktop/DriverPreload.h"
 #include "engine/java/Runtime.h"
 #include "engine/net/HttpDriver.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -40,12 +41,16 @@ struct Engine::WindowOpening {
   bool prepared = false;
 #ifndef __EMSCRIPTEN__
   std::thread thread;
+  desktop::DriverPreload driver;
 #endif
 
   // The video subsystem starts here, on the calling thread: SDL's start-up of a subsystem is not
   // safe beside another's (the audio's, next on the main thread).
   void Begin(desktop::DesktopHost& h, const desktop::WindowOptions& options) {
     host = &h;
+#ifndef __EMSCRIPTEN__
+    driver.Start();
+#endif
     if (!h.window().InitVideo(options)) {
       host = nullptr;
       return;
@@ -64,6 +69,7 @@ struct Engine::WindowOpening {
   bool Finish(const desktop::WindowOptions& options) {
 #ifndef __EMSCRIPTEN__
     if (thread.joinable()) thread.join();
+    driver.Finish();
 #endif
     if (!host || !prepared) return false;
     host->TakeOver(options);

@@ -415,6 +415,12 @@ struct Renderer::Impl {
   // hardware (resolved at the end of the frame), or, on a software rasterizer left to choose, the
   // scene at a lower resolution, scaled up before the interface is drawn at full resolution there.
   unsigned targetFbo = 0, targetColor = 0, targetDepth = 0;
+  // A scene drawn small without multisampling is a texture, scaled up by a draw of the
+  // interface's program: a software rasterizer keeps that program's compiled code on disk from
+  // one start to the next, and compiles its own code for a framebuffer copy on every start.
+  unsigned targetTexture = 0;
+  unsigned scaleVao = 0, scaleVbo = 0;
+  glm::ivec2 scaleSize{0};  // the window size the scale-up's triangle was made for
   glm::ivec2 targetSize{0};
   int msaaSamples = 0;   // 0 until chosen; -1 when not used
   float sceneScale = 1;  // below 1 only on a software rasterizer
@@ -427,6 +433,8 @@ struct Renderer::Impl {
   void DestroyTarget() {
     if (targetFbo) glDeleteFramebuffers(1, &targetFbo);
     if (targetColor) glDeleteRenderbuffers(1, &targetColor);
+    if (targetTexture) glDeleteTextures(1, &targetTexture);
+    targetTexture = 0;
     if (targetDepth) glDeleteRenderbuffers(1, &targetDepth);
     targetFbo = targetColor = targetDepth = 0;
     targetSize = {0, 0};
@@ -468,7 +476,9 @@ struct Renderer::Impl {
     const glm::ivec2 want = SceneSize(size);
     if (targetSize != want) {
       DestroyTarget();
-      if (!NewColourDepthTarget(want, std::max(msaaSamples, 0), targetFbo, targetColor, targetDepth)) {
+      const int samples = std::max(msaaSamples, 0);
+      if (!NewColourDepthTarget(want, samples, samples == 0 ? &targetTexture : nullptr, targetFbo,
+                                targetColor, targetDepth)) {
         Log::Warn("renderer: no target of its own; drawing straight into the window");
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
         GiveUpTarget();
@@ -483,6 +493,10 @@ struct Renderer::Impl {
   void Resolve(glm::ivec2 size) {
     if (!drawingToTarget) return;
     glDisable(GL_SCISSOR_TEST);
+    if (targetTexture) {
+      ScaleUp(size);
+      return;
+    }
     glBindFramebuffer(GL_READ_FRAMEBUFFER, targetFbo);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
     glBlitFramebuffer(0, 0, targetSize.x, targetSize.y, 0, 0, size.x, size.y, GL_COLOR_BUFFER_BIT,
@@ -498,20 +512,55 @@ struct Renderer::Impl {
     }
   }
 
-  // A framebuffer of a colour and a depth renderbuffer; false when GL cannot draw into it.
-  static bool NewColourDepthTarget(glm::ivec2 size, int samples, unsigned& fbo, unsigned& color,
-                                   unsigned& depth) {
+  // A framebuffer of a colour and a depth buffer; false when GL cannot draw into it. The colour is
+  // a linearly filtered texture when `texture` is given (no multisampling), else a renderbuffer.
+  static bool NewColourDepthTarget(glm::ivec2 size, int samples, unsigned* texture, unsigned& fbo,
+                                   unsigned& color, unsigned& depth) {
     glGenFramebuffers(1, &fbo);
-    glGenRenderbuffers(1, &color);
     glGenRenderbuffers(1, &depth);
-    glBindRenderbuffer(GL_RENDERBUFFER, color);
-    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, size.x, size.y);
+    if (texture) {
+      *texture = NewTexture(size, GL_LINEAR);
+    } else {
+      glGenRenderbuffers(1, &color);
+      glBindRenderbuffer(GL_RENDERBUFFER, color);
+      glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, size.x, size.y);
+    }
     glBindRenderbuffer(GL_RENDERBUFFER, depth);
     glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH_COMPONENT24, size.x, size.y);
     glBindFramebuffer(GL_FRAMEBUFFER, fbo);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, color);
+    if (texture)
+      glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, *texture, 0);
+    else
+      glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, color);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth);
     return glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+  }
+
+  void ScaleUp(glm::ivec2 size) {
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    drawingToTarget = false;
+    UseUiState(size);
+    SetBlend(0);
+    if (!scaleVao) {
+      glGenVertexArrays(1, &scaleVao);
+      glGenBuffers(1, &scaleVbo);
+      BindUiVertexArray(scaleVao, scaleVbo, 0);
+    }
+    glBindVertexArray(scaleVao);
+    if (scaleSize != size) {
+      const glm::vec2 full(size);
+      // One triangle over the window; the interface's shader reads textures upside down.
+      const UiVertex corners[3] = {{{0, 0}, {0, 1}, glm::vec4(1)},
+                                   {{2 * full.x, 0}, {2, 1}, glm::vec4(1)},
+                                   {{0, 2 * full.y}, {0, -1}, glm::vec4(1)}};
+      glBindBuffer(GL_ARRAY_BUFFER, scaleVbo);
+      glBufferData(GL_ARRAY_BUFFER, sizeof(corners), corners, GL_STATIC_DRAW);
+      scaleSize = size;
+    }
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, targetTexture);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glBindVertexArray(0);
   }
 
   static unsigned NewTexture(glm::ivec2 size, GLint filter) {
@@ -545,7 +594,7 @@ struct Renderer::Impl {
 
   // [Scene layer] Under a still camera, a scene drawn small keeps its still opaque items and the
   // sky in a layer of colour and depth, copied into the target each frame; see SceneLayer.h.
-  unsigned sceneFbo = 0, sceneColor = 0, sceneDepth = 0;
+  unsigned sceneFbo = 0, sceneColor = 0, sceneTexture = 0, sceneDepth = 0;
   glm::ivec2 sceneLayerSize{0};
   bool sceneLayerFailed = false;
   SceneLayerChanges sceneChanges;
@@ -553,8 +602,9 @@ struct Renderer::Impl {
   void DestroySceneLayer() {
     if (sceneFbo) glDeleteFramebuffers(1, &sceneFbo);
     if (sceneColor) glDeleteRenderbuffers(1, &sceneColor);
+    if (sceneTexture) glDeleteTextures(1, &sceneTexture);
     if (sceneDepth) glDeleteRenderbuffers(1, &sceneDepth);
-    sceneFbo = sceneColor = sceneDepth = 0;
+    sceneFbo = sceneColor = sceneTexture = sceneDepth = 0;
     sceneLayerSize = {0, 0};
     sceneChanges.Forget();
   }
@@ -564,7 +614,8 @@ struct Renderer::Impl {
     if (sceneLayerSize == size) return true;
     DestroySceneLayer();
     // Made as the target is, so the copy between them is a plain one of colour and depth.
-    const bool complete = NewColourDepthTarget(size, 0, sceneFbo, sceneColor, sceneDepth);
+    const bool complete = NewColourDepthTarget(size, 0, targetTexture ? &sceneTexture : nullptr, sceneFbo,
+                                               sceneColor, sceneDepth);
     glBindFramebuffer(GL_FRAMEBUFFER, targetFbo);
     if (!complete) {
       Log::Warn("renderer: no layer for the still scene; drawing all of it each frame");
@@ -803,6 +854,10 @@ void Renderer::Shutdown() {
   r.sceneScale = 1;
   glDeleteVertexArrays(1, &r.emptyVao);
   glDeleteVertexArrays(1, &r.uiVao);
+  if (r.scaleVao) glDeleteVertexArrays(1, &r.scaleVao);
+  if (r.scaleVbo) glDeleteBuffers(1, &r.scaleVbo);
+  r.scaleVao = r.scaleVbo = 0;
+  r.scaleSize = {0, 0};
   glDeleteBuffers(1, &r.uiVbo);
   glDeleteBuffers(1, &r.uiIbo);
   glDeleteBuffers(1, &r.instanceVbo);
