@@ -296,6 +296,8 @@ TEST_F(CityLook, TheCityLivesAndItsDuskGoesWithTheCityView) {
   ASSERT_NE(lifeObject, nullptr);
   const char* oldTz = std::getenv("TZ");
   const std::string keptTz = oldTz ? oldTz : "";
+  // The day's light is the scene's own, without the city's life: the real clock may say dusk.
+  lifeObject->SetActive(false);
   const RenderSettings day = RenderSettings::Current();
   struct Case {
     int hour;
