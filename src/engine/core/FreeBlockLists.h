@@ -17,9 +17,11 @@
 
 namespace ostrel {
 
-// The thread that ran the program's static initialisation. Before that has run no thread counts as
-// the main one, which only means taking the lock.
-inline const std::thread::id g_mainThreadId = std::this_thread::get_id();
+// True on the thread that ran the program's static initialisation. Before that has run no thread
+// counts as the main one, which only means taking the lock. A flag of the thread's own costs one
+// load per block, where asking for the thread's id was a call.
+inline thread_local bool t_onMainThread = false;
+inline const bool g_mainThreadMarked = (t_onMainThread = true);
 
 template <std::size_t kClasses>
 class FreeBlockLists {
@@ -40,27 +42,15 @@ class FreeBlockLists {
 
   // A kept block of the class, or null when there is none.
   void* Pop(std::size_t cls) {
-    if (OnMainThread()) {
-      if (void* b = Take(main_[cls])) return b;
-      // Blocks the main thread made and other threads handed back (a task posted to a library's
-      // thread) come home here, before a new chunk is carved for them.
-      std::lock_guard<SpinLock> hold(lock_);
-      main_[cls] = std::exchange(shared_[cls], nullptr);
-      return Take(main_[cls]);
-    }
-    std::lock_guard<SpinLock> hold(lock_);
-    return Take(shared_[cls]);
+    if (!OnMainThread()) return PopShared(cls);
+    if (void* b = Take(main_[cls])) return b;
+    return ReclaimShared(cls);
   }
   void Push(std::size_t cls, void* block) {
+    if (!OnMainThread()) return PushShared(cls, block);
     auto* b = static_cast<FreeBlock*>(block);
-    if (OnMainThread()) {
-      b->next = main_[cls];
-      main_[cls] = b;
-      return;
-    }
-    std::lock_guard<SpinLock> hold(lock_);
-    b->next = shared_[cls];
-    shared_[cls] = b;
+    b->next = main_[cls];
+    main_[cls] = b;
   }
 
  private:
@@ -81,7 +71,25 @@ class FreeBlockLists {
     std::atomic<bool> held_{false};
   };
 
-  static bool OnMainThread() { return std::this_thread::get_id() == g_mainThreadId; }
+  static bool OnMainThread() { return t_onMainThread; }
+  // Out of line, so the main thread's path saves no registers for the lock's wait.
+  [[gnu::noinline]] void* PopShared(std::size_t cls) {
+    std::lock_guard<SpinLock> hold(lock_);
+    return Take(shared_[cls]);
+  }
+  // Blocks the main thread made and other threads handed back (a task posted to a library's
+  // thread) come home here, before a new chunk is carved for them.
+  [[gnu::noinline]] void* ReclaimShared(std::size_t cls) {
+    std::lock_guard<SpinLock> hold(lock_);
+    main_[cls] = std::exchange(shared_[cls], nullptr);
+    return Take(main_[cls]);
+  }
+  [[gnu::noinline]] void PushShared(std::size_t cls, void* block) {
+    auto* b = static_cast<FreeBlock*>(block);
+    std::lock_guard<SpinLock> hold(lock_);
+    b->next = shared_[cls];
+    shared_[cls] = b;
+  }
   static void* Take(FreeBlock*& head) {
     FreeBlock* b = head;
     if (b) head = b->next;

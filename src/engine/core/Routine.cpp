@@ -89,6 +89,7 @@ void RoutineScheduler::Finish(Entry& e) {
 }
 
 void RoutineScheduler::StopAll(Component& owner) {
+  if (entries_.empty()) return;  // the usual case when a big tree goes
   for (auto& e : entries_)
     if (e.owner == &owner && e.handle) *e.alive = false;
   if (!advancing_) {

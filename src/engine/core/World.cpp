@@ -211,14 +211,14 @@ void World::Activate(SceneObject& root) {
 void World::Deactivate(SceneObject& root) {
   ForEachInTree(root, [&](SceneObject& o) {
     if (o.activeInHierarchy()) return;
+    RoutineScheduler& routines = RoutineScheduler::Get();
     for (auto& c : o.components_) {
-      RoutineScheduler::Get().StopAll(*c);
+      routines.StopAll(*c);
       if (c->enabledCalled_) {
         c->enabledCalled_ = false;
         c->OnDisable();
       }
     }
-    for (EngineSystem* s : systems_) s->ObjectDeactivated(o);
   });
 }
 
@@ -237,7 +237,8 @@ void World::OnComponentEnabledChanged(Component& c) {
 
 void World::QueueDestroy(SceneObject& object) {
   if (object.destroyQueued_) return;
-  ForEachInTree(object, [](SceneObject& o) {
+  ForEachInTree(object, [this](SceneObject& o) {
+    PrefetchCreatedAfter(o);
     o.destroyQueued_ = true;
     for (auto& c : o.components_) c->destroyQueued_ = true;
   });
@@ -251,10 +252,12 @@ void World::QueueDestroy(Component& c) {
 }
 
 void World::DestroyNow(SceneObject& root) {
+  RoutineScheduler& routines = RoutineScheduler::Get();
   // Handlers first, while the whole tree is still intact.
   ForEachInTree(root, [&](SceneObject& o) {
+    PrefetchCreatedAfter(o);
     for (auto& c : o.components_) {
-      RoutineScheduler::Get().StopAll(*c);
+      routines.StopAll(*c);
       if (c->enabledCalled_) {
         c->enabledCalled_ = false;
         c->OnDisable();
@@ -264,7 +267,6 @@ void World::DestroyNow(SceneObject& root) {
   ForEachInTree(root, [&](SceneObject& o) {
     for (auto& c : o.components_)
       if (c->created_) c->OnDestroy();
-    for (EngineSystem* s : systems_) s->ObjectDestroyed(o);
   });
   ForEachInTree(root, [&](SceneObject& o) {
     if (!o.life_->alive) return;
@@ -297,6 +299,7 @@ void World::PrefetchObject(const SceneObject& o) {
 void World::PrefetchParts(const SceneObject& o) {
   __builtin_prefetch(o.life_.get());
   if (!o.components_.empty()) __builtin_prefetch(o.components_.data());
+  if (!o.transform_.children_.empty()) __builtin_prefetch(o.transform_.children_.data());
 }
 
 void World::PrefetchComponents(const SceneObject& o) {
@@ -310,10 +313,18 @@ void World::PrefetchComponentState(const SceneObject& o) {
 void World::PrefetchAhead(const std::vector<std::unique_ptr<SceneObject>>& list, size_t i) {
   constexpr size_t kStep = 4;
   const size_t n = list.size();
-  if (i + 4 * kStep < n) PrefetchObject(*list[i + 4 * kStep]);
-  if (i + 3 * kStep < n) PrefetchParts(*list[i + 3 * kStep]);
-  if (i + 2 * kStep < n) PrefetchComponents(*list[i + 2 * kStep]);
-  if (i + kStep < n) PrefetchComponentState(*list[i + kStep]);
+  // Holes are null; the list of the doomed has none.
+  auto at = [&](size_t k) { return i + k * kStep < n ? list[i + k * kStep].get() : nullptr; };
+  if (const SceneObject* o = at(4)) PrefetchObject(*o);
+  if (const SceneObject* o = at(3)) PrefetchParts(*o);
+  if (const SceneObject* o = at(2)) PrefetchComponents(*o);
+  if (const SceneObject* o = at(1)) PrefetchComponentState(*o);
+}
+
+// A big tree is mostly made in one go, so the objects made right after one in a walk are the ones
+// the walk (or the caller's next one: a tower's floors are queued one by one) comes to next.
+void World::PrefetchCreatedAfter(const SceneObject& o) const {
+  PrefetchAhead(owned_, o.ownedSlot_);
 }
 
 namespace {

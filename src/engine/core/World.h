@@ -17,11 +17,9 @@ namespace ostrel {
 class EngineSystem {
  public:
   virtual ~EngineSystem() = default;
-  virtual void BeginFrame() {}                            // after the input snapshot, before start handlers
-  virtual void FixedStep(float dt) {}                     // after the fixed handlers of one step
-  virtual void AfterFrame() {}                            // after destruction and scene switch: rendering
-  virtual void ObjectDeactivated(SceneObject& object) {}  // left the active hierarchy
-  virtual void ObjectDestroyed(SceneObject& object) {}
+  virtual void BeginFrame() {}         // after the input snapshot, before start handlers
+  virtual void FixedStep(float dt) {}  // after the fixed handlers of one step
+  virtual void AfterFrame() {}         // after destruction and scene switch: rendering
 };
 
 class World {
@@ -87,6 +85,7 @@ class World {
   static void PrefetchParts(const SceneObject& o);
   static void PrefetchComponents(const SceneObject& o);
   static void PrefetchComponentState(const SceneObject& o);
+  void PrefetchCreatedAfter(const SceneObject& o) const;
   void SwitchScene(int index);
   void AdvanceAsyncLoads();
   void AddRoot(SceneObject& object);
