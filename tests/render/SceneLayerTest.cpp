@@ -18,7 +18,7 @@ using Use = render::SceneLayerChanges::Use;
 
 namespace {
 
-constexpr glm::ivec2 kSize{100, 200};
+constexpr glm::ivec2 kLayerSize{100, 200};
 
 // A wall and a box that are opaque, and a transparent pane, seen by one camera.
 struct Scene {
@@ -111,7 +111,7 @@ TEST(SceneLayerChanges, ReusedOnlyWhileTheViewAndTheItemsItHoldsStayTheSame) {
     std::vector<Use> uses;
     for (int f = 0; f < std::ssize(c.uses); ++f) {
       c.change(scene, f);
-      uses.push_back(changes.Update(scene.camera, scene.env, kSize, scene.items));
+      uses.push_back(changes.Update(scene.camera, scene.env, kLayerSize, scene.items));
     }
     EXPECT_EQ(uses, c.uses);
     for (size_t i = 0; i < c.inLayer.size(); ++i) EXPECT_EQ(changes.InLayer(i), c.inLayer[i]) << "item " << i;
@@ -121,7 +121,7 @@ TEST(SceneLayerChanges, ReusedOnlyWhileTheViewAndTheItemsItHoldsStayTheSame) {
 TEST(SceneLayerChanges, AnItemThatStopsMovingJoinsTheLayerOnceSettledAndForgetStartsOver) {
   Scene scene;
   render::SceneLayerChanges changes;
-  const auto frame = [&] { return changes.Update(scene.camera, scene.env, kSize, scene.items); };
+  const auto frame = [&] { return changes.Update(scene.camera, scene.env, kLayerSize, scene.items); };
   frame();
   scene.Move(1, 1);
   EXPECT_EQ(frame(), Use::Redraw);
@@ -137,7 +137,7 @@ TEST(SceneLayerChanges, AnItemThatStopsMovingJoinsTheLayerOnceSettledAndForgetSt
   EXPECT_EQ(frame(), Use::None);
   EXPECT_EQ(frame(), Use::Redraw);
   // A target of another size needs another layer.
-  EXPECT_EQ(changes.Update(scene.camera, scene.env, kSize * 2, scene.items), Use::None);
+  EXPECT_EQ(changes.Update(scene.camera, scene.env, kLayerSize * 2, scene.items), Use::None);
 }
 
 }  // namespace ostrel::test
