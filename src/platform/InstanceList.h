@@ -6,6 +6,7 @@
 //   InstanceList<X> listed_{this};
 //   static const std::vector<X*>& All() { return InstanceList<X>::All(); }
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 
 namespace ostrel {
@@ -13,42 +14,61 @@ namespace ostrel {
 template <class T>
 class InstanceList {
  public:
-  explicit InstanceList(T* self) : index_(Items().size()) {
-    Items().push_back(self);
-    Entries().push_back(this);
+  explicit InstanceList(T* self) : slot_(TakeSlot()) {
+    Lists& lists = Get();
+    lists.where[slot_] = static_cast<uint32_t>(lists.items.size());
+    lists.items.push_back(self);
+    lists.slots.push_back(slot_);
   }
+  // The place of the moved last object is noted in the dense `where` list, not in the object:
+  // when a tall tower goes, each leaver would otherwise write into a cold object at the far end.
   ~InstanceList() {
-    std::vector<T*>& items = Items();
-    std::vector<InstanceList*>& entries = Entries();
-    items[index_] = items.back();
-    entries[index_] = entries.back();
-    entries[index_]->index_ = index_;
-    items.pop_back();
-    entries.pop_back();
+    Lists& lists = Get();
+    const uint32_t at = lists.where[slot_];
+    lists.items[at] = lists.items.back();
+    lists.slots[at] = lists.slots.back();
+    lists.where[lists.slots[at]] = at;
+    lists.items.pop_back();
+    lists.slots.pop_back();
+    lists.where[slot_] = lists.freeSlot;
+    lists.freeSlot = slot_;
   }
   InstanceList(const InstanceList&) = delete;
   InstanceList& operator=(const InstanceList&) = delete;
 
-  static const std::vector<T*>& All() { return Items(); }
+  static const std::vector<T*>& All() { return Get().items; }
 
  private:
+  static constexpr uint32_t kNoSlot = UINT32_MAX;
   // Room for a full city from the start, so the lists do not grow while towers go up.
   static constexpr size_t kStartRoom = 1024;
-  template <class E>
-  static std::vector<E> WithRoom() {
-    std::vector<E> v;
-    v.reserve(kStartRoom);
-    return v;
+  struct Lists {
+    Lists() {
+      items.reserve(kStartRoom);
+      slots.reserve(kStartRoom);
+      where.reserve(kStartRoom);
+    }
+    std::vector<T*> items;
+    std::vector<uint32_t> slots;  // the slot of each object in items, at the same place
+    // By slot: the object's place in items; for a free slot, the next free one.
+    std::vector<uint32_t> where;
+    uint32_t freeSlot = kNoSlot;
+  };
+  static Lists& Get() {
+    static Lists lists;
+    return lists;
   }
-  static std::vector<T*>& Items() {
-    static std::vector<T*> items = WithRoom<T*>();
-    return items;
+  static uint32_t TakeSlot() {
+    Lists& lists = Get();
+    if (lists.freeSlot == kNoSlot) {
+      lists.where.push_back(0);
+      return static_cast<uint32_t>(lists.where.size() - 1);
+    }
+    const uint32_t slot = lists.freeSlot;
+    lists.freeSlot = lists.where[slot];
+    return slot;
   }
-  static std::vector<InstanceList*>& Entries() {
-    static std::vector<InstanceList*> entries = WithRoom<InstanceList*>();
-    return entries;
-  }
-  size_t index_;
+  uint32_t slot_;
 };
 
 }  // namespace ostrel

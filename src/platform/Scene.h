@@ -58,6 +58,11 @@ class Ref {
     ptr_ = nullptr;
     life_.reset();
   }
+  // Asks for the shared state's line ahead of a drop: dropping many handles whose states have gone
+  // cold waits on each one's count in turn otherwise.
+  void PrefetchForDrop() const {
+    if (life_) __builtin_prefetch(life_.get(), 1);
+  }
 
  private:
   T* ptr_ = nullptr;

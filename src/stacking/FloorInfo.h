@@ -21,4 +21,12 @@ struct FloorInfo {
   bool isDestroyR = false;
 
   void Describe(ostrel::FieldWriter& out) const;
+  void PrefetchHandles() const {
+    for (const auto* handle : {&_obj, &_lineObj, &_modelObj, &_goldEffect}) handle->PrefetchForDrop();
+    for (const auto* handle : {&_topPos, &_endPos, &_leftPos, &_rightPos}) handle->PrefetchForDrop();
+  }
+  void DropHandles() {
+    for (auto* handle : {&_obj, &_lineObj, &_modelObj, &_goldEffect}) handle->reset();
+    for (auto* handle : {&_topPos, &_endPos, &_leftPos, &_rightPos}) handle->reset();
+  }
 };

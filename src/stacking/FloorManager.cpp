@@ -81,8 +81,16 @@ void FloorManager::Init() {
   floorData02 = {};
   if (_currentFloor) Destroy(&_currentFloor->gameObject());
   SetFloorType();
-  for (auto& floor : floorList)
+  // One walk queues each floor and drops its handles, asking for the handles' states a few
+  // floors ahead: in a tall tower they have long left the cache.
+  constexpr std::size_t kAhead = 4;
+  const std::size_t count = floorList.size();
+  for (std::size_t i = 0; i < count; ++i) {
+    if (i + kAhead < count) floorList[i + kAhead].PrefetchHandles();
+    FloorInfo& floor = floorList[i];
     if (floor._obj) Destroy(floor._obj.get());
+    floor.DropHandles();
+  }
   FloorInfoListClear();
   if (auto* camera = CamerMove::Instance()) camera->Init();
   _pIndex = 0;
@@ -374,8 +382,16 @@ void FloorManager::FloorDownDestroy(Transform& floor, glm::vec3 offset, glm::vec
 
 void FloorManager::ClearFloor() {
   if (_currentFloor) Destroy(&_currentFloor->gameObject());
-  for (auto& floor : floorList)
+  // One walk queues each floor and drops its handles, asking for the handles' states a few
+  // floors ahead: in a tall tower they have long left the cache.
+  constexpr std::size_t kAhead = 4;
+  const std::size_t count = floorList.size();
+  for (std::size_t i = 0; i < count; ++i) {
+    if (i + kAhead < count) floorList[i + kAhead].PrefetchHandles();
+    FloorInfo& floor = floorList[i];
     if (floor._obj) Destroy(floor._obj.get());
+    floor.DropHandles();
+  }
   FloorInfoListClear();
   ClearEffectsAndCrowd();
 }
